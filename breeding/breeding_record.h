@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The four lines of one horse in the breeding file and the chunk files:
+//   id, name, age, sex
+//   id, sire, sire's sire, sire's dam-sire, sire's sire's sire
+//   id, dam-sire, dam-sire's sire, (skipped), (skipped)
+//   id, dam's dam-sire, (skipped), (skipped), text
+struct BreedingRecord {
+    qint32 id = 0;
+    QString name, age, sex;
+    qint32 id2 = 0;
+    QString sire, siresSire, siresDamSire, siresSiresSire;
+    qint32 id3 = 0;
+    QString damSire, damSiresSire;
+    qint32 id4 = 0;
+    QString damsDamSire, lastText;
+};
+
+// The chunk that can hold id: id / 10000 rounded down, 9 replaced by 8 (ids 1 to 99999).
+int chunkNumber(qint32 id);
+
+// Reads records from the start of the chunk file into working until one has the id on its first
+// line. Returns true when found, false at the end of the file (working then holds the last record
+// read). Throws FileError (file, line, problem) when the file is missing or a record does not hold
+// the fields above.
+bool findRecord(const QString& chunkPath, qint32 id, BreedingRecord& working);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "shared/data_paths.h"
+
+// The stored stamp as the chunk check reads it: the first character always, then the characters
+// up to the next comma (or to the end of the file when there is none). nullopt when the stamp
+// file does not exist; an empty file gives the empty text.
+std::optional<QString> readStoredStamp(const QString& stampPath);
+
+// Writes the stamp file: the stamp followed by "," and no line end. Throws FileError.
+void writeStamp(const QString& stampPath, const QString& stamp);
+
+// Cuts the breeding file into file0 (lines 1 to 39,996), file1 to file7 (40,000 lines each) and
+// file8 (the rest, copied in groups of four lines) in the chunk folder, copying each line's
+// bytes unchanged and ending every line in CRLF. A file shorter than that is cut as far as it
+// goes; the chunk files after its end are written empty. progress receives 2, 11, 22, ..., 88
+// and 100 in this order. Streams through a buffer. Throws FileError when a file cannot be read
+// or written.
+void splitBreedingFile(const DataPaths& paths, const std::function<void(int)>& progress);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+// One row of the chef-de-race table: a name and its points in B, I, C, S, P.
+struct ChefRow {
+    QString name;
+    std::array<qint16, 5> points{};
+};
+
+// The rows in file order.
+using ChefTable = std::vector<ChefRow>;
+
+inline constexpr int kChefRows = 200;
+
+// Reads exactly the first 200 records (a text and five 16-bit whole numbers each); anything
+// after them is never looked at. Throws FileError naming the record number and the problem when
+// the file cannot be opened, holds fewer than 200 records, or a points field is not a whole
+// number in the 16-bit range.
+ChefTable readChefTable(const QString& path);

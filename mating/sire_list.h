@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The four chart boxes that the sire list completes.
+struct CompletedSires {
+    QString text4;  // Sire's Sire
+    QString text6;  // Sire's Sire's Sire
+    QString text7;  // Sire's Dam-Sire
+    QString text8;  // Dam-Sire's Sire
+    int recordsRead = 0;
+};
+
+// Scans the sire list (records of name, sire, dam-sire, sire's sire) from its start for the
+// foal's sire (text3) and dam-sire (text5), compared exactly. The match count starts at 1 for an
+// empty sire and 2 for an empty dam-sire; each record is tested against both, a sire match
+// writes text4/text7/text6 and adds 1, a dam-sire match writes text8 and adds 2, later matches
+// overwrite earlier ones; the scan stops at 3 or more or at the end of the file. The file is
+// opened even when the count starts at 3. A last record with fewer than four fields reads the
+// missing ones as empty texts. Throws FileError when the list cannot be opened or read.
+CompletedSires fillSires(const QString& sireListPath, const QString& text3, const QString& text5);

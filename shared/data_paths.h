@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Where the program's files lie. main uses standard(); tests point every path at temporary
+// folders.
+struct DataPaths {
+    QString dataDir;   // holds ChefTable, QV_SireList and breeding.txt
+    QString stampDir;  // holds the stamp file; the current directory for the real program
+
+    // C:\qmx on Windows, the folder qmx in the home directory elsewhere; the stamp file in the
+    // current directory.
+    static DataPaths standard();
+
+    QString chefFile() const;      // ChefTable
+    QString sireListFile() const;  // QV_SireList
+    QString breedingFile() const;  // breeding.txt
+    QString chunkDir() const;      // QVsubBtxt in the data folder
+    QString chunkFile(int k) const;  // file0 .. file8 in the chunk folder
+    QString stampFile() const;     // Quorvane.nnn
+
+    // The text of the "File Error" box for a reference file that cannot be reached: on Windows
+    // "Missing file:  C:\QMX\" and the name, elsewhere the real data folder and the name.
+    QString missingFileText(const QString& fileName) const;
+};

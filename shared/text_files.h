@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// Line-oriented access to 8-bit text files, through a buffer. Every failure throws FileError
+// naming the file and the reason.
+
+// Reads lines (LF or CRLF, the line end not included) and single characters.
+class TextReader {
+public:
+    explicit TextReader(const QString& path);  // throws FileError when it cannot be opened
+    bool atEnd();
+    QByteArray readLine();  // the next line without its line end; throws at the end
+    char readChar();        // the next byte; throws at the end
+    qint64 lineNumber() const { return m_line; }  // lines read so far
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qint64 m_line = 0;
+    bool fill();
+};
+
+// Creates (replacing) a file and writes text to it; lines end in CRLF.
+class TextWriter {
+public:
+    explicit TextWriter(const QString& path);  // throws FileError when it cannot be created
+    ~TextWriter();                              // closes without reporting; call close() first
+    void writeLine(const QByteArray& line);
+    void write(const QByteArray& text);
+    void close();  // flushes; throws FileError when the data could not be written whole
+
+private:
+    QString m_path;
+    QFile m_file;
+    QByteArray m_buffer;
+    void flush();
+};
+
+bool fileExists(const QString& path);
+bool folderExists(const QString& path);
+void createFolder(const QString& path);  // throws FileError when the folder cannot be made
+
+// The file's last-modified local date-time as "yyyy-MM-dd hh:mm:ss" (no comma, the same text
+// for the same date-time); throws FileError when the file does not exist.
+QString fileDateTimeText(const QString& path);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+// Writes bytes to path (creating or replacing the file); fails the test on error.
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+// Runs action; while it runs, the first modal dialog that opens (a message box) is read and
+// closed. Returns "<title>|<text>" of that box, or the empty text when none opened.
+QString closeModalDuring(const std::function<void()>& action);
