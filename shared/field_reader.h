@@ -9,16 +9,23 @@
 // Field syntax:
 // - A field ends at a comma or at a line end (LF or CRLF; a lone CR also ends a line). So one
 //   record may span several lines and one line may hold several records.
-// - Blanks (spaces and tabs) before and after an unquoted field are not part of it.
-// - A field that begins with a double quote (after blanks) runs to the next double quote and
-//   may hold commas and line ends; a doubled quote "" inside it stands for one quote.
-//   Anything between the closing quote and the next comma or line end is ignored.
-// - A comma directly after a line end's field is a new field, but a line end directly after a
-//   comma does not make an extra empty field: "a,\n" is one field "a" followed by nothing.
-// - An empty field (",,") is the empty text, and for a number target it is 0.
-// - Numbers: optional sign, then decimal digits, nothing else; out of range is an error.
-// - End of file: only blanks and line ends remain.
+// - Before a field, blanks (spaces and tabs) and line ends are skipped: a line end directly
+//   after a comma makes no extra empty field ("a,\nb" is the two fields "a" and "b"), and empty
+//   lines are passed over. A comma where a field begins ends an empty field: ",,", a comma at
+//   the start of a line, and "a\n,b" (the fields "a", "" and "b").
+// - Blanks after an unquoted field are not part of it; blanks inside it are. A double quote
+//   inside an unquoted field is an ordinary character.
+// - A field that begins with a double quote runs to the next lone double quote and may hold
+//   commas and line ends (kept as they are); a doubled quote "" inside it stands for one quote.
+//   Anything between the closing quote and the next comma or line end is ignored. A quote that
+//   is never closed, or any field longer than 1 MiB, is an error.
+// - An empty field is the empty text, and for a number target it is 0.
+// - Numbers: an optional sign (+ or -), then decimal digits and nothing else; blanks around
+//   them are allowed, also inside quotes ("12" reads 12). Out of the target's range is an error.
+// - End of file: only blanks and line ends remain. Reading past it is an error.
 // Bytes decode as Latin-1, one byte one character.
+// Every error is a FileError with the path, the line the field began on (for the end of the
+// file, its last line) and what is wrong.
 class FieldReader {
 public:
     // Opens path for reading; throws FileError when it cannot be opened.
@@ -34,22 +41,43 @@ public:
     QString readText();
     qint16 readInt16();
     qint32 readInt32();
-    void skip();
+    void skip();  // takes any field without decoding it
 
     // 1-based line of the next unread character.
     qint64 line() const { return m_line; }
     const QString& path() const { return m_path; }
 
+    // Byte offset of the next unread character; with line() it can be handed back to seek().
+    qint64 position() const { return m_bufferOffset + m_pos; }
+    // Continues reading at a place taken earlier from position() and line().
+    void seek(qint64 position, qint64 line);
+
 private:
+    struct Field {
+        const char* data;
+        qsizetype size;
+    };
+
     QString m_path;
     QFile m_file;
-    QByteArray m_buffer;
+    QByteArray m_buffer;       // [0, m_end) holds file bytes from m_bufferOffset on
+    qsizetype m_end = 0;
     qsizetype m_pos = 0;
+    qint64 m_bufferOffset = 0;
     qint64 m_line = 1;
-    // Fills the buffer when it is used up; false at the end of the file.
-    bool fill();
-    int peek();
-    int get();
-    QByteArray readField(bool* quoted);
-    qint64 readNumber(qint64 lo, qint64 hi, const char* what);
+    qint64 m_fieldLine = 1;    // where the last field began
+    bool m_eof = false;        // the file has been read to its end
+    bool m_endsInLineEnd = false;
+    QByteArray m_unquoted;     // a quoted field with doubled quotes, made single
+
+    // Keeps [keepFrom, m_end), moved to the buffer's start, and reads more after it; m_pos moves
+    // with it. Returns false when nothing more could be read.
+    bool more(qsizetype keepFrom);
+    // Passes over blanks and line ends; false at the end of the file.
+    bool skipSeparators();
+    // Consumes the comma or line end at i (if any) and sets m_pos after it; keeps keepFrom.
+    void finishField(qsizetype i, qsizetype& keepFrom);
+    Field readField(const char* target);
+    qint64 readNumber(qint64 lo, qint64 hi, const char* target);
+    [[noreturn]] void throwAtEnd(const char* target) const;
 };

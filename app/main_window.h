@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "breeding/breeding_record.h"
+#include "dosage/chef_table.h"
+#include "mating/main_window_access.h"
+#include "shared/data_paths.h"
+#include "shared/edit_guard.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TextBox;
+class SubForm;
+
+// The program's main window: the lineage chart, the dosage grid and figures, the ID box and the
+// buttons. Creating it runs the start-up sequence and the chunk check; started() tells whether
+// the window may be shown.
+class MainForm : public QWidget, public MainWindowAccess {
+    Q_OBJECT
+public:
+    explicit MainForm(DataPaths paths, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // False when a reference file could not be reached: the window must not be shown.
+    bool started() const { return m_started; }
+
+    void showdosage() override;
+    void hupdate();
+    void clear();
+
+    // Controls by their names, for the entry window and for tests.
+    QPlainTextEdit* chartBox(int n) const;  // Text2 to Text9
+    QLineEdit* ageSex() const { return m_ageSex; }
+    QLineEdit* indicator() const { return m_indicator; }
+    QLineEdit* pt(int i) const { return m_pt[static_cast<size_t>(i)]; }
+    TextBox* searchID() const { return m_searchID; }
+    QPushButton* goButton() const { return m_go; }
+    QPushButton* hypoMate() const { return m_hypoMate; }
+    SubForm* subForm() const { return m_subForm; }
+
+    const ChefTable& chefTable() const { return m_chefTable; }
+    const QString& currentStamp() const { return m_currentStamp; }
+    const QString& lastGoodText() const { return m_lastGood; }
+    const EditGuard<qint32>& searchGuard() const { return m_guard; }
+    // The values the progress bar took during the last cut, in order.
+    const std::vector<int>& progressValues() const { return m_progressValues; }
+    bool splashShown() const { return m_splashShown; }
+
+    // MainWindowAccess
+    QString chartText(int box) const override;
+    void setChartText(int box, const QString& text) override;
+    void setAgeSexText(const QString& text) override;
+    void setText2Colour(const QColor& colour) override;
+    void setAgeSexColour(const QColor& colour) override;
+    void setSearchIDText(const QString& text) override;
+    void setPT(int index, const QString& text) override;
+    void setBusy(bool busy) override;
+    QPoint outerTopLeft() const override;
+    QWidget* widget() override { return this; }
+
+    // Handlers, public so that tests can drive them as the window system does.
+    void GO_Click();
+    void HypoMate_Click();
+    void searchID_KeyPress(int& code);
+    void searchID_KeyDown(int keyCode);
+    void searchID_Change();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createChart();
+    void createGrid();
+    void createFigures();
+    void createEntryControls();
+    void createDecoration();
+
+    bool startUp();
+    void chunkCheck();
+    void splitbreeding();
+    void savestamp(const QString& stamp);
+    void missingchef();
+    void missingsires();
+    void missingbreeding();
+    void showFileError(const QString& text);
+    bool isdigits(const QString& text);
+
+    DataPaths m_paths;
+    bool m_started = false;
+    ChefTable m_chefTable;
+    QString m_currentStamp;
+    qint32 m_searchedId = 0;
+    BreedingRecord m_record;
+    QString m_lastGood;
+    EditGuard<qint32> m_guard;
+    std::vector<int> m_progressValues;
+    bool m_splashShown = false;
+
+    std::array<QPlainTextEdit*, 8> m_chart{};  // Text2 to Text9
+    QLineEdit* m_ageSex = nullptr;
+    std::array<QLineEdit*, 45> m_pt{};
+    std::array<QLineEdit*, 15> m_text16{};
+    TextBox* m_searchID = nullptr;
+    QPushButton* m_go = nullptr;
+    QPushButton* m_hypoMate = nullptr;
+    QLineEdit* m_indicator = nullptr;
+    QLabel* m_label1 = nullptr;
+    SubForm* m_subForm = nullptr;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QPixmap>
+
+// The program's own 32 x 32 picture in 16 colours: a horseshoe on a green field.
+QPixmap appIcon();

@@ -1,0 +1,67 @@
+#include "tests/app/app_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "tests/test_support.h"
+
+AppData::AppData() {
+    paths.dataDir = dir.path() + QStringLiteral("/qmx");
+    paths.stampDir = dir.path();
+    QDir().mkpath(paths.dataDir);
+}
+
+void AppData::writeChef(const QStringList& chefRows, int records) {
+    QByteArray bytes;
+    for (int i = 0; i < records; ++i) {
+        if (i < chefRows.size())
+            bytes += chefRows[i].toLatin1();
+        else
+            bytes += "UNUSED " + QByteArray::number(i) + ",0,0,1,1,0";
+        bytes += "\r\n";
+    }
+    writeFile(paths.chefFile(), bytes);
+}
+
+void AppData::writeSireList(const QByteArray& bytes) { writeFile(paths.sireListFile(), bytes); }
+
+void AppData::writeBreeding(int horses) {
+    QByteArray bytes;
+    bytes.reserve(horses * 120);
+    for (int n = 1; n <= horses; ++n) bytes += breedingRecord(n);
+    writeFile(paths.breedingFile(), bytes);
+}
+
+void AppData::writeBreedingBytes(const QByteArray& bytes) {
+    writeFile(paths.breedingFile(), bytes);
+}
+
+void AppData::writeAll() {
+    writeChef(exampleChefRows());
+    writeSireList(
+        "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+        "DELTA,ECHO,ALPHA,FOXTROT\r\n"
+        "ECHO,ALPHA,BRAVO,CHARLIE\r\n");
+    writeBreeding(12);
+}
+
+std::unique_ptr<MainForm> AppData::start() {
+    std::unique_ptr<MainForm> window;
+    startupMessage = closeModalDuring([&] { window = std::make_unique<MainForm>(paths); });
+    return window;
+}
+
+QByteArray breedingRecord(int n, const QString& sex) {
+    const QByteArray id = QByteArray::number(n);
+    return id + ",\"Horse " + id + "\"," + QByteArray::number(2 + n % 19) + "," + sex.toLatin1() +
+           "\r\n" + id + ",SIRE " + id + ",SIRESSIRE " + id + ",SIRESDAMSIRE " + id +
+           ",SIRESSIRESSIRE " + id + "\r\n" + id + ",DAMSIRE " + id + ",DAMSIRESSIRE " + id +
+           ",0,0\r\n" + id + ",DAMSDAMSIRE " + id + ",0,0,Bay\r\n";
+}
+
+QStringList exampleChefRows() {
+    return {QStringLiteral("ALPHA,2,0,0,0,0"), QStringLiteral("BRAVO,0,1,1,0,0"),
+            QStringLiteral("CHARLIE,1,1,0,0,0"), QStringLiteral("DELTA,0,0,0,2,0"),
+            QStringLiteral("ECHO,0,0,1,0,1")};
+}

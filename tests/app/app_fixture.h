@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/main_window.h"
+#include "shared/data_paths.h"
+
+// A data folder in a temporary directory with the three reference files, and a main window
+// started on it.
+struct AppData {
+    QTemporaryDir dir;
+    DataPaths paths;
+
+    AppData();
+    // chefRows: lines "NAME,B,I,C,S,P"; the table is padded to 200 records with unused names.
+    void writeChef(const QStringList& chefRows, int records = 200);
+    void writeSireList(const QByteArray& bytes);
+    // Writes a breeding file of the given horses: horse n gets the lines of breedingRecord(n).
+    void writeBreeding(int horses);
+    void writeBreedingBytes(const QByteArray& bytes);
+    // Writes all three files: the worked-example chef rows, a small sire list, 12 horses.
+    void writeAll();
+
+    // Starts a main window; message boxes opened during start-up are read and closed, their
+    // "title|text" in startupMessage.
+    std::unique_ptr<MainForm> start();
+    QString startupMessage;
+};
+
+// The four lines of horse n in the test breeding files, CRLF ended.
+QByteArray breedingRecord(int n, const QString& sex = QStringLiteral("Colt"));
+
+// The chef-de-race rows of the worked examples: ALPHA B2; BRAVO I1 C1; CHARLIE B1 I1; DELTA S2;
+// ECHO C1 P1.
+QStringList exampleChefRows();
