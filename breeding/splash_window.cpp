@@ -32,7 +32,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     m_logo = new QLabel(m_frame);
     m_logo->setObjectName(QStringLiteral("imgLogo"));
     m_logo->setGeometry(twipsRect(240, 360, 615, 630));
-    m_logo->setPixmap(appIcon());
+    m_logo->setPixmap(QPixmap::fromImage(appIcon()));
     m_logo->setScaledContents(true);
 
     m_label = new QLabel(QStringLiteral("Subdividing new breeding file - please wait..."), m_frame);

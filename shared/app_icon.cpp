@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap appIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
+QImage appIcon() {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     // Only colours of the classic 16-colour palette.
     p.setPen(Qt::NoPen);
@@ -27,5 +27,6 @@ QPixmap appIcon() {
     }
     p.setPen(QPen(QColor(255, 255, 0), 1));
     p.drawLine(4, 30, 28, 30);
-    return pixmap;
+    p.end();
+    return image;
 }
