@@ -60,15 +60,15 @@ private:
 
     QString m_path;
     QFile m_file;
-    QByteArray m_buffer;       // [0, m_end) holds file bytes from m_bufferOffset on
+    QByteArray m_buffer;  // [0, m_end) holds file bytes from m_bufferOffset on
     qsizetype m_end = 0;
     qsizetype m_pos = 0;
     qint64 m_bufferOffset = 0;
     qint64 m_line = 1;
-    qint64 m_fieldLine = 1;    // where the last field began
-    bool m_eof = false;        // the file has been read to its end
+    qint64 m_fieldLine = 1;  // where the last field began
+    bool m_eof = false;      // the file has been read to its end
     bool m_endsInLineEnd = false;
-    QByteArray m_unquoted;     // a quoted field with doubled quotes, made single
+    QByteArray m_unquoted;  // a quoted field with doubled quotes, made single
 
     // Keeps [keepFrom, m_end), moved to the buffer's start, and reads more after it; m_pos moves
     // with it. Returns false when nothing more could be read.

@@ -1,0 +1,232 @@
+#include "shared/field_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "shared/file_error.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// Runs one letter per read: T text, S 16-bit, I 32-bit, K skip, E atEnd ("end" or "more"),
+// L line(). A FileError ends the run with "!<line>".
+QString runReads(const QString& path, const char* reads) {
+    QStringList out;
+    try {
+        FieldReader reader(path);
+        for (const char* r = reads; *r; ++r) {
+            switch (*r) {
+                case 'T':
+                    out << reader.readText();
+                    break;
+                case 'S':
+                    out << QString::number(reader.readInt16());
+                    break;
+                case 'I':
+                    out << QString::number(reader.readInt32());
+                    break;
+                case 'K':
+                    reader.skip();
+                    out << QStringLiteral("-");
+                    break;
+                case 'E':
+                    out << (reader.atEnd() ? QStringLiteral("end") : QStringLiteral("more"));
+                    break;
+                case 'L':
+                    out << QStringLiteral("L%1").arg(reader.line());
+                    break;
+            }
+        }
+    } catch (const FileError& e) {
+        out << QStringLiteral("!%1").arg(e.line());
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+QString escaped(const QByteArray& bytes) {
+    QString s;
+    for (char c : bytes) {
+        if (c == '\r')
+            s += QStringLiteral("\\r");
+        else if (c == '\n')
+            s += QStringLiteral("\\n");
+        else if (c == '\t')
+            s += QStringLiteral("\\t");
+        else
+            s += QChar(static_cast<uchar>(c));
+    }
+    return s;
+}
+
+struct Case {
+    const char* what;
+    QByteArray input;
+    const char* reads;
+    const char* expected;  // UTF-8, results joined by "|"
+};
+
+TEST(FieldReaderTest, FieldSyntax) {
+    const Case cases[] = {
+        {"breeding line", "1,\"NAME 1\",3,Colt\r\n", "ITTTE", "1|NAME 1|3|Colt|end"},
+        {"comma inside quotes", "\"a,b\",c\n", "TTE", "a,b|c|end"},
+        {"doubled quotes", "\"say \"\"hi\"\"\",\"\"\"\",\"\"\n", "TTTE", "say \"hi\"|\"||end"},
+        {"LF, CRLF and lone CR", "a\nb\r\nc\rd", "LTLTLTLTLE", "L1|a|L2|b|L3|c|L4|d|L4|end"},
+        {"record over several lines", "7,A\nB,\nC\nnext", "ITTTLT", "7|A|B|C|L4|next"},
+        {"several records on one line", "1,A,2,B\n", "ITITE", "1|A|2|B|end"},
+        {"blanks around unquoted", "  a b  ,\t7\t, \"q\" \n", "TITE", "a b|7|q|end"},
+        {"blanks inside quotes kept", "\"  x  \"", "T", "  x  "},
+        {"16-bit limits", "32767,-32768,+5", "SSS", "32767|-32768|5"},
+        {"16-bit overflow", "32768", "S", "!1"},
+        {"16-bit underflow", "1\n-32769", "SS", "1|!2"},
+        {"32-bit limits", "2147483647,-2147483648", "II", "2147483647|-2147483648"},
+        {"32-bit overflow", "2147483648", "I", "!1"},
+        {"32-bit underflow", "-2147483649", "I", "!1"},
+        {"many digits", "99999999999999999999999", "I", "!1"},
+        {"leading zeros", "00042", "I", "42"},
+        {"not a number", "a\n12a", "KI", "-|!2"},
+        {"sign alone", "-", "I", "!1"},
+        {"blank inside number", "1 2", "I", "!1"},
+        {"quoted number", "\" 12 \"", "I", "12"},
+        {"empty fields", ",,x\n", "TITE", "|0|x|end"},
+        {"empty quoted field is 0", "\"\"", "S", "0"},
+        {"comma after a line end", "a\n,b", "TTT", "a||b"},
+        {"trailing comma makes no field", "a,\r\nb,", "TTE", "a|b|end"},
+        {"blank lines skipped", "a\n\n  \r\n\nb", "TELT", "a|more|L5|b"},
+        {"only blanks and line ends left", "a\n\n  \r\n", "TE", "a|end"},
+        {"read past end: last line", "a\n\n  \r\n", "TT", "a|!3"},
+        {"read past end without line end", "a,b", "TTT", "a|b|!1"},
+        {"empty file", "", "EL", "end|L1"},
+        {"read in empty file", "", "I", "!0"},
+        {"quote inside unquoted", "ab\"c,d", "TT", "ab\"c|d"},
+        {"text after closing quote ignored", "\"ab\" cd,e\n", "TTE", "ab|e|end"},
+        {"line ends inside quotes", "\"a\r\nb\nc\",d\ne", "TLTLT", "a\r\nb\nc|L3|d|L4|e"},
+        {"quote not closed", "x\n\"abc\n", "TT", "x|!2"},
+        {"Latin-1 bytes", "\xE9t\xE9,\"\xFF\"", "TT", "\xC3\xA9t\xC3\xA9|\xC3\xBF"},
+        {"skip takes any field", "\"a,b\",c,3\n", "KKI", "-|-|3"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("case%1").arg(n++));
+        writeFile(path, c.input);
+        EXPECT_EQ(runReads(path, c.reads).toStdString(), std::string(c.expected))
+            << c.what << ": input \"" << escaped(c.input).toStdString() << "\" reads " << c.reads;
+    }
+}
+
+// Every way a field, a quote pair or a CRLF can fall across the reader's 64 KiB buffer.
+TEST(FieldReaderTest, FieldsAcrossTheBufferEdge) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("edge"));
+    for (int lead = 65520; lead <= 65545; ++lead) {
+        const QByteArray filler(lead, 'x');
+        writeFile(path, filler + "\r\n\"a\"\"b\",c\r\n12345\r\n\"q\r\nr\"\r\n-7");
+        const QString expected =
+            QString::fromLatin1(filler) + QStringLiteral("|a\"b|c|12345|q\r\nr|L6|-7|end");
+        EXPECT_EQ(runReads(path, "TTTITLIE").toStdString(), expected.toStdString())
+            << "filler of " << lead << " bytes";
+    }
+}
+
+TEST(FieldReaderTest, LongFields) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long"));
+    const QByteArray big(300000, 'n');
+    writeFile(path, "1," + big + ",\"" + big + "\"\n2");
+    FieldReader reader(path);
+    EXPECT_EQ(reader.readInt32(), 1);
+    EXPECT_EQ(reader.readText().size(), big.size());
+    EXPECT_EQ(reader.readText(), QString::fromLatin1(big));
+    EXPECT_EQ(reader.readInt32(), 2);
+    EXPECT_TRUE(reader.atEnd());
+
+    // A quote left open must not make the reader swallow a big file.
+    writeFile(path, "\"" + QByteArray(3 * 1024 * 1024, 'q'));
+    FieldReader open(path);
+    EXPECT_THROW(open.readText(), FileError);
+}
+
+TEST(FieldReaderTest, ErrorsNameFileLineAndProblem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("chunk"));
+    writeFile(path, "1,a\r\n2,b\r\nx3,c\r\n");
+    FieldReader reader(path);
+    reader.readInt32();
+    reader.skip();
+    reader.readInt32();
+    reader.skip();
+    try {
+        reader.readInt32();
+        FAIL() << "a non-number was read as a number";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_EQ(e.line(), 3);
+        EXPECT_EQ(e.problem(), QStringLiteral("\"x3\" is not a whole number"));
+    }
+    reader.skip();
+    try {
+        reader.readText();
+        FAIL() << "read past the end";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_EQ(e.line(), 3);
+        EXPECT_EQ(e.problem(), QStringLiteral("the file ends where a text was expected"));
+    }
+
+    try {
+        FieldReader missing(dir.filePath(QStringLiteral("nothing")));
+        FAIL() << "a missing file was opened";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), dir.filePath(QStringLiteral("nothing")));
+    }
+}
+
+TEST(FieldReaderTest, OverflowMessageGivesTheRange) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("n"));
+    writeFile(path, "\n\n  32768 ,1");
+    FieldReader reader(path);
+    try {
+        reader.readInt16();
+        FAIL() << "32768 was read as a 16-bit number";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.line(), 3);
+        EXPECT_EQ(e.problem(),
+                  QStringLiteral("\"32768\" does not fit a 16-bit whole number (-32768 to 32767)"));
+    }
+}
+
+TEST(FieldReaderTest, SeekGoesBackToARecord) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("s"));
+    QByteArray bytes;
+    for (int i = 1; i <= 20000; ++i)
+        bytes += QByteArray::number(i) + ",\"N" + QByteArray::number(i) + "\"\r\n";
+    writeFile(path, bytes);
+    FieldReader reader(path);
+    qint64 position = 0, line = 0;
+    for (int i = 1; i <= 20000; ++i) {
+        if (i == 15000) {
+            ASSERT_FALSE(reader.atEnd());
+            position = reader.position();
+            line = reader.line();
+        }
+        ASSERT_EQ(reader.readInt32(), i);
+        reader.skip();
+    }
+    EXPECT_TRUE(reader.atEnd());
+    reader.seek(position, line);
+    EXPECT_EQ(reader.line(), 15000);
+    EXPECT_EQ(reader.readInt32(), 15000);
+    EXPECT_EQ(reader.readText(), QStringLiteral("N15000"));
+    EXPECT_EQ(reader.line(), 15001);
+}
+
+}  // namespace
