@@ -7,7 +7,7 @@
 // Line-oriented access to 8-bit text files, through a buffer. Every failure throws FileError
 // naming the file and the reason.
 
-// Reads lines (LF or CRLF, the line end not included) and single characters.
+// Reads lines (a line ends at LF; a CR just before it is dropped) and single bytes.
 class TextReader {
 public:
     explicit TextReader(const QString& path);  // throws FileError when it cannot be opened
@@ -30,7 +30,7 @@ private:
 class TextWriter {
 public:
     explicit TextWriter(const QString& path);  // throws FileError when it cannot be created
-    ~TextWriter();                              // closes without reporting; call close() first
+    ~TextWriter();                             // closes without reporting; call close() first
     void writeLine(const QByteArray& line);
     void write(const QByteArray& text);
     void close();  // flushes; throws FileError when the data could not be written whole

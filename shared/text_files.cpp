@@ -1,0 +1,130 @@
+#include "shared/text_files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+
+#include "shared/file_error.h"
+
+namespace {
+constexpr qsizetype kChunk = 64 * 1024;
+}
+
+TextReader::TextReader(const QString& path) : m_path(path), m_file(path) {
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw FileError(m_path, 0, QStringLiteral("cannot be opened: ") + m_file.errorString());
+}
+
+bool TextReader::fill() {
+    if (m_pos < m_buffer.size()) return true;
+    m_buffer.resize(kChunk);
+    const qint64 got = m_file.read(m_buffer.data(), kChunk);
+    if (got < 0)
+        throw FileError(m_path, m_line + 1,
+                        QStringLiteral("cannot be read: ") + m_file.errorString());
+    m_buffer.resize(got);
+    m_pos = 0;
+    return got > 0;
+}
+
+bool TextReader::atEnd() { return !fill(); }
+
+QByteArray TextReader::readLine() {
+    if (!fill())
+        throw FileError(m_path, m_line, QStringLiteral("the file ends where a line was expected"));
+    QByteArray line;
+    for (;;) {
+        const char* begin = m_buffer.constData() + m_pos;
+        const qsizetype left = m_buffer.size() - m_pos;
+        const char* lf = static_cast<const char*>(std::memchr(begin, '\n', left));
+        if (lf) {
+            line.append(begin, lf - begin);
+            m_pos += lf - begin + 1;
+            if (line.endsWith('\r')) line.chop(1);
+            break;
+        }
+        line.append(begin, left);
+        m_pos = m_buffer.size();
+        if (!fill()) break;
+    }
+    ++m_line;
+    return line;
+}
+
+char TextReader::readChar() {
+    if (!fill())
+        throw FileError(m_path, m_line,
+                        QStringLiteral("the file ends where a character was expected"));
+    return m_buffer.at(m_pos++);
+}
+
+TextWriter::TextWriter(const QString& path) : m_path(path), m_file(path) {
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw FileError(m_path, 0, QStringLiteral("cannot be created: ") + m_file.errorString());
+    m_buffer.reserve(kChunk + 256);
+}
+
+TextWriter::~TextWriter() {
+    if (!m_file.isOpen()) return;
+    // Only reached when an error is already on its way; a second one would hide it.
+    m_file.write(m_buffer);
+    m_file.close();
+}
+
+void TextWriter::writeLine(const QByteArray& line) {
+    m_buffer += line;
+    m_buffer += "\r\n";
+    if (m_buffer.size() >= kChunk) flush();
+}
+
+void TextWriter::write(const QByteArray& text) {
+    m_buffer += text;
+    if (m_buffer.size() >= kChunk) flush();
+}
+
+void TextWriter::flush() {
+    if (m_buffer.isEmpty()) return;
+    const qint64 written = m_file.write(m_buffer);
+    if (written != m_buffer.size()) {
+        const QString reason = m_file.errorString();
+        m_buffer.clear();
+        m_file.close();
+        throw FileError(m_path, 0, QStringLiteral("cannot be written: ") + reason);
+    }
+    m_buffer.clear();
+}
+
+void TextWriter::close() {
+    if (!m_file.isOpen()) return;
+    flush();
+    m_file.close();
+    if (m_file.error() != QFileDevice::NoError)
+        throw FileError(m_path, 0, QStringLiteral("cannot be written: ") + m_file.errorString());
+}
+
+bool fileExists(const QString& path) { return QFileInfo(path).isFile(); }
+
+bool folderExists(const QString& path) { return QFileInfo(path).isDir(); }
+
+void createFolder(const QString& path) {
+    if (QDir().mkpath(path)) return;
+    // Name the nearest part of the path that stands in the way.
+    QFileInfo info(path);
+    while (!info.exists() && info.absoluteFilePath() != info.absolutePath())
+        info = QFileInfo(info.absolutePath());
+    QString reason;
+    if (!info.isDir())
+        reason =
+            QDir::toNativeSeparators(info.absoluteFilePath()) + QStringLiteral(" is not a folder");
+    else
+        reason = QStringLiteral("no permission to write in ") +
+                 QDir::toNativeSeparators(info.absoluteFilePath());
+    throw FileError(path, 0, QStringLiteral("the folder cannot be created: ") + reason);
+}
+
+QString fileDateTimeText(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) throw FileError(path, 0, QStringLiteral("the file does not exist"));
+    return info.lastModified().toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}

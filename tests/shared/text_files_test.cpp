@@ -1,0 +1,181 @@
+#include "shared/text_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "shared/file_error.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// Reads the whole file line by line, each line shown between brackets.
+QString allLines(const QString& path) {
+    TextReader reader(path);
+    QString out;
+    while (!reader.atEnd())
+        out += QLatin1Char('[') + QString::fromLatin1(reader.readLine()) + QLatin1Char(']');
+    return out;
+}
+
+TEST(TextFilesTest, ReadsLinesWithEitherLineEnd) {
+    struct Case {
+        QByteArray input;
+        const char* lines;  // UTF-8
+    } cases[] = {
+        {"a\nb\r\nc", "[a][b][c]"},
+        {"a\r\n\r\nb\r\n", "[a][][b]"},
+        {"x\ry\r\n", "[x\ry]"},
+        {"\xE9,\"q\"\n", "[\xC3\xA9,\"q\"]"},
+        {"", ""},
+        {"\n", "[]"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t"));
+    for (const Case& c : cases) {
+        writeFile(path, c.input);
+        EXPECT_EQ(allLines(path).toStdString(), std::string(c.lines))
+            << "input " << c.input.toHex().toStdString();
+    }
+}
+
+TEST(TextFilesTest, LinesLongerThanTheBufferAndCrlfAcrossIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long"));
+    const QByteArray first(65535, 'a');  // its CR is the buffer's last byte
+    const QByteArray second(200000, 'b');
+    writeFile(path, first + "\r\n" + second + "\r\nend");
+    TextReader reader(path);
+    EXPECT_EQ(reader.readLine(), first);
+    EXPECT_EQ(reader.readLine(), second);
+    EXPECT_EQ(reader.readLine(), QByteArray("end"));
+    EXPECT_EQ(reader.lineNumber(), 3);
+    EXPECT_TRUE(reader.atEnd());
+    try {
+        reader.readLine();
+        FAIL() << "read past the end";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_EQ(e.line(), 3);
+    }
+}
+
+TEST(TextFilesTest, ReadsSingleBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("c"));
+    writeFile(path, "2\xE9,\n");
+    TextReader reader(path);
+    QByteArray got;
+    while (!reader.atEnd()) got += reader.readChar();
+    EXPECT_EQ(got, QByteArray("2\xE9,\n"));
+    EXPECT_THROW(reader.readChar(), FileError);
+}
+
+TEST(TextFilesTest, WriterEndsLinesInCrlfAndReplacesTheOldFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("w"));
+    writeFile(path, QByteArray(100000, 'o'));
+    TextWriter writer(path);
+    writer.writeLine("a\xE9");
+    writer.writeLine("");
+    for (int i = 0; i < 20000; ++i) writer.writeLine(QByteArray::number(i));
+    writer.write("stamp,");
+    writer.close();
+    QByteArray expected = "a\xE9\r\n\r\n";
+    for (int i = 0; i < 20000; ++i) expected += QByteArray::number(i) + "\r\n";
+    expected += "stamp,";
+    EXPECT_EQ(readFile(path), expected);
+}
+
+TEST(TextFilesTest, FailuresNameTheFileAndTheReason) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    try {
+        TextReader reader(missing);
+        FAIL() << "a missing file was opened";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), missing);
+        EXPECT_TRUE(e.problem().startsWith(QStringLiteral("cannot be opened: ")))
+            << e.problem().toStdString();
+    }
+
+    // A folder standing where the file should be blocks creation even for root.
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    try {
+        TextWriter writer(blocked);
+        FAIL() << "a file was created over a folder";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), blocked);
+        EXPECT_TRUE(e.problem().startsWith(QStringLiteral("cannot be created: ")))
+            << e.problem().toStdString();
+    }
+
+    // A full device accepts the open and refuses the data.
+    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        TextWriter writer(QStringLiteral("/dev/full"));
+        writer.writeLine("some text");
+        try {
+            writer.close();
+            FAIL() << "a short write went unnoticed";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), QStringLiteral("/dev/full"));
+            EXPECT_TRUE(e.problem().startsWith(QStringLiteral("cannot be written: ")))
+                << e.problem().toStdString();
+        }
+    }
+}
+
+TEST(TextFilesTest, FileAndFolderQueries) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("f"));
+    const QString nested = dir.filePath(QStringLiteral("a/b/QVsubBtxt"));
+    writeFile(file, "x");
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_FALSE(fileExists(dir.path()));
+    EXPECT_FALSE(fileExists(dir.filePath(QStringLiteral("none"))));
+    EXPECT_TRUE(folderExists(dir.path()));
+    EXPECT_FALSE(folderExists(file));
+
+    EXPECT_FALSE(folderExists(nested));
+    createFolder(nested);
+    EXPECT_TRUE(folderExists(nested));
+    createFolder(nested);  // already there: nothing to do
+    EXPECT_TRUE(folderExists(nested));
+
+    try {
+        createFolder(file + QStringLiteral("/sub"));
+        FAIL() << "a folder was made under a file";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), file + QStringLiteral("/sub"));
+        EXPECT_TRUE(e.problem().contains(QStringLiteral("is not a folder")))
+            << e.problem().toStdString();
+    }
+}
+
+TEST(TextFilesTest, DateTimeTextIsLocalAndStable) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("breeding.txt"));
+    writeFile(path, "1\n");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9)),
+                                     QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(fileDateTimeText(path), QStringLiteral("2024-02-29 13:05:09"));
+    EXPECT_EQ(fileDateTimeText(path), fileDateTimeText(path));
+    EXPECT_THROW(fileDateTimeText(dir.filePath(QStringLiteral("gone"))), FileError);
+}
+
+}  // namespace
