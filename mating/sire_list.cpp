@@ -1,0 +1,55 @@
+#include "mating/sire_list.h"
+
+#include "shared/field_reader.h"
+
+namespace {
+
+// The sire side counts 1 and the dam-sire side 2, so 3 means both are done.
+constexpr int kSireDone = 1;
+constexpr int kDamSireDone = 2;
+constexpr int kBothDone = kSireDone + kDamSireDone;
+
+struct SireListRecord {
+    QString name;
+    QString sire;
+    QString damSire;
+    QString siresSire;
+};
+
+// A record cut short by the end of the file keeps its missing fields empty rather than failing.
+SireListRecord readRecord(FieldReader& reader) {
+    SireListRecord record;
+    record.name = reader.readText();
+    for (QString* field : {&record.sire, &record.damSire, &record.siresSire}) {
+        if (reader.atEnd()) break;
+        *field = reader.readText();
+    }
+    return record;
+}
+
+}  // namespace
+
+CompletedSires fillSires(const QString& sireListPath, const QString& text3, const QString& text5) {
+    CompletedSires result;
+    int matchCount = 0;
+    if (text3.isEmpty()) matchCount = kSireDone;
+    if (text5.isEmpty()) matchCount += kDamSireDone;
+
+    // Opened even when both sides are already done, so a list that has gone is still noticed.
+    FieldReader reader(sireListPath);
+    while (!reader.atEnd() && matchCount < kBothDone) {
+        const SireListRecord record = readRecord(reader);
+        ++result.recordsRead;
+        if (text3 == record.name) {
+            result.text4 = record.sire;
+            result.text7 = record.damSire;
+            result.text6 = record.siresSire;
+            matchCount += kSireDone;
+        }
+        if (text5 == record.name) {
+            result.text8 = record.sire;
+            matchCount += kDamSireDone;
+        }
+    }
+    return result;
+}

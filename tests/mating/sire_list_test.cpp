@@ -1,0 +1,161 @@
+#include "mating/sire_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "shared/file_error.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// A quote that is never closed: reading this record fails, so a scan that gets here shows.
+const QByteArray kUnreadable = "\"UNCLOSED,NEVER,READ,HERE\r\n";
+
+struct Case {
+    const char* what;
+    QByteArray list;
+    QString text3;  // the foal's sire
+    QString text5;  // the foal's dam-sire
+    QString text4, text6, text7, text8;
+    int recordsRead;
+};
+
+const Case kCases[] = {
+    {"sire first: the scan stops at the dam-sire's record",
+     "COBALT ANVIL,ANVIL SIRE,ANVIL DAMSIRE,ANVIL SIRES SIRE\r\n"
+     "OSPREY ENVOY,ENVOY SIRE,ENVOY DAMSIRE,ENVOY SIRES SIRE\r\n"
+     "DRUMLOCH HERALD,HERALD SIRE,HERALD DAMSIRE,HERALD SIRES SIRE\r\n"
+     "COBALT ANVIL,LATER SIRE,LATER DAMSIRE,LATER SIRES SIRE\r\n" +
+         kUnreadable,
+     "COBALT ANVIL", "DRUMLOCH HERALD", "ANVIL SIRE", "ANVIL SIRES SIRE", "ANVIL DAMSIRE",
+     "HERALD SIRE", 3},
+    {"sire not listed: the whole list is read, the dam-sire still found",
+     "COBALT ANVIL,ANVIL SIRE,ANVIL DAMSIRE,ANVIL SIRES SIRE\r\n"
+     "DRUMLOCH HERALD,HERALD SIRE,HERALD DAMSIRE,HERALD SIRES SIRE\r\n"
+     "OSPREY ENVOY,ENVOY SIRE,ENVOY DAMSIRE,ENVOY SIRES SIRE\r\n",
+     "KELLOWAY", "DRUMLOCH HERALD", "", "", "", "HERALD SIRE", 3},
+    {"both boxes empty: no record is read",
+     kUnreadable + "COBALT ANVIL,ANVIL SIRE,ANVIL DAMSIRE,ANVIL SIRES SIRE\r\n", "", "", "", "", "",
+     "", 0},
+    {"the same stallion as sire and dam-sire: one record does both",
+     "OSPREY ENVOY,ENVOY SIRE,ENVOY DAMSIRE,ENVOY SIRES SIRE\r\n"
+     "COBALT ANVIL,ANVIL SIRE,ANVIL DAMSIRE,ANVIL SIRES SIRE\r\n"
+     "COBALT ANVIL,LATER SIRE,LATER DAMSIRE,LATER SIRES SIRE\r\n" +
+         kUnreadable,
+     "COBALT ANVIL", "COBALT ANVIL", "ANVIL SIRE", "ANVIL SIRES SIRE", "ANVIL DAMSIRE",
+     "ANVIL SIRE", 2},
+    {"mixed case and a doubled space are never found",
+     "Cobalt Anvil,ANVIL SIRE,ANVIL DAMSIRE,ANVIL SIRES SIRE\r\n"
+     "DRUMLOCH  HERALD,HERALD SIRE,HERALD DAMSIRE,HERALD SIRES SIRE\r\n",
+     "COBALT ANVIL", "DRUMLOCH HERALD", "", "", "", "", 2},
+    {"sire three times before the dam-sire: the count reaches 3 without it",
+     "COBALT ANVIL,FIRST SIRE,FIRST DAMSIRE,FIRST SIRES SIRE\r\n"
+     "COBALT ANVIL,SECOND SIRE,SECOND DAMSIRE,SECOND SIRES SIRE\r\n"
+     "COBALT ANVIL,THIRD SIRE,THIRD DAMSIRE,THIRD SIRES SIRE\r\n"
+     "DRUMLOCH HERALD,HERALD SIRE,HERALD DAMSIRE,HERALD SIRES SIRE\r\n" +
+         kUnreadable,
+     "COBALT ANVIL", "DRUMLOCH HERALD", "THIRD SIRE", "THIRD SIRES SIRE", "THIRD DAMSIRE", "", 3},
+    {"sire twice with the dam-sire between: the second sire record is not read",
+     "COBALT ANVIL,FIRST SIRE,FIRST DAMSIRE,FIRST SIRES SIRE\r\n"
+     "DRUMLOCH HERALD,HERALD SIRE,HERALD DAMSIRE,HERALD SIRES SIRE\r\n"
+     "COBALT ANVIL,SECOND SIRE,SECOND DAMSIRE,SECOND SIRES SIRE\r\n" +
+         kUnreadable,
+     "COBALT ANVIL", "DRUMLOCH HERALD", "FIRST SIRE", "FIRST SIRES SIRE", "FIRST DAMSIRE",
+     "HERALD SIRE", 2},
+    {"only the dam-sire entered: the sire side counts as done",
+     "DRUMLOCH HERALD,HERALD SIRE,HERALD DAMSIRE,HERALD SIRES SIRE\n" + kUnreadable, "",
+     "DRUMLOCH HERALD", "", "", "", "HERALD SIRE", 1},
+    {"only the sire entered: the dam-sire side counts as done",
+     "OSPREY ENVOY,ENVOY SIRE,ENVOY DAMSIRE,ENVOY SIRES SIRE\n"
+     "COBALT ANVIL,ANVIL SIRE,ANVIL DAMSIRE,ANVIL SIRES SIRE\n" +
+         kUnreadable,
+     "COBALT ANVIL", "", "ANVIL SIRE", "ANVIL SIRES SIRE", "ANVIL DAMSIRE", "", 2},
+    {"an empty box still matches a record with an empty name",
+     ",NAMELESS SIRE,NAMELESS DAMSIRE,NAMELESS SIRES SIRE\r\n"
+     "DRUMLOCH HERALD,HERALD SIRE,HERALD DAMSIRE,HERALD SIRES SIRE\r\n" +
+         kUnreadable,
+     "", "DRUMLOCH HERALD", "NAMELESS SIRE", "NAMELESS SIRES SIRE", "NAMELESS DAMSIRE",
+     "HERALD SIRE", 2},
+    {"a quoted name may hold a comma; texts keep their case",
+     "\"ANVIL, THE SECOND\",Anvil Sire,\"DAM, SIRE\",\"O'DARROWBY (IRE)\"\r\n", "ANVIL, THE SECOND",
+     "", "Anvil Sire", "O'DARROWBY (IRE)", "DAM, SIRE", "", 1},
+    {"a record is four fields, wherever the lines break",
+     "COBALT ANVIL,ANVIL SIRE\r\nANVIL DAMSIRE,ANVIL SIRES SIRE\r\n"
+     "DRUMLOCH HERALD,HERALD SIRE,HERALD DAMSIRE,HERALD SIRES SIRE\r\n",
+     "COBALT ANVIL", "DRUMLOCH HERALD", "ANVIL SIRE", "ANVIL SIRES SIRE", "ANVIL DAMSIRE",
+     "HERALD SIRE", 2},
+    {"a last record of two fields reads the missing two as empty",
+     "OSPREY ENVOY,ENVOY SIRE,ENVOY DAMSIRE,ENVOY SIRES SIRE\r\nCOBALT ANVIL,ANVIL SIRE\r\n",
+     "COBALT ANVIL", "", "ANVIL SIRE", "", "", "", 2},
+    {"a last record of a name alone, without a line end",
+     "OSPREY ENVOY,ENVOY SIRE,ENVOY DAMSIRE,ENVOY SIRES SIRE\r\nCOBALT ANVIL", "COBALT ANVIL",
+     "OSPREY ENVOY", "", "", "", "ENVOY SIRE", 2},
+    {"a last record of three fields and a trailing comma",
+     "COBALT ANVIL,ANVIL SIRE,ANVIL DAMSIRE,\r\n", "COBALT ANVIL", "DRUMLOCH HERALD", "ANVIL SIRE",
+     "", "ANVIL DAMSIRE", "", 1},
+    {"an empty list", "", "COBALT ANVIL", "DRUMLOCH HERALD", "", "", "", "", 0},
+};
+
+class SireListTest : public ::testing::Test {
+protected:
+    QTemporaryDir m_dir;
+    QString listPath() const { return m_dir.filePath(QStringLiteral("QV_SireList")); }
+};
+
+TEST_F(SireListTest, CompletesTheGrandSiresAsTheScanFindsThem) {
+    ASSERT_TRUE(m_dir.isValid());
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        writeFile(listPath(), c.list);
+        CompletedSires got;
+        try {
+            got = fillSires(listPath(), c.text3, c.text5);
+        } catch (const FileError& e) {
+            ADD_FAILURE() << "read too far: " << e.message().toStdString();
+            continue;
+        }
+        EXPECT_EQ(got.text4, c.text4);
+        EXPECT_EQ(got.text6, c.text6);
+        EXPECT_EQ(got.text7, c.text7);
+        EXPECT_EQ(got.text8, c.text8);
+        EXPECT_EQ(got.recordsRead, c.recordsRead);
+    }
+}
+
+// The unreadable record used above must really fail when it is reached, or the cases that
+// rely on it would prove nothing.
+TEST_F(SireListTest, AScanThatReachesAnUnreadableRecordFails) {
+    ASSERT_TRUE(m_dir.isValid());
+    writeFile(listPath(),
+              "COBALT ANVIL,ANVIL SIRE,ANVIL DAMSIRE,ANVIL SIRES SIRE\r\n" + kUnreadable);
+    try {
+        fillSires(listPath(), QStringLiteral("KELLOWAY"), QString());
+        FAIL() << "no FileError";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), listPath());
+        EXPECT_EQ(e.line(), 2);
+    }
+}
+
+TEST_F(SireListTest, AMissingListThrowsNamingTheFile) {
+    ASSERT_TRUE(m_dir.isValid());
+    const struct {
+        const char* what;
+        QString text3, text5;
+    } inputs[] = {{"both names", "COBALT ANVIL", "DRUMLOCH HERALD"},
+                  {"both boxes empty: the list is still opened", "", ""}};
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.what);
+        try {
+            fillSires(listPath(), in.text3, in.text5);
+            ADD_FAILURE() << "no FileError";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), listPath());
+            EXPECT_TRUE(e.message().contains(QStringLiteral("QV_SireList")))
+                << e.message().toStdString();
+        }
+    }
+}
+
+}  // namespace
