@@ -1,7 +1,5 @@
 #include "dosage/chef_table.h"
 
-#include <limits>
-
 #include "shared/field_reader.h"
 #include "shared/file_error.h"
 
@@ -9,29 +7,40 @@ namespace {
 
 const char* const kCategories[5] = {"B", "I", "C", "S", "P"};
 
-// A points field: an optional sign and decimal digits within the 16-bit range; the empty field
-// is 0, as for every number field of the reader.
+bool isBlank(QChar ch) { return ch == u' ' || ch == u'\t'; }
+
+// A points field by the reader's number rules: blanks around it allowed, an optional sign,
+// decimal digits; the empty field is 0. False when it is no whole number in the 16-bit range.
 bool parsePoints(const QString& field, qint16* points) {
-    if (field.isEmpty()) {
+    qsizetype i = 0;
+    qsizetype end = field.size();
+    while (i < end && isBlank(field[i])) ++i;
+    while (end > i && isBlank(field[end - 1])) --end;
+    if (i == end) {
         *points = 0;
         return true;
     }
-    qsizetype i = 0;
-    const bool negative = field[0] == u'-';
-    if (negative || field[0] == u'+') ++i;
-    if (i == field.size()) return false;
+    const bool negative = field[i] == u'-';
+    if (negative || field[i] == u'+') ++i;
+    if (i == end) return false;
     qint32 value = 0;
-    for (; i < field.size(); ++i) {
-        const QChar ch = field[i];
+    for (; i < end; ++i) {
+        const char16_t ch = field[i].unicode();
         if (ch < u'0' || ch > u'9') return false;
-        value = value * 10 + (ch.unicode() - u'0');
-        if (value > 32768) return false;  // stop before the digits can overflow
+        value = value * 10 + (ch - u'0');
+        if (value > 32768) return false;  // stops long before a 32-bit overflow
     }
     if (negative) value = -value;
-    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-        return false;
+    if (value > 32767) return false;
     *points = static_cast<qint16>(value);
     return true;
+}
+
+QString quoted(const QString& field) {
+    constexpr qsizetype kShown = 40;
+    QString text = field.left(kShown);
+    if (field.size() > kShown) text += QStringLiteral("...");
+    return u'"' + text + u'"';
 }
 
 }  // namespace
@@ -41,7 +50,8 @@ ChefTable readChefTable(const QString& path) {
     ChefTable table(kChefRows);
     for (int record = 1; record <= kChefRows; ++record) {
         ChefRow& row = table[static_cast<std::size_t>(record - 1)];
-        // Each field is checked for the end of the file first, so that a short file is told as
+        qint64 fieldLine = 0;
+        // The end of the file is tested before every field, so that a short file is told as
         // such; a failure of the reader itself gets the record and field added.
         auto readField = [&](int field) {
             if (reader.atEnd()) {
@@ -51,34 +61,35 @@ ChefTable readChefTable(const QString& path) {
                               .arg(record)
                               .arg(record - 1)
                               .arg(kChefRows)
-                        : QStringLiteral("record %1, field %2: the file ends inside the record; "
-                                         "%3 records of six fields are needed")
+                        : QStringLiteral(
+                              "record %1, field %2: the file ends inside the record "
+                              "(a name and five points are needed)")
                               .arg(record)
-                              .arg(field)
-                              .arg(kChefRows);
+                              .arg(field);
                 throw FileError(path, 0, problem);
             }
+            fieldLine = reader.line();  // atEnd() has passed over the separators
             try {
                 return reader.readText();
             } catch (const FileError& e) {
-                throw FileError(
-                    e.path(), e.line(),
-                    QStringLiteral("record %1, field %2: %3").arg(record).arg(field).arg(e.problem()));
+                throw FileError(e.path(), e.line(),
+                                QStringLiteral("record %1, field %2: %3")
+                                    .arg(record)
+                                    .arg(field)
+                                    .arg(e.problem()));
             }
         };
         row.name = readField(1);
         for (int c = 0; c < 5; ++c) {
             const int field = c + 2;
-            const qint64 line = reader.line();
             const QString text = readField(field);
             if (!parsePoints(text, &row.points[static_cast<std::size_t>(c)]))
-                throw FileError(path, line,
-                                QStringLiteral("record %1, field %2 (points in %3): \"%4\" is not "
-                                               "a whole number from -32768 to 32767")
+                throw FileError(path, fieldLine,
+                                QStringLiteral("record %1, field %2 (points in %3): %4 is not a "
+                                               "whole number from -32768 to 32767")
                                     .arg(record)
                                     .arg(field)
-                                    .arg(QLatin1String(kCategories[c]))
-                                    .arg(text));
+                                    .arg(QLatin1String(kCategories[c]), quoted(text)));
         }
     }
     return table;

@@ -1,5 +1,6 @@
 #include "dosage/dosage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shared/number_text.h"
@@ -26,16 +27,24 @@ QString centerOfDistribution(double n, double total) {
     QString s = numberToText(r / 100);
     if (!s.startsWith(u'-')) s.prepend(u' ');
     if (s.size() == 2) s += QStringLiteral(".00");
-    if (s.size() == 4) s += u'0';
+    // In the design range a four-character text is always " d.d" or "-d.d"; a whole number of
+    // three digits (only from points beyond the design) must not become ten times larger.
+    if (s.size() == 4 && s.contains(u'.')) s += u'0';
     return s;
 }
 
 QString dosageIndex(double speed, double stamina) {
     if (stamina == 0) return QStringLiteral("  INF");
-    // Cut, not rounded: two thirds shows 0.66.
-    QString s = numberToText(speed / stamina).left(4);
+    // Cut, not rounded: two thirds shows 0.66. In the design range the quotient is below 100
+    // and the cut keeps four characters; beyond it (large or negative points) the whole
+    // integer part stays, so that no text misstates the size of its value.
+    const QString text = numberToText(speed / stamina);
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype integerPart = point < 0 ? text.size() : point;
+    QString s = text.left(std::max<qsizetype>(4, integerPart));
+    if (s.endsWith(u'.')) s.chop(1);
     if (s.size() == 1) s += QStringLiteral(".00");
-    if (s.size() == 3) s += u'0';
+    if (s.size() == 3 && s.contains(u'.')) s += u'0';
     return u' ' + s;
 }
 

@@ -13,8 +13,8 @@ QString numberToText(double value) {
     // to_chars is locale-independent (Qt sets the process locale from the environment, which
     // would turn printf's point into a comma).
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, 14);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     const std::string sci(buffer, result.ptr);  // "-d.dddddddddddddde±xx"
 
     const bool negative = sci.front() == '-';
