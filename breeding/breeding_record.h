@@ -18,7 +18,7 @@ struct BreedingRecord {
     QString damsDamSire, lastText;
 };
 
-// The chunk that can hold id: id / 10000 rounded down, 9 replaced by 8 (ids 1 to 99999).
+// The chunk that can hold id: id / 10000 rounded down, 9 and above replaced by 8, below 0 by 0.
 int chunkNumber(qint32 id);
 
 // Reads records from the start of the chunk file into working until one has the id on its first

@@ -18,6 +18,6 @@ void writeStamp(const QString& stampPath, const QString& stamp);
 // file8 (the rest, copied in groups of four lines) in the chunk folder, copying each line's
 // bytes unchanged and ending every line in CRLF. A file shorter than that is cut as far as it
 // goes; the chunk files after its end are written empty. progress receives 2, 11, 22, ..., 88
-// and 100 in this order. Streams through a buffer. Throws FileError when a file cannot be read
-// or written.
+// and 100 in this order. A last line without a line end gets one. Creates the chunk folder when
+// it is missing. Streams through a buffer. Throws FileError when a file cannot be read or written.
 void splitBreedingFile(const DataPaths& paths, const std::function<void(int)>& progress);

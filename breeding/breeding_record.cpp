@@ -1,0 +1,77 @@
+#include "breeding/breeding_record.h"
+
+#include "shared/field_reader.h"
+#include "shared/file_error.h"
+
+int chunkNumber(qint32 id) {
+    const int chunk = id < 0 ? 0 : id / 10000;
+    return chunk > 8 ? 8 : chunk;
+}
+
+namespace {
+
+// Lines 2 to 4 and the rest of line 1, after the ID on line 1.
+void readRest(FieldReader& reader, BreedingRecord& record) {
+    record.name = reader.readText();
+    record.age = reader.readText();
+    record.sex = reader.readText();
+    record.id2 = reader.readInt32();
+    record.sire = reader.readText();
+    record.siresSire = reader.readText();
+    record.siresDamSire = reader.readText();
+    record.siresSiresSire = reader.readText();
+    record.id3 = reader.readInt32();
+    record.damSire = reader.readText();
+    record.damSiresSire = reader.readText();
+    reader.skip();
+    reader.skip();
+    record.id4 = reader.readInt32();
+    record.damsDamSire = reader.readText();
+    reader.skip();
+    reader.skip();
+    record.lastText = reader.readText();
+}
+
+// The same fields as readRest, checked but not decoded: most records of a scan are passed over.
+void skipRest(FieldReader& reader) {
+    for (int i = 0; i < 3; ++i) reader.skip();
+    for (int line = 2; line <= 4; ++line) {
+        reader.readInt32();
+        for (int i = 0; i < 4; ++i) reader.skip();
+    }
+}
+
+}  // namespace
+
+bool findRecord(const QString& chunkPath, qint32 id, BreedingRecord& working) {
+    FieldReader reader(chunkPath);
+    qint64 lastStart = -1;
+    qint64 lastLine = 0;
+    while (!reader.atEnd()) {
+        const qint64 start = reader.position();
+        const qint64 line = reader.line();
+        try {
+            const qint32 recordId = reader.readInt32();
+            if (recordId == id) {
+                working.id = recordId;
+                readRest(reader, working);
+                return true;
+            }
+            skipRest(reader);
+        } catch (const FileError& e) {
+            throw FileError(
+                e.path(), e.line(),
+                e.problem() + QStringLiteral(" (in the record that begins on line %1)").arg(line));
+        }
+        lastStart = start;
+        lastLine = line;
+    }
+    // Not found: the working record ends up holding the last record, as if every record had
+    // been read into it.
+    if (lastStart >= 0) {
+        reader.seek(lastStart, lastLine);
+        working.id = reader.readInt32();
+        readRest(reader, working);
+    }
+    return false;
+}
