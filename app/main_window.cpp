@@ -508,7 +508,7 @@ bool MainForm::isdigits(const QString& text) {
 // ---- the entry window
 
 void MainForm::HypoMate_Click() {
-    if (!m_subForm) m_subForm = new SubForm(*this);
+    if (!m_subForm) m_subForm = new SubForm(*this, m_paths.sireListFile());
     m_subForm->open();
 }
 

@@ -17,7 +17,8 @@ class TextBox;
 class SubForm : public QWidget {
     Q_OBJECT
 public:
-    explicit SubForm(MainWindowAccess& main, QWidget* parent = nullptr);
+    // sireListPath: the sire list that Submit completes the grand-sires from.
+    SubForm(MainWindowAccess& main, QString sireListPath, QWidget* parent = nullptr);
 
     // Places the window 3060 twips right of and 5145 twips below the main window's outer corner
     // and shows it in front (hide, then show).
@@ -42,9 +43,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void createBoxes();
+    void createButtons();
     void fillsires();
+    void showFileError(const QString& text);
 
     MainWindowAccess& m_main;
+    QString m_sireListPath;
+    bool m_loaded = false;  // false before the first opening and after each close
     std::array<TextBox*, 3> m_box{};
     std::array<QLabel*, 3> m_label{};
     QPushButton* m_submit = nullptr;
