@@ -101,23 +101,23 @@ TEST(ChunkCheck, DifferingStampWithoutChunkFolderCreatesIt) {
     EXPECT_TRUE(QFile::exists(data.paths.chunkFile(8)));
 }
 
-TEST(ChunkCheck, UnwritableChunkFolderIsReportedAndNoStampWritten) {
+TEST(ChunkCheck, UnwritableChunkFileIsReportedAndNoStampWritten) {
     AppData data;
     data.writeAll();
-    QDir().mkpath(data.paths.chunkDir());
-    QFile::setPermissions(data.paths.chunkDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile f(data.paths.chunkDir() + "/probe"); f.open(QIODevice::WriteOnly)) {
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    }
+    // A folder where a chunk file must go cannot be replaced by the file, whatever the rights.
+    QDir().mkpath(data.paths.chunkFile(0));
     auto window = data.start();
     EXPECT_TRUE(window->started());
     EXPECT_TRUE(data.startupMessage.startsWith(QStringLiteral("File Error|")));
     EXPECT_TRUE(data.startupMessage.contains(QStringLiteral("file0")))
         << data.startupMessage.toStdString();
     EXPECT_FALSE(QFile::exists(data.paths.stampFile()));
-    QFile::setPermissions(data.paths.chunkDir(), QFileDevice::ReadOwner |
-                                                     QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner);
+    // The next start tries again.
+    QDir(data.paths.chunkFile(0)).removeRecursively();
+    auto second = data.start();
+    EXPECT_EQ(data.startupMessage, QString());
+    EXPECT_EQ(readFile(data.paths.stampFile()),
+              fileDateTimeText(data.paths.breedingFile()).toLatin1() + ",");
 }
 
 // ---- lookups
@@ -232,17 +232,19 @@ TEST_F(SmallLookup, EmptyOrZeroIdBeepsOnceAndChangesNothing) {
 
 TEST_F(SmallLookup, ColourBySex) {
     struct Case {
-        const char* sex;
+        const char* field;  // as the file holds it
+        const char* sex;    // as read
         QColor expected;
     };
     // Each horse is looked up after a filly: a sex that is not one of the four exact words
     // leaves the pink of the filly.
-    const Case cases[] = {{"Mare", kFemalePink},  {"Filly", kFemalePink}, {"Horse", kMaleBlue},
-                          {"Colt", kMaleBlue},    {"mare", kFemalePink},  {"Colt ", kFemalePink},
-                          {"Gelding", kFemalePink}};
+    const Case cases[] = {{"Mare", "Mare", kFemalePink},       {"Filly", "Filly", kFemalePink},
+                          {"Horse", "Horse", kMaleBlue},       {"Colt", "Colt", kMaleBlue},
+                          {"mare", "mare", kFemalePink},       {"\"Colt \"", "Colt ", kFemalePink},
+                          {"Gelding", "Gelding", kFemalePink}};
     QByteArray bytes = breedingRecord(1, QStringLiteral("Filly"));
     int n = 2;
-    for (const Case& c : cases) bytes += breedingRecord(n++, QLatin1String(c.sex));
+    for (const Case& c : cases) bytes += breedingRecord(n++, QLatin1String(c.field));
     data.writeBreedingBytes(bytes);
     start();
     n = 2;

@@ -11,7 +11,7 @@
 namespace {
 
 class SearchIdTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         data.writeAll();
         window = data.start();
