@@ -71,12 +71,12 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QRect& rect) {
 }  // namespace
 
 MainForm::MainForm(DataPaths paths, QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_paths(std::move(paths)),
-      m_guard(idBoxCharRule, [this](const QString& text) { return isdigits(text); }, false) {
+      m_guard(
+          idBoxCharRule, [this](const QString& text) { return isdigits(text); }, false) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("QUORVANE v0.94(beta)"));
     setFixedSize(px(7470), px(6855));
@@ -215,12 +215,20 @@ void MainForm::createGrid() {
         {14, "Speed", 4080, 6000, 615, 195, false, 8.25, Qt::AlignRight},
     };
     for (const Caption& c : captions) {
-        const QFont font = c.index == 9 ? uiFont(kArial, c.points, true)
-                                        : uiFont(kSansSerif, c.points, c.bold);
-        auto* box = makeCell(this, QStringLiteral("Text16_%1").arg(c.index),
-                             twipsRect(c.left, c.top, c.width, c.height), font, menuColour(),
-                             c.alignment);
-        box->setText(QString::fromLatin1(c.text));
+        const QString text = QString::fromLatin1(c.text);
+        const QRect rect = twipsRect(c.left, c.top, c.width, c.height);
+        QFont font = fittingFont(
+            c.index == 9 ? uiFont(kArial, c.points, true) : uiFont(kSansSerif, c.points, c.bold),
+            text, rect.width());
+        if (c.index == 7) {
+            // Spread the column headings so that C, S and P stand over their columns.
+            const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("B      "));
+            font.setLetterSpacing(QFont::AbsoluteSpacing,
+                                  (px(1800 + 2 * 240) - px(1800) - width) / 7.0);
+        }
+        auto* box = makeCell(this, QStringLiteral("Text16_%1").arg(c.index), rect, font,
+                             menuColour(), c.alignment);
+        box->setText(text);
         box->setCursorPosition(0);
         m_text16[static_cast<size_t>(c.index)] = box;
     }
@@ -253,7 +261,7 @@ void MainForm::createEntryControls() {
     m_label1 = new QLabel(QStringLiteral("Enter Horse ID"), this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setGeometry(twipsRect(5880, 5200, 1215, 255));
-    m_label1->setFont(uiFont(kArial, 9, true));
+    m_label1->setFont(fittingFont(uiFont(kArial, 9, true), m_label1->text(), m_label1->width()));
 
     m_searchID = new TextBox(this);
     m_searchID->setObjectName(QStringLiteral("searchID"));
@@ -331,7 +339,9 @@ void MainForm::showFileError(const QString& text) {
     box.exec();
 }
 
-void MainForm::missingchef() { showFileError(m_paths.missingFileText(QStringLiteral("ChefTable"))); }
+void MainForm::missingchef() {
+    showFileError(m_paths.missingFileText(QStringLiteral("ChefTable")));
+}
 void MainForm::missingsires() {
     showFileError(m_paths.missingFileText(QStringLiteral("QV_SireList")));
 }

@@ -12,12 +12,12 @@ struct DataPaths {
     // current directory.
     static DataPaths standard();
 
-    QString chefFile() const;      // ChefTable
-    QString sireListFile() const;  // QV_SireList
-    QString breedingFile() const;  // breeding.txt
-    QString chunkDir() const;      // QVsubBtxt in the data folder
+    QString chefFile() const;        // ChefTable
+    QString sireListFile() const;    // QV_SireList
+    QString breedingFile() const;    // breeding.txt
+    QString chunkDir() const;        // QVsubBtxt in the data folder
     QString chunkFile(int k) const;  // file0 .. file8 in the chunk folder
-    QString stampFile() const;     // Quorvane.nnn
+    QString stampFile() const;       // Quorvane.nnn
 
     // The text of the "File Error" box for a reference file that cannot be reached: on Windows
     // "Missing file:  C:\QMX\" and the name, elsewhere the real data folder and the name.

@@ -13,3 +13,6 @@ inline QRect twipsRect(int left, int top, int width, int height) {
 // The font for a classic face at a point size: "Arial" and "MS Sans Serif" map to the nearest
 // installed sans-serif faces, sized in pixels so that layouts hold at any screen resolution.
 QFont uiFont(const QString& family, double points, bool bold = false);
+
+// font, or its narrow cut when text would not show whole in width pixels.
+QFont fittingFont(const QFont& font, const QString& text, int width);

@@ -27,8 +27,7 @@ protected:
 };
 
 TEST_F(DosageWindowTest, WorkedExampleOne) {
-    setChart({"ALPHA (GB)", "BRAVO", "GOLF (IRE)", "CHARLIE  (USA)", "DELTA", "Echo",
-              "ECHO (FR)"});
+    setChart({"ALPHA (GB)", "BRAVO", "GOLF (IRE)", "CHARLIE  (USA)", "DELTA", "Echo", "ECHO (FR)"});
     window->showdosage();
     EXPECT_EQ(cells(0, 4), "8||||");
     EXPECT_EQ(cells(5, 9), "|2|2||");

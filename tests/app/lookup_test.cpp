@@ -207,9 +207,8 @@ TEST_F(SmallLookup, BeyondTheLastHorse) {
     EXPECT_EQ(baseOf(window->ageSex()), kPaleYellow);
     for (int i = 0; i < 40; ++i) EXPECT_EQ(window->pt(i)->text(), QString()) << i;
     // The figures of the previous horse stay.
-    const QString kept = window->pt(40)->text() + window->pt(41)->text() +
-                         window->pt(42)->text() + window->pt(43)->text() +
-                         window->pt(44)->text();
+    const QString kept = window->pt(40)->text() + window->pt(41)->text() + window->pt(42)->text() +
+                         window->pt(43)->text() + window->pt(44)->text();
     EXPECT_EQ(kept, figures);
     EXPECT_EQ(window->searchID()->text().toStdString(), "13");
 }
@@ -238,9 +237,9 @@ TEST_F(SmallLookup, ColourBySex) {
     };
     // Each horse is looked up after a filly: a sex that is not one of the four exact words
     // leaves the pink of the filly.
-    const Case cases[] = {{"Mare", "Mare", kFemalePink},       {"Filly", "Filly", kFemalePink},
-                          {"Horse", "Horse", kMaleBlue},       {"Colt", "Colt", kMaleBlue},
-                          {"mare", "mare", kFemalePink},       {"\"Colt \"", "Colt ", kFemalePink},
+    const Case cases[] = {{"Mare", "Mare", kFemalePink},      {"Filly", "Filly", kFemalePink},
+                          {"Horse", "Horse", kMaleBlue},      {"Colt", "Colt", kMaleBlue},
+                          {"mare", "mare", kFemalePink},      {"\"Colt \"", "Colt ", kFemalePink},
                           {"Gelding", "Gelding", kFemalePink}};
     QByteArray bytes = breedingRecord(1, QStringLiteral("Filly"));
     int n = 2;

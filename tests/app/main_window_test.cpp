@@ -35,8 +35,8 @@ TEST(StartUp, MissingFileGivesOnlyTheFirstMessage) {
         {true, true, false, "breeding.txt"}, {true, true, true, nullptr},
     };
     for (const MissingCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "chef " << c.chef << " sires " << c.sires
-                                        << " breeding " << c.breeding);
+        SCOPED_TRACE(testing::Message()
+                     << "chef " << c.chef << " sires " << c.sires << " breeding " << c.breeding);
         AppData data;
         data.writeAll();
         if (!c.chef) QFile::remove(data.paths.chefFile());
@@ -106,7 +106,8 @@ TEST(StartUp, BadPointsFieldNamesFileAndRecord) {
     EXPECT_FALSE(window->started());
     EXPECT_TRUE(data.startupMessage.startsWith(QStringLiteral("File Error|")));
     EXPECT_TRUE(data.startupMessage.contains(QStringLiteral("ChefTable")));
-    EXPECT_TRUE(data.startupMessage.contains(QStringLiteral("6"))) << data.startupMessage.toStdString();
+    EXPECT_TRUE(data.startupMessage.contains(QStringLiteral("6")))
+        << data.startupMessage.toStdString();
 }
 
 // ---- the window
@@ -146,26 +147,26 @@ TEST_F(MainWindowTest, EveryControlInPlace) {
         int left, top, width, height;
     };
     const Place places[] = {
-        {"Frame1", 240, 120, 6975, 4215},  {"Text2", 360, 360, 1695, 3855},
-        {"AgeSex", 400, 2280, 1215, 375},  {"Text3", 2040, 360, 1695, 1935},
-        {"Text11", 2040, 2280, 1695, 1935}, {"Text4", 3720, 360, 1695, 975},
-        {"Text10", 3720, 1320, 1695, 975}, {"Text5", 3720, 2280, 1695, 975},
-        {"Text17", 3720, 3240, 1695, 975}, {"Text6", 5400, 360, 1695, 495},
-        {"Text12", 5400, 840, 1695, 495},  {"Text7", 5400, 1320, 1695, 495},
-        {"Text15", 5400, 1800, 1695, 495}, {"Text8", 5400, 2280, 1695, 495},
-        {"Text14", 5400, 2760, 1695, 495}, {"Text9", 5400, 3240, 1695, 495},
-        {"Text13", 5400, 3720, 1695, 495}, {"PT_0", 1800, 4920, 135, 195},
-        {"PT_34", 2760, 6360, 135, 195},   {"PT_12", 2280, 5400, 135, 195},
-        {"PT_35", 5280, 4500, 255, 195},   {"PT_39", 6720, 4500, 255, 195},
-        {"PT_40", 5075, 4920, 375, 195},   {"PT_41", 5040, 5280, 615, 195},
-        {"PT_42", 5040, 5640, 495, 195},   {"PT_43", 5040, 6000, 495, 195},
-        {"PT_44", 5040, 6360, 495, 195},   {"Text16_0", 360, 5400, 1215, 195},
-        {"Text16_1", 360, 4920, 1215, 195}, {"Text16_6", 360, 6120, 1215, 195},
-        {"Text16_7", 1800, 4600, 1095, 195}, {"Text16_8", 2070, 4600, 135, 195},
-        {"Text16_9", 3240, 4500, 1695, 270}, {"Text16_10", 3480, 4920, 1215, 195},
-        {"Text16_13", 4080, 6360, 615, 195}, {"Text16_14", 4080, 6000, 615, 195},
-        {"Label1", 5880, 5200, 1215, 255}, {"searchID", 5880, 5520, 615, 285},
-        {"GO", 6600, 5490, 495, 375},      {"HypoMate", 6000, 4920, 855, 255},
+        {"Frame1", 240, 120, 6975, 4215},     {"Text2", 360, 360, 1695, 3855},
+        {"AgeSex", 400, 2280, 1215, 375},     {"Text3", 2040, 360, 1695, 1935},
+        {"Text11", 2040, 2280, 1695, 1935},   {"Text4", 3720, 360, 1695, 975},
+        {"Text10", 3720, 1320, 1695, 975},    {"Text5", 3720, 2280, 1695, 975},
+        {"Text17", 3720, 3240, 1695, 975},    {"Text6", 5400, 360, 1695, 495},
+        {"Text12", 5400, 840, 1695, 495},     {"Text7", 5400, 1320, 1695, 495},
+        {"Text15", 5400, 1800, 1695, 495},    {"Text8", 5400, 2280, 1695, 495},
+        {"Text14", 5400, 2760, 1695, 495},    {"Text9", 5400, 3240, 1695, 495},
+        {"Text13", 5400, 3720, 1695, 495},    {"PT_0", 1800, 4920, 135, 195},
+        {"PT_34", 2760, 6360, 135, 195},      {"PT_12", 2280, 5400, 135, 195},
+        {"PT_35", 5280, 4500, 255, 195},      {"PT_39", 6720, 4500, 255, 195},
+        {"PT_40", 5075, 4920, 375, 195},      {"PT_41", 5040, 5280, 615, 195},
+        {"PT_42", 5040, 5640, 495, 195},      {"PT_43", 5040, 6000, 495, 195},
+        {"PT_44", 5040, 6360, 495, 195},      {"Text16_0", 360, 5400, 1215, 195},
+        {"Text16_1", 360, 4920, 1215, 195},   {"Text16_6", 360, 6120, 1215, 195},
+        {"Text16_7", 1800, 4600, 1095, 195},  {"Text16_8", 2070, 4600, 135, 195},
+        {"Text16_9", 3240, 4500, 1695, 270},  {"Text16_10", 3480, 4920, 1215, 195},
+        {"Text16_13", 4080, 6360, 615, 195},  {"Text16_14", 4080, 6000, 615, 195},
+        {"Label1", 5880, 5200, 1215, 255},    {"searchID", 5880, 5520, 615, 285},
+        {"GO", 6600, 5490, 495, 375},         {"HypoMate", 6000, 4920, 855, 255},
         {"indicator", 5880, 6240, 1300, 255}, {"Frame10", 5745, 6000, 1470, 615},
     };
     for (const Place& p : places) {

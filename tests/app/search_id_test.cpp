@@ -68,8 +68,7 @@ TEST_F(SearchIdTest, EditingOutcomes) {
         {"End", "123", 1, key(Qt::Key_End), "123", 3, 0},
         {"Home", "123", 2, key(Qt::Key_Home), "123", 0, 0},
         {"Shift+End selects nothing", "123", 1, key(Qt::Key_End, Qt::ShiftModifier), "123", 3, 0},
-        {"Shift+Home selects nothing", "123", 2, key(Qt::Key_Home, Qt::ShiftModifier), "123", 0,
-         0},
+        {"Shift+Home selects nothing", "123", 2, key(Qt::Key_Home, Qt::ShiftModifier), "123", 0, 0},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
