@@ -34,10 +34,10 @@ void readRest(FieldReader& reader, BreedingRecord& record) {
 
 // The same fields as readRest, checked but not decoded: most records of a scan are passed over.
 void skipRest(FieldReader& reader) {
-    for (int i = 0; i < 3; ++i) reader.skip();
+    reader.skipFields(3);
     for (int line = 2; line <= 4; ++line) {
         reader.readInt32();
-        for (int i = 0; i < 4; ++i) reader.skip();
+        reader.skipFields(4);
     }
 }
 

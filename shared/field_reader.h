@@ -41,7 +41,8 @@ public:
     QString readText();
     qint16 readInt16();
     qint32 readInt32();
-    void skip();  // takes any field without decoding it
+    void skip();                 // takes any field without decoding it
+    void skipFields(int count);  // count times skip()
 
     // 1-based line of the next unread character.
     qint64 line() const { return m_line; }
@@ -78,6 +79,12 @@ private:
     // Consumes the comma or line end at i (if any) and sets m_pos after it; keeps keepFrom.
     void finishField(qsizetype i, qsizetype& keepFrom);
     Field readField(const char* target);
+    // Takes the next field when it and its end lie plainly in the buffer; false leaves the
+    // reader as it was, for readField to take the field.
+    bool fastField(Field& field);
+    // Takes count fields when they are exactly the rest of the line, which lies in the buffer;
+    // false leaves the reader as it was.
+    bool skipLine(int count);
     qint64 readNumber(qint64 lo, qint64 hi, const char* target);
     [[noreturn]] void throwAtEnd(const char* target) const;
 };

@@ -202,6 +202,75 @@ TEST(FieldReaderTest, OverflowMessageGivesTheRange) {
     }
 }
 
+// Skipping several fields at once takes shortcuts over whole lines; it must end where skipping
+// them one by one ends, on every kind of line and wherever the line lies in the buffer.
+TEST(FieldReaderTest, SkippingManyFieldsEqualsSkippingOneByOne) {
+    const QByteArray lines[] = {
+        "a,b,c,d\r\n",
+        "\"a,b\",c,\"d\"\n",
+        "a,\"b\"\"c\",d\n",
+        "a,\"b\" x,d\n",
+        "a, \"b,c\" ,d\n",
+        "a,b\"c,d\"e,f\n",
+        "a,b\"c,d\",e\n",
+        "a,\"b\"\"c,d\",e\n",
+        "a,b,\nc,",
+        "a,b,  \t\r\nc,",
+        "a,\"b\nc,\",d\n",
+        "a,b\rc,d\n",
+        "a,,,\r\n",
+        ",,\n",
+        "a,\"b,c\"\r\n",
+        "\"\",\"\"\n",
+        "a\t,\tb\n",
+        "a,b\n\n",
+        "a,\"b\",\n\"c\"\n",
+        QByteArray(120, 'x') + ",\"q,q\",z\r\n",
+        QByteArray(150, 'x') + ",\"q,q\",z\n",
+        QByteArray(140, 'x') + ",b\"c,d\",e\n",
+        QByteArray(140, 'x') + ",\"b\"\"c,d\",e\n",
+        QByteArray(140, 'x') + ",b,\r\nc,",
+        QByteArray(140, 'x') + ",b\rc,d\n",
+        QByteArray(126, 'x') + ",y\n",
+        QByteArray(125, 'x') + ",y\r\n",
+        "a,\"" + QByteArray(130, 'q') + "\",b\n",
+        "12,\"NAME\",3,Colt\r\n",
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("skip"));
+    // Reads the filler line, skips count fields in one call or one by one, then reads on.
+    const auto after = [&path](int count, bool oneByOne) {
+        QStringList out;
+        try {
+            FieldReader reader(path);
+            reader.readText();
+            if (oneByOne) {
+                for (int k = 0; k < count; ++k) reader.skip();
+            } else {
+                reader.skipFields(count);
+            }
+            out << QString::number(reader.line());
+            out << reader.readText();
+            out << QString::number(reader.line());
+        } catch (const FileError& e) {
+            out << QStringLiteral("!%1 %2").arg(e.line()).arg(e.problem());
+        }
+        return out.join(QLatin1Char('|')).toStdString();
+    };
+    for (const QByteArray& line : lines) {
+        for (const qsizetype filler : {qsizetype(1), 65536 - line.size() - 1, qsizetype(65536 - 60),
+                                       qsizetype(65536 - 8), qsizetype(65536 - 2)}) {
+            writeFile(path, QByteArray(filler, 'f') + "\n" + line + "NEXT,more\n");
+            for (int count = 1; count <= 6; ++count) {
+                EXPECT_EQ(after(count, false), after(count, true))
+                    << "line \"" << escaped(line).toStdString() << "\", " << count
+                    << " fields, starting at byte " << filler + 1;
+            }
+        }
+    }
+}
+
 TEST(FieldReaderTest, SeekGoesBackToARecord) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
