@@ -150,6 +150,20 @@ TEST_F(ChunkSplitTest, ExtraLinesAndAMissingLastLineEndGoToFile8) {
     EXPECT_EQ(readFile(m_paths.chunkFile(7)), breedingLines(279997, 319996, "\r\n"));
 }
 
+// A CRLF file with a few LF line ends deep inside: they still get their CR.
+TEST_F(ChunkSplitTest, StrayLfLineEndsInACrlfFile) {
+    QByteArray breeding = breedingLines(1, 320000, "\r\n");
+    QByteArray expected8 = breedingLines(319997, 320000, "\r\n");
+    for (const qint64 line : {319998, 200000, 150001}) {  // from the end: offsets stay valid
+        const qsizetype end = breedingLines(1, line, "\r\n").size();
+        breeding.remove(end - 2, 1);  // the CR of that line
+    }
+    split(breeding);
+    EXPECT_TRUE(readFile(m_paths.chunkFile(3)) == breedingLines(119997, 159996, "\r\n"));
+    EXPECT_TRUE(readFile(m_paths.chunkFile(5)) == breedingLines(199997, 239996, "\r\n"));
+    EXPECT_EQ(readFile(m_paths.chunkFile(8)), expected8);
+}
+
 TEST_F(ChunkSplitTest, ShortFileFillsFile0AndEmptiesTheOldChunks) {
     for (int k = 0; k < 9; ++k) writeFile(m_paths.chunkFile(k), "old chunk\r\n");
     split(breedingLines(1, 40, "\n"));
