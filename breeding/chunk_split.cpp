@@ -100,6 +100,9 @@ public:
 
     void create(const QString& chunkPath) {
         m_outPath = chunkPath;
+        // A new file rather than the old one truncated: a file system may write a truncated
+        // file out at once when it is closed. A failure shows when the file is created.
+        QFile::remove(chunkPath);
         m_out.setFileName(chunkPath);
         if (!m_out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw FileError(m_outPath, 0,

@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <memory>
 #include <vector>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 #include "shared/file_error.h"
 #include "shared/text_files.h"
@@ -231,19 +235,32 @@ TEST_F(ChunkSplitTest, FailuresNameTheFile) {
 
     EXPECT_TRUE(problemFor(m_paths.breedingFile()).startsWith("cannot be opened: "));
 
-    writeFile(m_paths.breedingFile(), breedingLines(1, 400, "\r\n"));
+    writeFile(m_paths.breedingFile(), breedingLines(1, 40000, "\r\n"));
     // A folder in the place of file3 stops its creation, for any user.
     ASSERT_TRUE(QDir().mkdir(m_paths.chunkFile(3)));
     EXPECT_TRUE(problemFor(m_paths.chunkFile(3)).startsWith("cannot be created: "));
     ASSERT_TRUE(QDir().rmdir(m_paths.chunkFile(3)));
 
-    // A full disk, when this system has one to offer.
-    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
-        QFile::remove(m_paths.chunkFile(0));
-        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), m_paths.chunkFile(0)));
+#ifdef Q_OS_UNIX
+    // A file size limit makes the writes of file0 fall short, for any user.
+    {
+        struct Limit {
+            rlimit old{};
+            void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+            Limit() {
+                getrlimit(RLIMIT_FSIZE, &old);
+                rlimit low = old;
+                low.rlim_cur = 512 * 1024;
+                setrlimit(RLIMIT_FSIZE, &low);
+            }
+            ~Limit() {
+                setrlimit(RLIMIT_FSIZE, &old);
+                std::signal(SIGXFSZ, handler);
+            }
+        } limit;
         EXPECT_TRUE(problemFor(m_paths.chunkFile(0)).startsWith("cannot be written: "));
-        QFile::remove(m_paths.chunkFile(0));
     }
+#endif
 
     // A read-only chunk folder; root may write there all the same.
     QFile folder(m_paths.chunkDir());
