@@ -178,11 +178,16 @@ TEST(FieldReaderTest, ErrorsNameFileLineAndProblem) {
         EXPECT_EQ(e.problem(), QStringLiteral("the file ends where a text was expected"));
     }
 
-    try {
-        FieldReader missing(dir.filePath(QStringLiteral("nothing")));
-        FAIL() << "a missing file was opened";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), dir.filePath(QStringLiteral("nothing")));
+    for (const QString& unreadable : {dir.filePath(QStringLiteral("nothing")), dir.path()}) {
+        try {
+            FieldReader reader(unreadable);
+            reader.atEnd();
+            FAIL() << unreadable.toStdString() << " was read";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), unreadable);
+            EXPECT_TRUE(e.problem().startsWith(QStringLiteral("cannot be")))
+                << e.problem().toStdString();
+        }
     }
 }
 
@@ -244,7 +249,7 @@ TEST(FieldReaderTest, SkippingManyFieldsEqualsSkippingOneByOne) {
         QStringList out;
         try {
             FieldReader reader(path);
-            reader.readText();
+            reader.skip();
             if (oneByOne) {
                 for (int k = 0; k < count; ++k) reader.skip();
             } else {
