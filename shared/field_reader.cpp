@@ -41,14 +41,39 @@ inline int lowestBit(Mask m) {
     const auto low = static_cast<quint64>(m);
     return low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<quint64>(m >> 64));
 }
-inline int highestBit(Mask m) {
-    const auto high = static_cast<quint64>(m >> 64);
-    return high ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(static_cast<quint64>(m));
+template <class M>
+bool bitAt(M m, int bit) {
+    return static_cast<bool>((m >> bit) & 1);
 }
-inline bool bitAt(Mask m, int bit) { return static_cast<bool>((m >> bit) & 1); }
 inline int bitCount(Mask m) {
     return bitCount(static_cast<quint64>(m)) + bitCount(static_cast<quint64>(m >> 64));
 }
+inline int lowestBit(quint64 m) { return __builtin_ctzll(m); }
+
+// Whether the line at s holds count fields, from the masks of its bytes before the line end:
+// commas, quotes and the line itself. False also when it cannot tell.
+template <class M>
+bool lineFields(const char* s, M line, M commas, M quotes, int count) {
+    while (quotes != 0) {
+        // A quote is special only where a field begins, after a comma and blanks.
+        const int quote = lowestBit(quotes);
+        int before = quote - 1;
+        while (before >= 0 && isBlank(s[before])) --before;
+        if (before >= 0 && s[before] != ',') {
+            quotes &= quotes - 1;
+            continue;
+        }
+        const M after = quotes & ~((M(2) << quote) - 1);
+        if (after == 0) return false;  // closed on a later line, or never
+        const int close = lowestBit(after);
+        // Doubled quotes or text after the closing quote: field by field.
+        if (bitAt(line, close + 1) && !bitAt(commas, close + 1)) return false;
+        commas &= ~(((M(1) << close) - 1) & ~((M(2) << quote) - 1));
+        quotes &= ~((M(2) << close) - 1);
+    }
+    return bitCount(commas) == count - 1;
+}
+
 inline unsigned bytesEqual(__m128i v, char c) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
 }
@@ -304,7 +329,23 @@ bool FieldReader::skipLine(int count) {
         quint16 commaBits[8] = {}, quoteBits[8] = {}, crBits[8] = {};
         int lf = -1;
         const qsizetype available = m_end - i;
-        for (int block = 0; block < 8 && 16 * block < available; ++block) {
+        int block = 0;
+        if (available >= 64) {
+            // Most lines end within 64 bytes: those are read with no branch on their length.
+            quint16 lfBits[4];
+            for (; block < 4; ++block) {
+                const __m128i v =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16 * block));
+                commaBits[block] = bytesEqual(v, ',');
+                quoteBits[block] = bytesEqual(v, '"');
+                crBits[block] = bytesEqual(v, '\r');
+                lfBits[block] = bytesEqual(v, '\n');
+            }
+            quint64 lfs;
+            std::memcpy(&lfs, lfBits, sizeof lfs);
+            if (lfs != 0) lf = __builtin_ctzll(lfs);
+        }
+        for (; lf < 0 && block < 8 && 16 * block < available; ++block) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16 * block));
             commaBits[block] = bytesEqual(v, ',');
             quoteBits[block] = bytesEqual(v, '"');
@@ -330,34 +371,10 @@ bool FieldReader::skipLine(int count) {
             }
             commas &= line;
             quotes &= line;
-            Mask filled = 0;  // the bytes that are not blanks; needed only around quotes
-            if (quotes != 0) {
-                quint16 blankBits[8] = {};
-                for (int block = 0; 16 * block < lf; ++block) {
-                    const __m128i v =
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16 * block));
-                    blankBits[block] = bytesEqual(v, ' ') | bytesEqual(v, '\t');
-                }
-                std::memcpy(&filled, blankBits, sizeof filled);
-                filled = line & ~filled;
-            }
-            while (quotes != 0) {
-                // A quote is special only where a field begins, after a comma and blanks.
-                const int quote = lowestBit(quotes);
-                const Mask before = filled & ((Mask(1) << quote) - 1);
-                if (before != 0 && !bitAt(commas, highestBit(before))) {
-                    quotes &= quotes - 1;
-                    continue;
-                }
-                const Mask after = quotes & ~((Mask(2) << quote) - 1);
-                if (after == 0) return false;  // closed on a later line, or never
-                const int close = lowestBit(after);
-                // Doubled quotes or text after the closing quote: field by field.
-                if (bitAt(line, close + 1) && !bitAt(commas, close + 1)) return false;
-                commas &= ~(((Mask(1) << close) - 1) & ~((Mask(2) << quote) - 1));
-                quotes &= ~((Mask(2) << close) - 1);
-            }
-            if (bitCount(commas) != count - 1) return false;
+            const bool fields = lf < 64 ? lineFields<quint64>(b + i, quint64(line), quint64(commas),
+                                                              quint64(quotes), count)
+                                        : lineFields<Mask>(b + i, line, commas, quotes, count);
+            if (!fields) return false;
             // A comma just before the line end would send the last field to the next line.
             qsizetype last = i + lf - 1;
             if (b[last] == '\r') --last;
