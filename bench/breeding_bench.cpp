@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "breeding/breeding_record.h"
 #include "breeding/chunk_split.h"
@@ -126,16 +127,31 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Repetitions interleaved across the benchmarks, so that a busy machine weighs on the
+    // lookup and its baseline alike; the ratios are taken from the medians.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    char minTime[] = "--benchmark_min_time=0.2";
+    if (argc == 1) args.insert(args.end(), {repetitions, interleave, aggregates, minTime});
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     data();  // generate and cut before anything is timed
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* what, const std::string& a, const std::string& b) {
-        if (reporter.times.count(a) && reporter.times.count(b) && reporter.times[b] > 0)
-            std::printf("%-44s %6.2f\n", what, reporter.times[a] / reporter.times[b]);
+    const auto time = [&](const std::string& name) {
+        const auto median = reporter.times.find(name + "_median");
+        if (median != reporter.times.end()) return median->second;
+        const auto single = reporter.times.find(name);
+        return single != reporter.times.end() ? single->second : 0.0;
     };
-    std::printf("\nratios of real time (same run)\n");
+    const auto ratio = [&](const char* what, const std::string& a, const std::string& b) {
+        if (time(a) > 0 && time(b) > 0) std::printf("%-44s %6.2f\n", what, time(a) / time(b));
+    };
+    std::printf("\nratios of real time (medians when repeated, same run)\n");
     ratio("lookup / count lines, chunk 7 (40,000 lines)", "lookup/chunk7_last_record",
           "countOnly/chunk7_count_lines");
     ratio("lookup / count lines, chunk 8 (80,004 lines)", "lookup/chunk8_last_record",
