@@ -61,6 +61,11 @@ QLineEdit* makeCell(QWidget* parent, const QString& name, const QRect& rect, con
     return cell;
 }
 
+bool canOpen(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
 QGroupBox* makeFrame(QWidget* parent, const QString& name, const QRect& rect) {
     auto* frame = new QGroupBox(parent);
     frame->setObjectName(name);
@@ -304,12 +309,9 @@ void MainForm::createEntryControls() {
 bool MainForm::startUp() {
     // The chef-de-race file: a missing or unopenable file is "missing"; a file that opens but
     // does not hold 200 good records gets its own message.
-    {
-        QFile chef(m_paths.chefFile());
-        if (!chef.open(QIODevice::ReadOnly)) {
-            missingchef();
-            return false;
-        }
+    if (!canOpen(m_paths.chefFile())) {
+        missingchef();
+        return false;
     }
     try {
         m_chefTable = readChefTable(m_paths.chefFile());
@@ -317,12 +319,10 @@ bool MainForm::startUp() {
         showFileError(e.message());
         return false;
     }
-    {
-        QFile sires(m_paths.sireListFile());
-        if (!sires.open(QIODevice::ReadOnly)) {
-            missingsires();
-            return false;
-        }
+    // The sire list is only opened and closed here.
+    if (!canOpen(m_paths.sireListFile())) {
+        missingsires();
+        return false;
     }
     try {
         m_currentStamp = fileDateTimeText(m_paths.breedingFile());

@@ -191,21 +191,22 @@ FieldReader::Field FieldReader::readField(const char* target) {
     };
     // Offsets below count from start, which a refill of the buffer moves to 0.
     qsizetype start = m_pos;
-
-    if (m_buffer.at(start) != '"') {
-        qsizetype n = 0;
+    // The offset from start of the comma or line end at or after n, refilling as needed.
+    const auto stopFrom = [&](qsizetype n) {
         for (;;) {
             const char* b = m_buffer.constData() + start;
             const qsizetype limit = m_end - start;
             n = findStop(b, n, limit);
-            if (n < limit) break;
+            if (n < limit) return n;
             if (limit > kMaxField) throw tooLong();
-            if (!more(start)) {
-                start = 0;
-                break;
-            }
+            const bool gotMore = more(start);
             start = 0;
+            if (!gotMore) return n;
         }
+    };
+
+    if (m_buffer.at(start) != '"') {
+        const qsizetype n = stopFrom(0);
         qsizetype size = n;
         while (size > 0 && isBlank(m_buffer.at(start + size - 1))) --size;
         finishField(start + n, start);
@@ -250,19 +251,7 @@ FieldReader::Field FieldReader::readField(const char* target) {
         }
     }
     // Whatever follows the closing quote up to the next comma or line end is ignored.
-    qsizetype n = close + 1;
-    for (;;) {
-        const char* b = m_buffer.constData() + start;
-        const qsizetype limit = m_end - start;
-        n = findStop(b, n, limit);
-        if (n < limit) break;
-        if (limit > kMaxField) throw tooLong();
-        if (!more(start)) {
-            start = 0;
-            break;
-        }
-        start = 0;
-    }
+    const qsizetype n = stopFrom(close + 1);
     finishField(start + n, start);
     const char* content = m_buffer.constData() + start + 1;
     const qsizetype size = close - 1;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <ostream>
 
 // Writes bytes to path (creating or replacing the file); fails the test on error.
 void writeFile(const QString& path, const QByteArray& bytes);
@@ -12,3 +13,8 @@ QByteArray readFile(const QString& path);
 // Runs action; while it runs, the first modal dialog that opens (a message box) is read and
 // closed. Returns "<title>|<text>" of that box, or the empty text when none opened.
 QString closeModalDuring(const std::function<void()>& action);
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

@@ -26,31 +26,28 @@ protected:
     std::unique_ptr<MainForm> window;
 };
 
-TEST_F(DosageWindowTest, WorkedExampleOne) {
-    setChart({"ALPHA (GB)", "BRAVO", "GOLF (IRE)", "CHARLIE  (USA)", "DELTA", "Echo", "ECHO (FR)"});
-    window->showdosage();
-    EXPECT_EQ(cells(0, 4), "8||||");
-    EXPECT_EQ(cells(5, 9), "|2|2||");
-    EXPECT_EQ(cells(10, 14), "||||");
-    EXPECT_EQ(cells(15, 19), "1|1|||");
-    EXPECT_EQ(cells(20, 24), "|||2|");
-    EXPECT_EQ(cells(25, 29), "||||");
-    EXPECT_EQ(cells(30, 34), "||1||1");
-    // Profile, total, CD, DI, Speed, Stamina.
-    EXPECT_EQ(cells(35, 44), "9|3|3|2|1| 18| 0.94| 3.00| 13.5|  4.5");
-}
-
-TEST_F(DosageWindowTest, WorkedExampleTwo) {
-    setChart({"DELTA", "ECHO", "DELTA (GB)", "ECHO", "ALPHA", "DELTA", "BRAVO"});
-    window->showdosage();
-    EXPECT_EQ(cells(0, 4), "|||8|");
-    EXPECT_EQ(cells(5, 9), "||2||2");
-    EXPECT_EQ(cells(10, 14), "|||4|");
-    EXPECT_EQ(cells(15, 19), "||1||1");
-    EXPECT_EQ(cells(20, 24), "2||||");
-    EXPECT_EQ(cells(25, 29), "|||2|");
-    EXPECT_EQ(cells(30, 34), "|1|1||");
-    EXPECT_EQ(cells(35, 44), "2|1|4|14|3| 24|-0.62| 0.26|  5.0| 19.0");
+TEST_F(DosageWindowTest, WorkedExamples) {
+    struct Example {
+        QStringList chart;  // Text3 to Text9
+        const char* rows[7];
+        const char* figures;  // PT(35) to PT(44)
+    };
+    const Example examples[] = {
+        {{"ALPHA (GB)", "BRAVO", "GOLF (IRE)", "CHARLIE  (USA)", "DELTA", "Echo", "ECHO (FR)"},
+         {"8||||", "|2|2||", "||||", "1|1|||", "|||2|", "||||", "||1||1"},
+         "9|3|3|2|1| 18| 0.94| 3.00| 13.5|  4.5"},
+        {{"DELTA", "ECHO", "DELTA (GB)", "ECHO", "ALPHA", "DELTA", "BRAVO"},
+         {"|||8|", "||2||2", "|||4|", "||1||1", "2||||", "|||2|", "|1|1||"},
+         "2|1|4|14|3| 24|-0.62| 0.26|  5.0| 19.0"},
+    };
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.chart.join(QLatin1Char('/')).toStdString());
+        for (int i = 0; i < 45; ++i) window->setPT(i, QString());
+        setChart(e.chart);
+        window->showdosage();
+        for (int r = 0; r < 7; ++r) EXPECT_EQ(cells(5 * r, 5 * r + 4), e.rows[r]) << "row " << r;
+        EXPECT_EQ(cells(35, 44), e.figures);
+    }
 }
 
 TEST_F(DosageWindowTest, EmptyChartShowsMarkersCutToFive) {

@@ -14,11 +14,7 @@
 
 #include "shared/beep.h"
 #include "shared/text_box.h"
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "tests/test_support.h"
 
 namespace {
 

@@ -13,10 +13,7 @@
 #include <functional>
 #include <vector>
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "tests/test_support.h"
 
 namespace {
 
