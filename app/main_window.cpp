@@ -350,8 +350,14 @@ void MainForm::missingbreeding() {
 }
 
 void MainForm::chunkCheck() {
-    const std::optional<QString> stored = readStoredStamp(m_paths.stampFile());
-    if (stored && *stored == m_currentStamp) return;
+    try {
+        // Only a stamp closed by its comma, as savestamp writes it, can match; a stamp file that
+        // cannot be read counts as differing.
+        bool closed = false;
+        const std::optional<QString> stored = readStoredStamp(m_paths.stampFile(), &closed);
+        if (stored && closed && *stored == m_currentStamp) return;
+    } catch (const FileError&) {
+    }
     try {
         // The folder is made whenever the chunks are cut, also when an old stamp exists.
         if (!folderExists(m_paths.chunkDir())) createFolder(m_paths.chunkDir());

@@ -11,7 +11,8 @@
 #include "shared/file_error.h"
 #include "shared/text_files.h"
 
-std::optional<QString> readStoredStamp(const QString& stampPath) {
+std::optional<QString> readStoredStamp(const QString& stampPath, bool* closed) {
+    if (closed) *closed = false;
     if (!fileExists(stampPath)) return std::nullopt;
     TextReader reader(stampPath);
     QByteArray stamp;
@@ -19,11 +20,15 @@ std::optional<QString> readStoredStamp(const QString& stampPath) {
     // The first character counts even when it is a comma; a missing closing comma ends the
     // stamp at the end of the file rather than reading past it.
     char c = reader.readChar();
-    do {
+    for (;;) {
         stamp += c;
         if (reader.atEnd()) break;
         c = reader.readChar();
-    } while (c != ',');
+        if (c == ',') {
+            if (closed) *closed = true;
+            break;
+        }
+    }
     return QString::fromLatin1(stamp);
 }
 

@@ -8,8 +8,10 @@
 
 // The stored stamp as the chunk check reads it: the first character always, then the characters
 // up to the next comma (or to the end of the file when there is none). nullopt when the stamp
-// file does not exist; an empty file gives the empty text.
-std::optional<QString> readStoredStamp(const QString& stampPath);
+// file does not exist; an empty file gives the empty text. *closed tells whether a comma after
+// the first character ended the stamp, as writeStamp leaves it. Throws FileError when the file
+// exists but cannot be read.
+std::optional<QString> readStoredStamp(const QString& stampPath, bool* closed = nullptr);
 
 // Writes the stamp file: the stamp followed by "," and no line end. Throws FileError.
 void writeStamp(const QString& stampPath, const QString& stamp);

@@ -51,7 +51,7 @@ TEST(ChunkCheck, StoredStampDecidesTheCut) {
         {"changed date-time", "2001-01-01 00:00:00,", true},
         {"comma as first character", ",%,", true},
         {"empty file", "", true},
-        {"no comma", "%", false},
+        {"no comma, else equal", "%", true},
         {"lone comma", ",", true},
     };
     for (const Case& c : cases) {
@@ -75,6 +75,19 @@ TEST(ChunkCheck, StoredStampDecidesTheCut) {
             EXPECT_EQ(readFile(data.paths.chunkFile(3)), QByteArray("old chunk\r\n"));
         }
     }
+}
+
+TEST(ChunkCheck, UnreadableStampFileCountsAsDiffering) {
+    AppData data;
+    data.writeAll();
+    // A folder where the stamp file should be can be neither read nor replaced.
+    QDir().mkpath(data.paths.stampFile());
+    auto window = data.start();
+    EXPECT_TRUE(window->started());
+    EXPECT_TRUE(window->splashShown());
+    EXPECT_TRUE(data.startupMessage.contains(QStringLiteral("Quorvane.nnn")))
+        << data.startupMessage.toStdString();
+    EXPECT_EQ(readFile(data.paths.chunkFile(0)).count('\n'), 48);
 }
 
 TEST(ChunkCheck, NewerBreedingFileIsCutAgain) {

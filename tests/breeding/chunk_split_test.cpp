@@ -282,17 +282,18 @@ TEST(StampTest, StoredStampIsReadUpToTheFirstCommaAfterTheFirstCharacter) {
         const char* what;
         const char* content;  // nullptr: no stamp file
         const char* stamp;    // UTF-8; nullptr: no stored stamp
+        bool closed;          // a comma after the first character ended it
     } cases[] = {
-        {"missing file", nullptr, nullptr},
-        {"as written", "2024-02-29 13:05:09,", "2024-02-29 13:05:09"},
-        {"plain", "abc,", "abc"},
-        {"text after the comma", "abc,def\r\n", "abc"},
-        {"first character a comma", ",abc,", ",abc"},
-        {"lone comma", ",", ","},
-        {"empty file", "", ""},
-        {"no comma", "abc", "abc"},
-        {"no comma, line end", "abc\r\n", "abc\r\n"},
-        {"Latin-1", "d\xE9j\xE0,", "d\xC3\xA9j\xC3\xA0"},
+        {"missing file", nullptr, nullptr, false},
+        {"as written", "2024-02-29 13:05:09,", "2024-02-29 13:05:09", true},
+        {"plain", "abc,", "abc", true},
+        {"text after the comma", "abc,def\r\n", "abc", true},
+        {"first character a comma", ",abc,", ",abc", true},
+        {"lone comma", ",", ",", false},
+        {"empty file", "", "", false},
+        {"no comma", "abc", "abc", false},
+        {"no comma, line end", "abc\r\n", "abc\r\n", false},
+        {"Latin-1", "d\xE9j\xE0,", "d\xC3\xA9j\xC3\xA0", true},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -300,7 +301,9 @@ TEST(StampTest, StoredStampIsReadUpToTheFirstCommaAfterTheFirstCharacter) {
     for (const Case& c : cases) {
         QFile::remove(path);
         if (c.content) writeFile(path, c.content);
-        const std::optional<QString> stamp = readStoredStamp(path);
+        bool closed = !c.closed;
+        const std::optional<QString> stamp = readStoredStamp(path, &closed);
+        EXPECT_EQ(closed, c.closed) << c.what;
         if (!c.stamp) {
             EXPECT_FALSE(stamp.has_value()) << c.what;
         } else {
