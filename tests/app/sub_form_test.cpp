@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -596,8 +597,10 @@ TEST_F(SubFormTest, SireListGoneAtSubmitIsReportedAndTheFiguresStillComputed) {
 
 // Renders both windows after a mating when QUORVANE_SHOTS_DIR names a folder, for a look by eye.
 TEST_F(SubFormTest, RendersBothWindows) {
-    const QString dir = qEnvironmentVariable("QUORVANE_SHOTS_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set QUORVANE_SHOTS_DIR to render the windows";
+    // The pictures go to QUORVANE_SHOTS_DIR when it is set, to a temporary folder otherwise.
+    QTemporaryDir temporary;
+    QString dir = qEnvironmentVariable("QUORVANE_SHOTS_DIR");
+    if (dir.isEmpty()) dir = temporary.path();
     QDir().mkpath(dir);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -610,6 +613,10 @@ TEST_F(SubFormTest, RendersBothWindows) {
     ASSERT_TRUE(main.save(dir + QStringLiteral("/main_window.png")));
     ASSERT_TRUE(entry.save(dir + QStringLiteral("/sub_form.png")));
     EXPECT_EQ(entry.size(), form->size() * entry.devicePixelRatio());
+    EXPECT_EQ(main.size(), window->size() * main.devicePixelRatio());
+    // The pictures show the boxes' colours: the foal's box pale yellow, a sire-line box blue.
+    const QPoint foal = window->chartBox(2)->geometry().center() + QPoint(0, -40);
+    EXPECT_EQ(main.pixelColor(foal * main.devicePixelRatio()), QColor(242, 242, 193));
 }
 
 }  // namespace
