@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -32,4 +37,21 @@ QString closeModalDuring(const std::function<void()>& action) {
     timer.start();
     action();
     return seen;
+}
+
+void pasteFromContextMenu(QLineEdit* box, const QString& clip) {
+    QApplication::clipboard()->setText(clip);
+    QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                           box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(box, &open);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QLatin1String("&Paste"))) paste = action;
+    }
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    menu->close();
 }

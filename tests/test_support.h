@@ -14,6 +14,11 @@ QByteArray readFile(const QString& path);
 // closed. Returns "<title>|<text>" of that box, or the empty text when none opened.
 QString closeModalDuring(const std::function<void()>& action);
 
+class QLineEdit;
+
+// Opens the box's own context menu and picks its Paste entry, with clip on the clipboard.
+void pasteFromContextMenu(QLineEdit* box, const QString& clip);
+
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';

@@ -55,18 +55,7 @@ Edit pasteByKeyClick(const QString& clip) {
 
 // The Paste entry of the box's own context menu.
 Edit pasteFromMenu(const QString& clip) {
-    return [clip](TextBox* box) {
-        QGuiApplication::clipboard()->setText(clip);
-        QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(2, 2),
-                               box->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(box, &open);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->text().startsWith(QLatin1String("&Paste"))) action->trigger();
-        }
-        menu->close();
-    };
+    return [clip](TextBox* box) { pasteFromContextMenu(box, clip); };
 }
 
 Edit setFromCode(const QString& text) {

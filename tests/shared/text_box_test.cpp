@@ -40,24 +40,6 @@ void pasteKey(TextBox* box, const QString& clip) {
     click(box, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
 }
 
-// Opens the box's own context menu and picks its Paste entry.
-void pasteFromMenu(TextBox* box, const QString& clip) {
-    QGuiApplication::clipboard()->setText(clip);
-    QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(2, 2),
-                           box->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(box, &open);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(QLatin1String("&Paste"))) paste = action;
-    }
-    ASSERT_NE(paste, nullptr);
-    ASSERT_TRUE(paste->isEnabled());
-    paste->trigger();
-    menu->close();
-}
-
 class TextBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -351,8 +333,8 @@ TEST_F(TextBoxTest, TextAndCaretSetDuringAUserEditStay) {
              QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
          },
          "abxycd", "abc", 1},
-        {"context menu paste", "abcd", 2, 0, [](TextBox* b) { pasteFromMenu(b, "xy"); }, "abxycd",
-         "abc", 1},
+        {"context menu paste", "abcd", 2, 0, [](TextBox* b) { pasteFromContextMenu(b, "xy"); },
+         "abxycd", "abc", 1},
         {"Backspace", "abcd", 2, 0, [](TextBox* b) { click(b, Qt::Key_Backspace, "\b"); }, "acd",
          "zzzz", 2},
         {"Delete", "abcd", 2, 0, [](TextBox* b) { click(b, Qt::Key_Delete, QString(QChar(0x7f))); },
