@@ -55,3 +55,13 @@ void pasteFromContextMenu(QLineEdit* box, const QString& clip) {
     paste->trigger();
     menu->close();
 }
+
+FileError thrownFileError(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const FileError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no FileError was thrown";
+    return FileError(QString(), 0, QString());
+}

@@ -16,6 +16,12 @@ QString closeModalDuring(const std::function<void()>& action);
 
 class QLineEdit;
 
+#include "shared/file_error.h"
+
+// The FileError that action throws; when it throws none, the test fails and the error returned
+// is blank.
+FileError thrownFileError(const std::function<void()>& action);
+
 // Opens the box's own context menu and picks its Paste entry, with clip on the clipboard.
 void pasteFromContextMenu(QLineEdit* box, const QString& clip);
 

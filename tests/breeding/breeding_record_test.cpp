@@ -163,26 +163,19 @@ TEST_F(SmallChunkTest, MalformedFilesNameFileAndLine) {
     for (const auto& c : cases) {
         writeFile(m_path, c.content);
         BreedingRecord working;
-        try {
-            findRecord(m_path, c.id, working);
-            ADD_FAILURE() << c.what << ": no FileError";
-        } catch (const FileError& e) {
-            EXPECT_EQ(e.path(), m_path) << c.what;
-            EXPECT_EQ(e.line(), c.line) << c.what;
-            EXPECT_TRUE(e.problem().startsWith(QString::fromUtf8(c.problemStart)))
-                << c.what << ": " << e.problem().toStdString();
-        }
+        const FileError e = thrownFileError([&] { findRecord(m_path, c.id, working); });
+        EXPECT_EQ(e.path(), m_path) << c.what;
+        EXPECT_EQ(e.line(), c.line) << c.what;
+        EXPECT_TRUE(e.problem().startsWith(QString::fromUtf8(c.problemStart)))
+            << c.what << ": " << e.problem().toStdString();
     }
 }
 
 TEST_F(SmallChunkTest, MissingChunkFileNamesTheFile) {
     BreedingRecord working;
-    try {
-        findRecord(m_dir.filePath(QStringLiteral("file8")), 80000, working);
-        FAIL() << "a missing chunk file was read";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), m_dir.filePath(QStringLiteral("file8")));
-    }
+    const FileError e = thrownFileError(
+        [&] { findRecord(m_dir.filePath(QStringLiteral("file8")), 80000, working); });
+    EXPECT_EQ(e.path(), m_dir.filePath(QStringLiteral("file8")));
 }
 
 }  // namespace

@@ -223,14 +223,9 @@ TEST_F(ChunkSplitTest, MissingChunkFolderIsCreated) {
 
 TEST_F(ChunkSplitTest, FailuresNameTheFile) {
     const auto problemFor = [this](const QString& expectedPath) -> QString {
-        try {
-            splitBreedingFile(m_paths, {});
-        } catch (const FileError& e) {
-            EXPECT_EQ(e.path(), expectedPath);
-            return e.problem();
-        }
-        ADD_FAILURE() << "no FileError for " << expectedPath.toStdString();
-        return {};
+        const FileError e = thrownFileError([this] { splitBreedingFile(m_paths, {}); });
+        EXPECT_EQ(e.path(), expectedPath);
+        return e.problem();
     };
 
     EXPECT_TRUE(problemFor(m_paths.breedingFile()).startsWith("cannot be opened: "));
@@ -322,12 +317,8 @@ TEST(StampTest, WrittenStampEndsInACommaAndReadsBack) {
     EXPECT_EQ(readFile(path), QByteArray("2024-02-29 13:05:09,"));
     EXPECT_EQ(readStoredStamp(path), QStringLiteral("2024-02-29 13:05:09"));
 
-    try {
-        writeStamp(dir.path(), QStringLiteral("x"));
-        FAIL() << "a stamp was written over a folder";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), dir.path());
-    }
+    EXPECT_EQ(thrownFileError([&] { writeStamp(dir.path(), QStringLiteral("x")); }).path(),
+              dir.path());
 }
 
 }  // namespace

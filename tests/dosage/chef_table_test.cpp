@@ -41,16 +41,11 @@ protected:
     // The FileError that reading bytes throws; fails the test when none is thrown.
     FileError failure(const QByteArray& bytes) {
         writeFile(m_path, bytes);
-        try {
-            readChefTable(m_path);
-        } catch (const FileError& e) {
-            EXPECT_EQ(e.path(), m_path);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("ChefTable")))
-                << e.message().toStdString();
-            return e;
-        }
-        ADD_FAILURE() << "no FileError for:\n" << bytes.right(200).toStdString();
-        return FileError(QString(), 0, QString());
+        SCOPED_TRACE(bytes.right(200).toStdString());
+        const FileError e = thrownFileError([this] { readChefTable(m_path); });
+        EXPECT_EQ(e.path(), m_path);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ChefTable"))) << e.message().toStdString();
+        return e;
     }
 };
 

@@ -129,13 +129,10 @@ TEST_F(SireListTest, AScanThatReachesAnUnreadableRecordFails) {
     ASSERT_TRUE(m_dir.isValid());
     writeFile(listPath(),
               "COBALT ANVIL,ANVIL SIRE,ANVIL DAMSIRE,ANVIL SIRES SIRE\r\n" + kUnreadable);
-    try {
-        fillSires(listPath(), QStringLiteral("KELLOWAY"), QString());
-        FAIL() << "no FileError";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), listPath());
-        EXPECT_EQ(e.line(), 2);
-    }
+    const FileError e =
+        thrownFileError([&] { fillSires(listPath(), QStringLiteral("KELLOWAY"), QString()); });
+    EXPECT_EQ(e.path(), listPath());
+    EXPECT_EQ(e.line(), 2);
 }
 
 TEST_F(SireListTest, AMissingListThrowsNamingTheFile) {
@@ -147,14 +144,10 @@ TEST_F(SireListTest, AMissingListThrowsNamingTheFile) {
                   {"both boxes empty: the list is still opened", "", ""}};
     for (const auto& in : inputs) {
         SCOPED_TRACE(in.what);
-        try {
-            fillSires(listPath(), in.text3, in.text5);
-            ADD_FAILURE() << "no FileError";
-        } catch (const FileError& e) {
-            EXPECT_EQ(e.path(), listPath());
-            EXPECT_TRUE(e.message().contains(QStringLiteral("QV_SireList")))
-                << e.message().toStdString();
-        }
+        const FileError e = thrownFileError([&] { fillSires(listPath(), in.text3, in.text5); });
+        EXPECT_EQ(e.path(), listPath());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("QV_SireList")))
+            << e.message().toStdString();
     }
 }
 

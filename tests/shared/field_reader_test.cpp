@@ -160,34 +160,24 @@ TEST(FieldReaderTest, ErrorsNameFileLineAndProblem) {
     reader.skip();
     reader.readInt32();
     reader.skip();
-    try {
-        reader.readInt32();
-        FAIL() << "a non-number was read as a number";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), path);
-        EXPECT_EQ(e.line(), 3);
-        EXPECT_EQ(e.problem(), QStringLiteral("\"x3\" is not a whole number"));
-    }
+    const FileError notNumber = thrownFileError([&] { reader.readInt32(); });
+    EXPECT_EQ(notNumber.path(), path);
+    EXPECT_EQ(notNumber.line(), 3);
+    EXPECT_EQ(notNumber.problem(), QStringLiteral("\"x3\" is not a whole number"));
     reader.skip();
-    try {
-        reader.readText();
-        FAIL() << "read past the end";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), path);
-        EXPECT_EQ(e.line(), 3);
-        EXPECT_EQ(e.problem(), QStringLiteral("the file ends where a text was expected"));
-    }
+    const FileError pastEnd = thrownFileError([&] { reader.readText(); });
+    EXPECT_EQ(pastEnd.path(), path);
+    EXPECT_EQ(pastEnd.line(), 3);
+    EXPECT_EQ(pastEnd.problem(), QStringLiteral("the file ends where a text was expected"));
 
     for (const QString& unreadable : {dir.filePath(QStringLiteral("nothing")), dir.path()}) {
-        try {
+        const FileError e = thrownFileError([&] {
             FieldReader reader(unreadable);
             reader.atEnd();
-            FAIL() << unreadable.toStdString() << " was read";
-        } catch (const FileError& e) {
-            EXPECT_EQ(e.path(), unreadable);
-            EXPECT_TRUE(e.problem().startsWith(QStringLiteral("cannot be")))
-                << e.problem().toStdString();
-        }
+        });
+        EXPECT_EQ(e.path(), unreadable);
+        EXPECT_TRUE(e.problem().startsWith(QStringLiteral("cannot be")))
+            << e.problem().toStdString();
     }
 }
 
@@ -197,14 +187,10 @@ TEST(FieldReaderTest, OverflowMessageGivesTheRange) {
     const QString path = dir.filePath(QStringLiteral("n"));
     writeFile(path, "\n\n  32768 ,1");
     FieldReader reader(path);
-    try {
-        reader.readInt16();
-        FAIL() << "32768 was read as a 16-bit number";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.line(), 3);
-        EXPECT_EQ(e.problem(),
-                  QStringLiteral("\"32768\" does not fit a 16-bit whole number (-32768 to 32767)"));
-    }
+    const FileError e = thrownFileError([&] { reader.readInt16(); });
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_EQ(e.problem(),
+              QStringLiteral("\"32768\" does not fit a 16-bit whole number (-32768 to 32767)"));
 }
 
 // Skipping several fields at once takes shortcuts over whole lines; it must end where skipping

@@ -56,13 +56,9 @@ TEST(TextFilesTest, LinesLongerThanTheBufferAndCrlfAcrossIt) {
     EXPECT_EQ(reader.readLine(), QByteArray("end"));
     EXPECT_EQ(reader.lineNumber(), 3);
     EXPECT_TRUE(reader.atEnd());
-    try {
-        reader.readLine();
-        FAIL() << "read past the end";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), path);
-        EXPECT_EQ(e.line(), 3);
-    }
+    const FileError e = thrownFileError([&] { reader.readLine(); });
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(e.line(), 3);
 }
 
 TEST(TextFilesTest, ReadsSingleBytes) {
@@ -98,39 +94,27 @@ TEST(TextFilesTest, FailuresNameTheFileAndTheReason) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString missing = dir.filePath(QStringLiteral("missing"));
-    try {
-        TextReader reader(missing);
-        FAIL() << "a missing file was opened";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), missing);
-        EXPECT_TRUE(e.problem().startsWith(QStringLiteral("cannot be opened: ")))
-            << e.problem().toStdString();
-    }
+    const FileError notOpened = thrownFileError([&] { TextReader reader(missing); });
+    EXPECT_EQ(notOpened.path(), missing);
+    EXPECT_TRUE(notOpened.problem().startsWith(QStringLiteral("cannot be opened: ")))
+        << notOpened.problem().toStdString();
 
     // A folder standing where the file should be blocks creation even for root.
     const QString blocked = dir.filePath(QStringLiteral("blocked"));
     ASSERT_TRUE(QDir().mkdir(blocked));
-    try {
-        TextWriter writer(blocked);
-        FAIL() << "a file was created over a folder";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), blocked);
-        EXPECT_TRUE(e.problem().startsWith(QStringLiteral("cannot be created: ")))
-            << e.problem().toStdString();
-    }
+    const FileError notCreated = thrownFileError([&] { TextWriter writer(blocked); });
+    EXPECT_EQ(notCreated.path(), blocked);
+    EXPECT_TRUE(notCreated.problem().startsWith(QStringLiteral("cannot be created: ")))
+        << notCreated.problem().toStdString();
 
     // A full device accepts the open and refuses the data.
     if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
         TextWriter writer(QStringLiteral("/dev/full"));
         writer.writeLine("some text");
-        try {
-            writer.close();
-            FAIL() << "a short write went unnoticed";
-        } catch (const FileError& e) {
-            EXPECT_EQ(e.path(), QStringLiteral("/dev/full"));
-            EXPECT_TRUE(e.problem().startsWith(QStringLiteral("cannot be written: ")))
-                << e.problem().toStdString();
-        }
+        const FileError notWritten = thrownFileError([&] { writer.close(); });
+        EXPECT_EQ(notWritten.path(), QStringLiteral("/dev/full"));
+        EXPECT_TRUE(notWritten.problem().startsWith(QStringLiteral("cannot be written: ")))
+            << notWritten.problem().toStdString();
     }
 }
 
@@ -152,14 +136,10 @@ TEST(TextFilesTest, FileAndFolderQueries) {
     createFolder(nested);  // already there: nothing to do
     EXPECT_TRUE(folderExists(nested));
 
-    try {
-        createFolder(file + QStringLiteral("/sub"));
-        FAIL() << "a folder was made under a file";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.path(), file + QStringLiteral("/sub"));
-        EXPECT_TRUE(e.problem().contains(QStringLiteral("is not a folder")))
-            << e.problem().toStdString();
-    }
+    const FileError e = thrownFileError([&] { createFolder(file + QStringLiteral("/sub")); });
+    EXPECT_EQ(e.path(), file + QStringLiteral("/sub"));
+    EXPECT_TRUE(e.problem().contains(QStringLiteral("is not a folder")))
+        << e.problem().toStdString();
 }
 
 TEST(TextFilesTest, DateTimeTextIsLocalAndStable) {
