@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <cmath>
 
 #include "breeding/chunk_split.h"
+#include "breeding/record_reader.h"
 #include "breeding/splash_window.h"
 #include "dosage/dosage.h"
 #include "mating/sub_form.h"
@@ -95,6 +97,7 @@ MainForm::MainForm(DataPaths paths, QWidget* parent)
 
     m_started = startUp();
     if (m_started) chunkCheck();
+    createAdditions();
     m_searchID->setFocus();
 }
 
@@ -363,6 +366,7 @@ void MainForm::chunkCheck() {
         if (!folderExists(m_paths.chunkDir())) createFolder(m_paths.chunkDir());
         splitbreeding();
         savestamp(m_currentStamp);
+        emit chunksReplaced();
     } catch (const FileError& e) {
         // No stamp is written, so the next start cuts the file again.
         showFileError(e.message());
@@ -450,6 +454,20 @@ void MainForm::GO_Click() {
     showdosage();
 }
 
+void MainForm::lookUp(qint32 id) {
+    if (id > 0 && QString::number(id).size() <= m_searchID->maxLength()) {
+        setSearchIDText(QString::number(id));
+        GO_Click();
+        return;
+    }
+    setSearchIDText(QString());
+    m_searchedId = id;
+    clear();
+    for (int i = 0; i < 40; ++i) setPT(i, QString());
+    hupdate();
+    showdosage();
+}
+
 void MainForm::hupdate() {
     clear();
     setBusy(true);
@@ -464,10 +482,10 @@ void MainForm::hupdate() {
     }
     if (found) {
         const QString& sex = m_record.sex;
-        if (sex == QLatin1String("Mare") || sex == QLatin1String("Filly")) {
+        if (isFemale(sex)) {
             setText2Colour(kFemalePink);
             setAgeSexColour(kFemalePink);
-        } else if (sex == QLatin1String("Horse") || sex == QLatin1String("Colt")) {
+        } else if (isMale(sex)) {
             setText2Colour(kMaleBlue);
             setAgeSexColour(kMaleBlue);
         }
@@ -526,6 +544,29 @@ bool MainForm::isdigits(const QString& text) {
 void MainForm::HypoMate_Click() {
     if (!m_subForm) m_subForm = new SubForm(*this, m_paths.sireListFile());
     m_subForm->open();
+}
+
+// ---- additions
+
+void MainForm::addMenuAction(const QString& text, const QKeySequence& key,
+                             std::function<void()> handler) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    addAction(action);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void MainForm::showMating(const std::array<QString, 7>& names) {
+    clear();
+    setText2Colour(kPaleYellow);
+    setAgeSexColour(kPaleYellow);
+    setAgeSexText(QStringLiteral(" New Foal"));
+    for (int k = 0; k < 7; ++k) setChartText(k + 3, names[static_cast<size_t>(k)]);
+    setSearchIDText(QString());
+    for (int i = 0; i < 45; ++i) setPT(i, QString());
+    showdosage();
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

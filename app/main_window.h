@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "breeding/breeding_record.h"
@@ -11,6 +12,7 @@
 #include "shared/data_paths.h"
 #include "shared/edit_guard.h"
 
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,6 +35,24 @@ public:
     void showdosage() override;
     void hupdate();
     void clear();
+
+    // Additions reach the window through these, never through the boxes' own keys.
+    // Adds an entry to the window's right-click menu, with a function key that works anywhere in
+    // the window.
+    void addMenuAction(const QString& text, const QKeySequence& key, std::function<void()> handler);
+    // Shows a hypothetical foal as "Hypo Mate" leaves it: the seven sire-line names (Text3 to
+    // Text9) in the chart, the horse's box pale yellow with " New Foal", the ID box and every
+    // cell emptied, then the figures.
+    void showMating(const std::array<QString, 7>& names);
+    // Looks up a horse as GO does. An ID the ID box can hold goes through the box and GO; a
+    // longer one is looked up directly and leaves the box empty.
+    void lookUp(qint32 id);
+    const DataPaths& paths() const { return m_paths; }
+
+signals:
+    // The chunk files were cut again from a new breeding file.
+    void chunksReplaced();
+public:
 
     // Controls by their names, for the entry window and for tests.
     QPlainTextEdit* chartBox(int n) const;  // Text2 to Text9
@@ -80,6 +100,7 @@ private:
     void createFigures();
     void createEntryControls();
     void createDecoration();
+    void createAdditions();
 
     bool startUp();
     void chunkCheck();

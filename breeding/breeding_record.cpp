@@ -10,6 +10,8 @@ int chunkNumber(qint32 id) {
 
 namespace {
 
+}  // namespace
+
 // Lines 2 to 4 and the rest of line 1, after the ID on line 1.
 void readRest(FieldReader& reader, BreedingRecord& record) {
     record.name = reader.readText();
@@ -31,6 +33,8 @@ void readRest(FieldReader& reader, BreedingRecord& record) {
     reader.skip();
     record.lastText = reader.readText();
 }
+
+namespace {
 
 // The same fields as readRest, checked but not decoded: most records of a scan are passed over.
 void skipRest(FieldReader& reader) {

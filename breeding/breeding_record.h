@@ -26,3 +26,7 @@ int chunkNumber(qint32 id);
 // read). Throws FileError (file, line, problem) when the file is missing or a record does not hold
 // the fields above.
 bool findRecord(const QString& chunkPath, qint32 id, BreedingRecord& working);
+
+class FieldReader;
+// Reads the fields of a record after the ID on its first line into record. Throws FileError.
+void readRest(FieldReader& reader, BreedingRecord& record);

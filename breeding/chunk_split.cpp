@@ -276,3 +276,9 @@ void splitBreedingFile(const DataPaths& paths, const std::function<void(int)>& p
         if (k < kChunks - 1) report(11 * k + 11);
     }
 }
+
+int chunkOfLine(qint64 line) {
+    if (line <= kFirstChunkLines) return 0;
+    const qint64 k = 1 + (line - kFirstChunkLines - 1) / kChunkLines;
+    return k >= kChunks - 1 ? kChunks - 1 : static_cast<int>(k);
+}

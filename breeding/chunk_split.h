@@ -23,3 +23,7 @@ void writeStamp(const QString& stampPath, const QString& stamp);
 // and 100 in this order. A last line without a line end gets one. Creates the chunk folder when
 // it is missing. Streams through a buffer. Throws FileError when a file cannot be read or written.
 void splitBreedingFile(const DataPaths& paths, const std::function<void(int)>& progress);
+
+// The chunk file that the cut puts the given 1-based line of the breeding file in: lines 1 to
+// 39,996 file0, then 40,000 lines each for file1 to file7, the rest file8.
+int chunkOfLine(qint64 line);

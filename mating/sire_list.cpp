@@ -9,13 +9,6 @@ constexpr int kSireDone = 1;
 constexpr int kDamSireDone = 2;
 constexpr int kBothDone = kSireDone + kDamSireDone;
 
-struct SireListRecord {
-    QString name;
-    QString sire;
-    QString damSire;
-    QString siresSire;
-};
-
 // A record cut short by the end of the file keeps its missing fields empty rather than failing.
 SireListRecord readRecord(FieldReader& reader) {
     SireListRecord record;
@@ -28,6 +21,13 @@ SireListRecord readRecord(FieldReader& reader) {
 }
 
 }  // namespace
+
+std::vector<SireListRecord> readSireList(const QString& sireListPath) {
+    std::vector<SireListRecord> records;
+    FieldReader reader(sireListPath);
+    while (!reader.atEnd()) records.push_back(readRecord(reader));
+    return records;
+}
 
 CompletedSires fillSires(const QString& sireListPath, const QString& text3, const QString& text5) {
     CompletedSires result;

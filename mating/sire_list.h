@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 // The four chart boxes that the sire list completes.
 struct CompletedSires {
@@ -19,3 +20,15 @@ struct CompletedSires {
 // opened even when the count starts at 3. A last record with fewer than four fields reads the
 // missing ones as empty texts. Throws FileError when the list cannot be opened or read.
 CompletedSires fillSires(const QString& sireListPath, const QString& text3, const QString& text5);
+
+// One record of the sire list: a stallion and the three names of his side.
+struct SireListRecord {
+    QString name;       // the stallion
+    QString sire;
+    QString damSire;
+    QString siresSire;
+};
+
+// Every record of the sire list in file order, read as fillSires reads them (a last record cut
+// short keeps its missing names empty). Throws FileError when the list cannot be opened or read.
+std::vector<SireListRecord> readSireList(const QString& sireListPath);
