@@ -71,6 +71,7 @@ FindWindow::FindWindow(std::function<void(qint32)> show, QWidget* parent)
     m_list->verticalHeader()->hide();
     // Fixed row heights keep a list of 100,000 rows quick.
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->installEventFilter(this);
     const int widths[NameIndex::kColumns] = {60, 170, 40, 50, 130, 130};

@@ -83,6 +83,8 @@ TEST(FindWindow, EnterAndDoubleClickShowTheChosenHorse) {
     QTest::keyClick(f.window->findList(), Qt::Key_Return);  // in the list
     const QTableView* list = f.window->findList();
     const QRect cell = list->visualRect(list->model()->index(0, 1));
+    // A double-click as the window system sends it: a press and release, then the double-click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(f.shown, (std::vector<qint32>{1, 3, 100000, 1}));
 }

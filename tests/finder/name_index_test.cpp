@@ -122,19 +122,19 @@ TEST(NameIndex, KnowsWhichRecordsALookupReaches) {
 }
 
 TEST(NameIndex, MatchesPartsOfNamesIgnoringCase) {
-    const Chunks chunks({record("1", "ZARIDOR") + record("2", "CAF\xC9 NOIR") +
-                             record("3", "BORA BORA") + record("4", "Little Dorrit"),
+    const Chunks chunks({record("1", "ZARIDOR") + record("2", "BORA BORA") +
+                             record("3", "CAF\xC9 NOIR") + record("4", "Little Dorrit"),
                          record("10000", "DORADO")});
     const NameIndex index = NameIndex::read(chunks.paths);
     const struct {
         QString text;
         QList<qint32> ids;
     } cases[] = {
-        {"dor", {1, 10000}},
-        {"DOR", {1, 10000}},
-        {"or", {1, 3, 4, 10000}},    // BORA BORA counts once
+        {"dor", {1, 4, 10000}},
+        {"DOR", {1, 4, 10000}},
+        {"or", {1, 2, 4, 10000}},    // BORA BORA counts once
         {"orb", {}},                 // ZARIDOR + BORA: never across two names
-        {"caf\u00e9", {2}},          // é matches É
+        {"caf\u00e9", {3}},          // é matches É
         {"\u0100", {}},              // beyond Latin-1: in no name
         {"", {1, 2, 3, 4, 10000}},   // everything
         {"e d", {4}},
