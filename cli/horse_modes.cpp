@@ -28,7 +28,7 @@ CommandLineMode showMode() {
                 const qint32 id = idArgument(run.arguments[0]);
                 const ChefTable table = readChefTable(run.paths.chefFile());
                 const std::optional<BreedingRecord> record =
-                    findHorse(run.paths.breedingFile(), id);
+                    findHorseInBreedingFile(run.paths.breedingFile(), id);
                 if (!record) {
                     run.err << "quorvane: no horse with ID " << id << " in "
                             << run.paths.breedingFile() << '\n';

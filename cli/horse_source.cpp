@@ -5,7 +5,7 @@
 #include "cli/mode.h"
 #include "mating/name_rule.h"
 
-std::optional<BreedingRecord> findHorse(const QString& breedingFile, qint32 id) {
+std::optional<BreedingRecord> findHorseInBreedingFile(const QString& breedingFile, qint32 id) {
     const int chunk = chunkNumber(id);
     BreedingRecordReader reader(breedingFile);
     BreedingRecord record;

@@ -11,7 +11,7 @@
 // The horse with this ID as a lookup finds it: among the records whose first line the cut puts
 // in the ID's chunk file, the first with that ID; nullopt when there is none. Reads the
 // breeding file itself (never the chunk files). Throws FileError.
-std::optional<BreedingRecord> findHorse(const QString& breedingFile, qint32 id);
+std::optional<BreedingRecord> findHorseInBreedingFile(const QString& breedingFile, qint32 id);
 
 // What a lookup shows for a record: its ID, name, " <age>yo <sex>", ancestors, grid and figures.
 PedigreeView horseView(const ChefTable& table, const BreedingRecord& record);

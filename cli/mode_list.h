@@ -4,4 +4,6 @@
 // order (the order of --help).
 QUORVANE_MODE(showMode)
 QUORVANE_MODE(mateMode)
+QUORVANE_MODE(bestMatesMode)
+QUORVANE_MODE(bestMaresMode)
 QUORVANE_MODE(findMode)

@@ -124,6 +124,47 @@ TEST(CommandLine, ATableOfCases) {
         {{"find", "or s", "--csv"}, 0,
          "id,name,age,sex,sire,damSire\r\n3,\"RAIN, OR SHINE\",5,Mare,DELTA (IRE),DELTA\r\n", ""},
         {{"find", "zz"}, 1, "", "quorvane: no horse's name contains \"zz\"\n"},
+        // The mare's side from her record, each stallion's from the sire list.
+        {{"best-mates", "3", "--csv"},
+         0,
+         "stallion,sire,siresSire,damSire,siresSiresSire,siresDamSire,damSiresSire,damsDamSire,"
+         "B,I,C,S,P,total,cd,di,speed,stamina,diExact,cdExact,duplicates\r\n"
+         "ALPHA,ALPHA,BRAVO,DELTA (IRE),DELTA,CHARLIE,ECHO,DELTA,9,3,3,8,1,24,0.46,1.28,13.5,10.5,"
+         "1.2857,0.4583,3x2x3 DELTA\r\n"
+         "DELTA,DELTA,ECHO,DELTA (IRE),FOXTROT,ALPHA,ECHO,DELTA,2,0,3,14,3,22,-0.73,0.18,3.5,18.5,"
+         "0.1892,-0.7273,1x2x3 DELTA; 2x3 ECHO\r\n"
+         "ECHO,ECHO,ALPHA,DELTA (IRE),CHARLIE,BRAVO,ECHO,DELTA,5,2,6,6,5,24,-0.17,0.71,10.0,14.0,"
+         "0.7143,-0.1667,1x3 ECHO; 2x3 DELTA\r\n",
+         ""},
+        {{"best-mates", "1"}, 1, "", "quorvane: no mare or filly with ID 1 in %DATA%/breeding.txt\n"},
+        {{"best-mares", "echo"},
+         0,
+         "ID  Mare            Age  Sire  Sire's Sire  Dam-Sire     Sire's Sire's Sire  "
+         "Sire's Dam-Sire  Dam-Sire's Sire  Dam's Dam-Sire  B  I  C  S  P  Total  CD     DI    "
+         "Speed  Stamina  Duplicates\n"
+         "2   CAF\u00c9 NOIR       4    ECHO  ALPHA        N1           CHARLIE             "
+         "BRAVO            N2               N3              5  2  5  0  4  16     0.25   1.46  "
+         "9.5    6.5\n"
+         "3   RAIN, OR SHINE  5    ECHO  ALPHA        DELTA (IRE)  CHARLIE             "
+         "BRAVO            ECHO             DELTA           5  2  6  6  5  24     -0.17  0.71  "
+         "10.0   14.0     1x3 ECHO; 2x3 DELTA\n",
+         ""},
+        // A stallion by ID takes his side from his record: ZARIDOR by ALPHA out of an ECHO mare.
+        {{"best-mares", "1", "--csv"},
+         0,
+         "id,name,age,sire,siresSire,damSire,siresSiresSire,siresDamSire,damSiresSire,damsDamSire,"
+         "B,I,C,S,P,total,cd,di,speed,stamina,diExact,cdExact,duplicates\r\n"
+         "2,CAF\u00c9 NOIR,4,ZARIDOR,ALPHA,N1,BRAVO,ECHO,N2,N3,4,1,2,0,1,8,0.88,3.00,6.0,2.0,3.0000,"
+         "0.8750,\r\n"
+         "3,\"RAIN, OR SHINE\",5,ZARIDOR,ALPHA,DELTA (IRE),BRAVO,ECHO,ECHO,DELTA,4,1,3,6,2,16,-0.06,"
+         "0.68,6.5,9.5,0.6842,-0.0625,2x3 DELTA; 3x3 ECHO\r\n",
+         ""},
+        {{"best-mares", "zulu"}, 1, "", "quorvane: no stallion ZULU in %DATA%/QV_SireList\n"},
+        {{"best-mares", "3"}, 1, "", "quorvane: no stallion with ID 3 in %DATA%/breeding.txt\n"},
+        {{"best-mares", "zulu9"},
+         2,
+         "",
+         "quorvane: a name holds only A-Z, spaces and ' ( ) - . : \"zulu9\" has \"9\"\n"},
         {{"best-guess"}, 2, "", "quorvane: unknown mode \"best-guess\"; see quorvane --help\n"},
         {{"--version"}, 0, "quorvane 0.94\n", ""},
     };
