@@ -107,6 +107,21 @@ void BM_CountChunkLines(benchmark::State& state) {
 }
 BENCHMARK(BM_CountChunkLines)->Unit(benchmark::kMillisecond);
 
+// For context: the same count through QFile::readLine, the way a plain program reads lines.
+void BM_ReadChunkLines(benchmark::State& state) {
+    for (auto _ : state) {
+        qint64 lines = 0;
+        for (int k = 0; k < 9; ++k) {
+            QFile file(data().paths.chunkFile(k));
+            if (!file.open(QIODevice::ReadOnly)) std::abort();
+            char line[4096];
+            while (file.readLine(line, sizeof line) > 0) ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_ReadChunkLines)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

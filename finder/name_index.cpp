@@ -1,6 +1,7 @@
 #include "finder/name_index.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <cstring>
@@ -186,6 +187,14 @@ void NameIndex::markReachable(size_t first, int k) {
 
 NameIndex NameIndex::read(const DataPaths& paths) {
     NameIndex index;
+    // Room for what a file of horses like the simulation's holds, so that the stores grow once:
+    // a record of about 200 bytes keeps about 50 of them.
+    qint64 bytes = 0;
+    for (int k = 0; k < kChunks; ++k) bytes += QFileInfo(paths.chunkFile(k)).size();
+    index.m_texts.reserve(qsizetype(bytes / 4));
+    index.m_names.reserve(qsizetype(bytes / 10));
+    index.m_entries.reserve(size_t(bytes / 150));
+    index.m_nameStart.reserve(size_t(bytes / 150));
     for (int k = 0; k < kChunks; ++k) {
         const QString path = paths.chunkFile(k);
         const size_t first = index.m_entries.size();
@@ -211,16 +220,18 @@ std::vector<qsizetype> NameIndex::matching(const QString& text) const {
     const std::boyer_moore_horspool_searcher searcher(needle->cbegin(), needle->cend());
     const char* names = m_names.constData();
     const char* end = names + m_names.size();
+    // Hits come in file order, so the entry that holds one is found by walking on from the
+    // entry of the last hit.
+    size_t row = 0;
     for (const char* from = names; from < end;) {
         const char* hit = std::search(from, end, searcher);
         if (hit == end) break;
         const qsizetype at = hit - names;
-        // The entry whose name holds the hit; a hit across two names matches neither.
-        const auto next = std::upper_bound(m_nameStart.begin(), m_nameStart.end(), at);
-        const qsizetype row = (next - m_nameStart.begin()) - 1;
-        if (at + needle->size() <= *next) {
-            rows.push_back(row);
-            from = names + *next;
+        while (m_nameStart[row + 1] <= at) ++row;
+        // A hit across two names matches neither.
+        if (at + needle->size() <= m_nameStart[row + 1]) {
+            rows.push_back(qsizetype(row));
+            from = names + m_nameStart[row + 1];
         } else {
             from = hit + 1;
         }

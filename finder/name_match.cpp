@@ -13,11 +13,9 @@ std::array<char, 256> makeFoldTable() {
     return table;
 }
 
-const std::array<char, 256> kFold = makeFoldTable();
-
 }  // namespace
 
-char foldedByte(char c) { return kFold[static_cast<unsigned char>(c)]; }
+const std::array<char, 256> kFoldedByte = makeFoldTable();
 
 QByteArray foldedName(const QString& name) {
     QByteArray folded = name.toLatin1();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <optional>
 
 // Names are compared ignoring case: each Latin-1 character is folded to its lower-case form
@@ -12,8 +13,9 @@ QByteArray foldedName(const QString& name);
 // The folded bytes of a typed search text; nullopt when it holds a character beyond Latin-1,
 // which no name can contain.
 std::optional<QByteArray> foldedSearchText(const QString& text);
-// The fold of one byte.
-char foldedByte(char c);
+// The fold of each byte, by its unsigned value.
+extern const std::array<char, 256> kFoldedByte;
+inline char foldedByte(char c) { return kFoldedByte[static_cast<unsigned char>(c)]; }
 
 // True when name contains text, ignoring case; the empty text is in every name.
 bool nameContains(const QString& name, const QString& text);
