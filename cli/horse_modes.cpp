@@ -14,7 +14,8 @@
 namespace {
 
 void writeJson(QTextStream& out, const QJsonObject& json) {
-    out << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));
+    // One line, for scripts and tools such as jq.
+    out << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) << '\n';
 }
 
 }  // namespace
