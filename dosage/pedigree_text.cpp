@@ -77,7 +77,7 @@ QString pedigreeText(const PedigreeView& view) {
     }
     const DosageFigures& f = view.figures;
     const QString duplicates = duplicatesText(duplicatedAncestors(view.ancestors));
-    text += row(QStringLiteral("Profile B-I-C-S-P"), profileText(f));
+    text += row(QStringLiteral("Quorvane Profile"), profileText(f));
     text += row(QStringLiteral("Total pts (max24)"), figureText(f[5]));
     text += row(QStringLiteral("CD"), figureText(f[6]));
     text += row(QStringLiteral("DI"), figureText(f[7]));

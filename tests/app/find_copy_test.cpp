@@ -141,7 +141,7 @@ TEST(FindAndCopy, F8CopiesWhatTheWindowShows) {
               "Sire's Dam-Sire     CHARLIE     1   1\n"
               "Dam-Sire's Sire     ALPHA       2\n"
               "Dam's Dam-Sire      BRAVO           1   1\n"
-              "Profile B-I-C-S-P   11-4-5-2-2\n"
+              "Quorvane Profile    11-4-5-2-2\n"
               "Total pts (max24)   24\n"
               "CD                  0.83\n"
               "DI                  2.69\n"

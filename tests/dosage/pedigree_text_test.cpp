@@ -62,7 +62,7 @@ TEST(PedigreeText, TheWholeText) {
               "Sire's Dam-Sire\n"
               "Dam-Sire's Sire     BRAVO                         1   1\n"
               "Dam's Dam-Sire      DELTA                                 2\n"
-              "Profile B-I-C-S-P   8-1-1-6-0\n"
+              "Quorvane Profile    8-1-1-6-0\n"
               "Total pts (max24)   16\n"
               "CD                  0.69\n"
               "DI                  1.46\n"
