@@ -42,8 +42,9 @@ void MainForm::createAdditions() {
         connect(this, &MainForm::chunksReplaced, this, [finder, loadNames] {
             if (*finder) loadNames();
         });
-        addMenuAction(QStringLiteral("Copy pedigree and figures"), QKeySequence(Qt::Key_F8),
-                      [this] { QApplication::clipboard()->setText(pedigreeText(shownPedigree())); });
+        addMenuAction(
+            QStringLiteral("Copy pedigree and figures"), QKeySequence(Qt::Key_F8),
+            [this] { QApplication::clipboard()->setText(pedigreeText(shownPedigree())); });
     }
 
     // Breeding plan (F9)

@@ -45,8 +45,8 @@ QString modesHelp() {
         for (const QString& a : mode.argumentNames) synopsis += u' ' + a;
         for (const QCommandLineOption& o : mode.options)
             synopsis += QStringLiteral(" [--") + o.names().constFirst() + u']';
-        text += QStringLiteral("  ") + synopsis + QStringLiteral("\n      ") + mode.description +
-                u'\n';
+        text +=
+            QStringLiteral("  ") + synopsis + QStringLiteral("\n      ") + mode.description + u'\n';
     }
     text += QStringLiteral(
         "\nExit status: 0 something was shown, 1 nothing was found, 2 a usage error or a bad "

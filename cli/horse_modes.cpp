@@ -62,9 +62,8 @@ CommandLineMode mateMode() {
                 const QString damsDamSire = nameArgument(run.arguments[2]);
                 const ChefTable table = readChefTable(run.paths.chefFile());
                 const CompletedSires sires = fillSires(run.paths.sireListFile(), sire, damSire);
-                PedigreeView view = pedigreeOf(
-                    table, {sire, sires.text4, damSire, sires.text6, sires.text7, sires.text8,
-                            damsDamSire});
+                PedigreeView view = pedigreeOf(table, {sire, sires.text4, damSire, sires.text6,
+                                                       sires.text7, sires.text8, damsDamSire});
                 view.ageSex = QStringLiteral(" New Foal");
                 if (run.parser.isSet(jsonOption()))
                     writeJson(run.out, pedigreeJson(view));
@@ -86,8 +85,8 @@ CommandLineMode findMode() {
                 std::vector<QStringList> rows;
                 while (reader.next(record)) {
                     if (!nameContains(record.name, text)) continue;
-                    rows.push_back({QString::number(record.id), record.name, record.age,
-                                    record.sex, record.sire, record.damSire});
+                    rows.push_back({QString::number(record.id), record.name, record.age, record.sex,
+                                    record.sire, record.damSire});
                 }
                 if (rows.empty()) {
                     run.err << "quorvane: no horse's name contains \"" << text << "\"\n";
@@ -99,10 +98,10 @@ CommandLineMode findMode() {
                                         QStringLiteral("sire"), QStringLiteral("damSire")});
                     for (const QStringList& row : rows) run.out << csvLine(row);
                 } else {
-                    run.out << alignedTable({QStringLiteral("ID"), QStringLiteral("Name"),
-                                             QStringLiteral("Age"), QStringLiteral("Sex"),
-                                             QStringLiteral("Sire"), QStringLiteral("Dam-Sire")},
-                                            rows);
+                    run.out << alignedTable(
+                        {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Age"),
+                         QStringLiteral("Sex"), QStringLiteral("Sire"), QStringLiteral("Dam-Sire")},
+                        rows);
                 }
                 return int(kShown);
             }};

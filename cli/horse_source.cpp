@@ -47,6 +47,7 @@ QString nameArgument(const QString& typed) {
     QString refused;
     for (QChar c : name)
         if (!isNameText(QString(c)) && !refused.contains(c)) refused += c;
-    throw UsageError{QStringLiteral("a name holds only A-Z, spaces and ' ( ) - . : \"%1\" has \"%2\"")
-                         .arg(typed, refused)};
+    throw UsageError{
+        QStringLiteral("a name holds only A-Z, spaces and ' ( ) - . : \"%1\" has \"%2\"")
+            .arg(typed, refused)};
 }

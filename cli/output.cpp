@@ -40,9 +40,9 @@ QString alignedTable(const QStringList& headings, const std::vector<QStringList>
 }
 
 QStringList ancestorKeys() {
-    return {QStringLiteral("sire"),           QStringLiteral("siresSire"),
-            QStringLiteral("damSire"),        QStringLiteral("siresSiresSire"),
-            QStringLiteral("siresDamSire"),   QStringLiteral("damSiresSire"),
+    return {QStringLiteral("sire"),         QStringLiteral("siresSire"),
+            QStringLiteral("damSire"),      QStringLiteral("siresSiresSire"),
+            QStringLiteral("siresDamSire"), QStringLiteral("damSiresSire"),
             QStringLiteral("damsDamSire")};
 }
 
@@ -50,9 +50,9 @@ namespace {
 
 // The keys of the ten figures in the order of the cells PT(35) to PT(44), then the additions.
 QStringList figureKeys() {
-    return {QStringLiteral("B"),     QStringLiteral("I"),       QStringLiteral("C"),
-            QStringLiteral("S"),     QStringLiteral("P"),       QStringLiteral("total"),
-            QStringLiteral("cd"),    QStringLiteral("di"),      QStringLiteral("speed"),
+    return {QStringLiteral("B"),      QStringLiteral("I"),  QStringLiteral("C"),
+            QStringLiteral("S"),      QStringLiteral("P"),  QStringLiteral("total"),
+            QStringLiteral("cd"),     QStringLiteral("di"), QStringLiteral("speed"),
             QStringLiteral("stamina")};
 }
 

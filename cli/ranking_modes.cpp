@@ -52,30 +52,31 @@ void writeRows(const ModeRun& run, CandidateKind kind, const std::vector<Ranking
 }  // namespace
 
 CommandLineMode bestMatesMode() {
-    return {QStringLiteral("best-mates"),
-            {QStringLiteral("MARE-ID")},
-            QStringLiteral("Every stallion of the sire list as a mate for the mare, in list order."),
-            {csvOption()},
-            [](const ModeRun& run) {
-                const qint32 id = idArgument(run.arguments[0]);
-                const ChefTable table = readChefTable(run.paths.chefFile());
-                const std::optional<BreedingRecord> mare =
-                    findHorseInBreedingFile(run.paths.breedingFile(), id);
-                if (!mare || !isFemale(mare->sex)) {
-                    run.err << "quorvane: no mare or filly with ID " << id << " in "
-                            << run.paths.breedingFile() << '\n';
-                    return int(kNothingFound);
-                }
-                const std::vector<RankingRow> rows =
-                    rankStallions(table, readSireList(run.paths.sireListFile()), *mare);
-                if (rows.empty()) {
-                    run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';
-                    return int(kNothingFound);
-                }
-                writeRows(run, CandidateKind::Stallion, rows, {QStringLiteral("stallion")},
-                          [](const RankingRow& row) { return QStringList{row.name}; });
-                return int(kShown);
-            }};
+    return {
+        QStringLiteral("best-mates"),
+        {QStringLiteral("MARE-ID")},
+        QStringLiteral("Every stallion of the sire list as a mate for the mare, in list order."),
+        {csvOption()},
+        [](const ModeRun& run) {
+            const qint32 id = idArgument(run.arguments[0]);
+            const ChefTable table = readChefTable(run.paths.chefFile());
+            const std::optional<BreedingRecord> mare =
+                findHorseInBreedingFile(run.paths.breedingFile(), id);
+            if (!mare || !isFemale(mare->sex)) {
+                run.err << "quorvane: no mare or filly with ID " << id << " in "
+                        << run.paths.breedingFile() << '\n';
+                return int(kNothingFound);
+            }
+            const std::vector<RankingRow> rows =
+                rankStallions(table, readSireList(run.paths.sireListFile()), *mare);
+            if (rows.empty()) {
+                run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';
+                return int(kNothingFound);
+            }
+            writeRows(run, CandidateKind::Stallion, rows, {QStringLiteral("stallion")},
+                      [](const RankingRow& row) { return QStringList{row.name}; });
+            return int(kShown);
+        }};
 }
 
 CommandLineMode bestMaresMode() {

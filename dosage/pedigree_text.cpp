@@ -5,11 +5,13 @@
 
 #include "dosage/duplicates.h"
 
-const std::array<QString, 7> kAncestorCaptions = {
-    QStringLiteral("Sire"),           QStringLiteral("Sire's Sire"),
-    QStringLiteral("Dam-Sire"),       QStringLiteral("Sire's Sire's Sire"),
-    QStringLiteral("Sire's Dam-Sire"), QStringLiteral("Dam-Sire's Sire"),
-    QStringLiteral("Dam's Dam-Sire")};
+const std::array<QString, 7> kAncestorCaptions = {QStringLiteral("Sire"),
+                                                  QStringLiteral("Sire's Sire"),
+                                                  QStringLiteral("Dam-Sire"),
+                                                  QStringLiteral("Sire's Sire's Sire"),
+                                                  QStringLiteral("Sire's Dam-Sire"),
+                                                  QStringLiteral("Dam-Sire's Sire"),
+                                                  QStringLiteral("Dam's Dam-Sire")};
 
 namespace {
 
@@ -46,7 +48,8 @@ QString horseLine(const PedigreeView& view) {
     const QString ageSex = view.ageSex.trimmed();
     if (view.id.isEmpty() && view.name.isEmpty()) return ageSex;
     QString line = view.id;
-    if (!view.name.isEmpty()) line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + view.name;
+    if (!view.name.isEmpty())
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + view.name;
     if (!ageSex.isEmpty()) line += QStringLiteral(", ") + ageSex;
     return line;
 }

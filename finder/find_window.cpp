@@ -33,8 +33,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || !m_index) return {};
         const qsizetype entry = m_rows[size_t(index.row())];
-        if (role == Qt::DisplayRole)
-            return m_index->text(entry, NameIndex::Column(index.column()));
+        if (role == Qt::DisplayRole) return m_index->text(entry, NameIndex::Column(index.column()));
         if (role == Qt::TextAlignmentRole && index.column() == NameIndex::kId)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
@@ -112,7 +111,8 @@ void FindWindow::filter() {
         return;
     }
     m_model->reset(m_index, m_index->matching(m_text->text()));
-    m_count->setText(QStringLiteral("%1 of %2 horses").arg(m_model->rowCount()).arg(m_index->size()));
+    m_count->setText(
+        QStringLiteral("%1 of %2 horses").arg(m_model->rowCount()).arg(m_index->size()));
     if (m_model->rowCount() > 0) m_list->setCurrentIndex(m_model->index(0, 0));
 }
 

@@ -56,8 +56,8 @@ struct Stable {
 // What the main window shows, in the form of the command line's JSON.
 QJsonObject shownAsJson(const MainForm& w) {
     QJsonObject json;
-    const char* keys[] = {"sire",           "siresSire",    "damSire",    "siresSiresSire",
-                          "siresDamSire",   "damSiresSire", "damsDamSire"};
+    const char* keys[] = {"sire",         "siresSire",    "damSire",    "siresSiresSire",
+                          "siresDamSire", "damSiresSire", "damsDamSire"};
     for (int k = 0; k < 7; ++k) json.insert(keys[k], w.chartBox(k + 3)->toPlainText());
     QJsonArray grid;
     for (int r = 0; r < 7; ++r) {
@@ -111,8 +111,8 @@ TEST(FindAndCopy, ASixDigitHorseIsShownWithoutTheIdBox) {
     QByteArray filler;
     filler.reserve(79996 * 140);
     for (int n = 4; n <= 79999; ++n) filler += breedingRecord(n);
-    Stable s(filler + horseWith(100000, "SIX DIGITS", "Horse",
-                                {"ALPHA", "A", "B", "C", "D", "E", "F"}));
+    Stable s(filler +
+             horseWith(100000, "SIX DIGITS", "Horse", {"ALPHA", "A", "B", "C", "D", "E", "F"}));
     s.window->lookUp(2);
     QTest::keyClick(s.window.get(), Qt::Key_F3);
     FindWindow* finder = s.finder();
@@ -153,7 +153,8 @@ TEST(FindAndCopy, F8CopiesWhatTheWindowShows) {
     s.window->showMating({"ALPHA", "BRAVO", "DELTA", "DELTA", "CHARLIE", "ECHO", "ECHO"});
     const QString foal = s.copied();
     EXPECT_TRUE(foal.startsWith("New Foal\n")) << foal.toStdString();
-    EXPECT_EQ(foal, runQuorvane({"--data", s.data.paths.dataDir, "mate", "alpha", "delta", "echo"}).out);
+    EXPECT_EQ(foal,
+              runQuorvane({"--data", s.data.paths.dataDir, "mate", "alpha", "delta", "echo"}).out);
 }
 
 // The command line's JSON of a horse holds what the main window shows for it.
@@ -161,8 +162,8 @@ TEST(FindAndCopy, ShowJsonEqualsTheMainWindow) {
     Stable s;
     for (int id : {1, 2, 3}) {
         s.window->lookUp(id);
-        const CliRun run = runQuorvane({"--data", s.data.paths.dataDir, "show",
-                                        QString::number(id), "--json"});
+        const CliRun run =
+            runQuorvane({"--data", s.data.paths.dataDir, "show", QString::number(id), "--json"});
         ASSERT_EQ(run.status, 0) << id << run.err.toStdString();
         QJsonObject cli = QJsonDocument::fromJson(run.out.toUtf8()).object();
         const QJsonObject shown = shownAsJson(*s.window);

@@ -105,7 +105,9 @@ TEST(CommandLine, ATableOfCases) {
          2,
          "",
          "quorvane: a name holds only A-Z, spaces and ' ( ) - . : \"d3lta!\" has \"3!\"\n"},
-        {{"mate", "alpha"}, 2, "",
+        {{"mate", "alpha"},
+         2,
+         "",
          "quorvane: mate takes SIRE DAM-SIRE DAMS-DAM-SIRE; see quorvane --help\n"},
         {{"find", "a"},
          0,
@@ -119,10 +121,14 @@ TEST(CommandLine, ATableOfCases) {
          0,
          "id,name,age,sex,sire,damSire\r\n10005,LOST HORSE,2,Colt,BRAVO,B\r\n",
          ""},
-        {{"find", "caf\u00e9", "--csv"}, 0,
-         "id,name,age,sex,sire,damSire\r\n2,CAF\u00c9 NOIR,4,Filly,N1,N3\r\n", ""},
-        {{"find", "or s", "--csv"}, 0,
-         "id,name,age,sex,sire,damSire\r\n3,\"RAIN, OR SHINE\",5,Mare,DELTA (IRE),DELTA\r\n", ""},
+        {{"find", "caf\u00e9", "--csv"},
+         0,
+         "id,name,age,sex,sire,damSire\r\n2,CAF\u00c9 NOIR,4,Filly,N1,N3\r\n",
+         ""},
+        {{"find", "or s", "--csv"},
+         0,
+         "id,name,age,sex,sire,damSire\r\n3,\"RAIN, OR SHINE\",5,Mare,DELTA (IRE),DELTA\r\n",
+         ""},
         {{"find", "zz"}, 1, "", "quorvane: no horse's name contains \"zz\"\n"},
         // The mare's side from her record, each stallion's from the sire list.
         {{"best-mates", "3", "--csv"},
@@ -136,7 +142,10 @@ TEST(CommandLine, ATableOfCases) {
          "ECHO,ECHO,ALPHA,DELTA (IRE),CHARLIE,BRAVO,ECHO,DELTA,5,2,6,6,5,24,-0.17,0.71,10.0,14.0,"
          "0.7143,-0.1667,1x3 ECHO; 2x3 DELTA\r\n",
          ""},
-        {{"best-mates", "1"}, 1, "", "quorvane: no mare or filly with ID 1 in %DATA%/breeding.txt\n"},
+        {{"best-mates", "1"},
+         1,
+         "",
+         "quorvane: no mare or filly with ID 1 in %DATA%/breeding.txt\n"},
         {{"best-mares", "echo"},
          0,
          "ID  Mare            Age  Sire  Sire's Sire  Dam-Sire     Sire's Sire's Sire  "
@@ -154,9 +163,11 @@ TEST(CommandLine, ATableOfCases) {
          0,
          "id,name,age,sire,siresSire,damSire,siresSiresSire,siresDamSire,damSiresSire,damsDamSire,"
          "B,I,C,S,P,total,cd,di,speed,stamina,diExact,cdExact,duplicates\r\n"
-         "2,CAF\u00c9 NOIR,4,ZARIDOR,ALPHA,N1,BRAVO,ECHO,N2,N3,4,1,2,0,1,8,0.88,3.00,6.0,2.0,3.0000,"
+         "2,CAF\u00c9 "
+         "NOIR,4,ZARIDOR,ALPHA,N1,BRAVO,ECHO,N2,N3,4,1,2,0,1,8,0.88,3.00,6.0,2.0,3.0000,"
          "0.8750,\r\n"
-         "3,\"RAIN, OR SHINE\",5,ZARIDOR,ALPHA,DELTA (IRE),BRAVO,ECHO,ECHO,DELTA,4,1,3,6,2,16,-0.06,"
+         "3,\"RAIN, OR SHINE\",5,ZARIDOR,ALPHA,DELTA "
+         "(IRE),BRAVO,ECHO,ECHO,DELTA,4,1,3,6,2,16,-0.06,"
          "0.68,6.5,9.5,0.6842,-0.0625,2x3 DELTA; 3x3 ECHO\r\n",
          ""},
         {{"best-mares", "zulu"}, 1, "", "quorvane: no stallion ZULU in %DATA%/QV_SireList\n"},
@@ -174,7 +185,8 @@ TEST(CommandLine, ATableOfCases) {
         const QString what = c.args.join(u' ');
         EXPECT_EQ(run.status, c.status) << what.toStdString();
         EXPECT_EQ(run.out, c.out) << what.toStdString();
-        EXPECT_EQ(run.err, QString(c.err).replace("%DATA%", data.paths.dataDir)) << what.toStdString();
+        EXPECT_EQ(run.err, QString(c.err).replace("%DATA%", data.paths.dataDir))
+            << what.toStdString();
     }
     // No stamp, no chunk folder, nothing else.
     EXPECT_EQ(filesUnder(data.dir.path()), before);
@@ -189,9 +201,9 @@ TEST(CommandLine, JsonOfAHorseAndOfAMating) {
     EXPECT_EQ(horse["name"].toString(), "RAIN, OR SHINE");
     EXPECT_EQ(horse["age"].toString(), "5");
     EXPECT_EQ(horse["sex"].toString(), "Mare");
-    const char* ancestors[][2] = {{"sire", "DELTA (IRE)"},      {"siresSire", "ECHO"},
-                                  {"damSire", "DELTA"},         {"siresSiresSire", "ALPHA"},
-                                  {"siresDamSire", "BRAVO"},    {"damSiresSire", "CHARLIE"},
+    const char* ancestors[][2] = {{"sire", "DELTA (IRE)"},   {"siresSire", "ECHO"},
+                                  {"damSire", "DELTA"},      {"siresSiresSire", "ALPHA"},
+                                  {"siresDamSire", "BRAVO"}, {"damSiresSire", "CHARLIE"},
                                   {"damsDamSire", "ECHO"}};
     for (const auto& a : ancestors) EXPECT_EQ(horse[a[0]].toString(), a[1]) << a[0];
     EXPECT_EQ(QJsonDocument(horse["grid"].toArray()).toJson(QJsonDocument::Compact),
@@ -200,8 +212,9 @@ TEST(CommandLine, JsonOfAHorseAndOfAMating) {
     EXPECT_EQ(QJsonDocument(horse["profile"].toArray()).toJson(QJsonDocument::Compact),
               R"(["3","2","4","12","3"])");
     // Figures without padding; exact values to four decimals; the duplicates by search name.
-    const char* figures[][2] = {{"total", "24"},      {"cd", "-0.42"},          {"di", "0.41"},
-                                {"speed", "7.0"},     {"stamina", "17.0"},      {"cdExact", "-0.4167"},
+    const char* figures[][2] = {{"total", "24"},       {"cd", "-0.42"},
+                                {"di", "0.41"},        {"speed", "7.0"},
+                                {"stamina", "17.0"},   {"cdExact", "-0.4167"},
                                 {"diExact", "0.4118"}, {"duplicates", "1x2 DELTA; 2x3 ECHO"}};
     for (const auto& f : figures) EXPECT_EQ(horse[f[0]].toString(), f[1]) << f[0];
 
@@ -233,8 +246,9 @@ TEST(CommandLine, FindsAHorseOnlyInTheLinesOfItsChunk) {
     QByteArray bytes;
     const QList<QByteArray> names = {"A", "B", "C", "D", "E", "F", "G"};
     for (qint32 r = 1; r <= 9999; ++r)
-        bytes += horse(r == 3 ? 10000 : r, r == 3 ? "EARLY TEN THOUSAND" : "HORSE " + QByteArray::number(r), 3,
-                       "Colt", names);
+        bytes += horse(r == 3 ? 10000 : r,
+                       r == 3 ? "EARLY TEN THOUSAND" : "HORSE " + QByteArray::number(r), 3, "Colt",
+                       names);
     // Record 10,000 begins on line 39,997: the first line of chunk 1.
     bytes += horse(10000, "TEN THOUSAND", 3, "Colt", names);
     bytes += horse(5, "LATE FIVE", 3, "Colt", names);
@@ -243,7 +257,8 @@ TEST(CommandLine, FindsAHorseOnlyInTheLinesOfItsChunk) {
         const char* id;
         int status;
         const char* name;
-    } cases[] = {{"10000", 0, "TEN THOUSAND"}, {"5", 0, "HORSE 5"}, {"3", 1, ""}, {"9999", 0, "HORSE 9999"}};
+    } cases[] = {
+        {"10000", 0, "TEN THOUSAND"}, {"5", 0, "HORSE 5"}, {"3", 1, ""}, {"9999", 0, "HORSE 9999"}};
     for (const auto& c : cases) {
         const CliRun run = runQuorvane(data.args({"show", c.id, "--json"}));
         EXPECT_EQ(run.status, c.status) << c.id;
@@ -252,8 +267,9 @@ TEST(CommandLine, FindsAHorseOnlyInTheLinesOfItsChunk) {
                 << c.id;
     }
     const CliRun found = runQuorvane(data.args({"find", "ten thousand", "--csv"}));
-    EXPECT_EQ(found.out, "id,name,age,sex,sire,damSire\r\n10000,EARLY TEN THOUSAND,3,Colt,A,C\r\n"
-                         "10000,TEN THOUSAND,3,Colt,A,C\r\n");
+    EXPECT_EQ(found.out,
+              "id,name,age,sex,sire,damSire\r\n10000,EARLY TEN THOUSAND,3,Colt,A,C\r\n"
+              "10000,TEN THOUSAND,3,Colt,A,C\r\n");
 }
 
 TEST(CommandLine, AMissingOrMalformedFileIsOneLineNamingIt) {
@@ -262,7 +278,8 @@ TEST(CommandLine, AMissingOrMalformedFileIsOneLineNamingIt) {
                        "2,\"TWO\",3,Colt\r\n2,A,B\r\n");
     const CliRun bad = runQuorvane(data.args({"find", "o"}));
     EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(bad.err.startsWith("quorvane: " + data.paths.breedingFile() + ", line ")) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.startsWith("quorvane: " + data.paths.breedingFile() + ", line "))
+        << bad.err.toStdString();
     EXPECT_EQ(bad.err.count(u'\n'), 1) << bad.err.toStdString();
     EXPECT_TRUE(bad.out.isEmpty());
 

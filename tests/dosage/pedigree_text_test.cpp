@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "dosage/pedigree_text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,8 +18,8 @@ TEST(PedigreeText, FiguresWithoutTheirPadding) {
     const struct {
         const char* shown;
         const char* text;
-    } cases[] = {{" 2.36", "2.36"}, {"   --", "--"}, {"  INF", "INF"}, {"-0.42", "-0.42"},
-                 {"  6.5", "6.5"},  {" 17.5", "17.5"}, {" 24", "24"},  {"", ""}};
+    } cases[] = {{" 2.36", "2.36"}, {"   --", "--"},   {"  INF", "INF"}, {"-0.42", "-0.42"},
+                 {"  6.5", "6.5"},  {" 17.5", "17.5"}, {" 24", "24"},    {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(figureText(c.shown), c.text) << c.shown;
 }
 
@@ -49,8 +49,8 @@ TEST(PedigreeText, HorseLines) {
 // A mating with a long name widens the name column; empty cells leave no trailing spaces; the
 // profile is written B-I-C-S-P.
 TEST(PedigreeText, TheWholeText) {
-    PedigreeView view = pedigreeOf(table(), {"ALPHA", "A VERY LONG NAME (GB)", "DELTA", "", "",
-                                             "BRAVO", "DELTA"});
+    PedigreeView view =
+        pedigreeOf(table(), {"ALPHA", "A VERY LONG NAME (GB)", "DELTA", "", "", "BRAVO", "DELTA"});
     view.ageSex = " New Foal";
     EXPECT_EQ(pedigreeText(view),
               "New Foal\n"

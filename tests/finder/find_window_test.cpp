@@ -1,3 +1,5 @@
+#include "finder/find_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "finder/find_window.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -25,10 +26,9 @@ struct FindFixture {
 
     FindFixture() {
         QDir().mkpath(paths.chunkDir());
-        writeFile(paths.chunkFile(0), record("1", "ZARIDOR", "Colt") +
-                                          record("2", "CAF\xC9 NOIR", "Filly") +
-                                          record("2", "DOR AGAIN", "Mare") +
-                                          record("3", "ADORA", "Mare"));
+        writeFile(paths.chunkFile(0),
+                  record("1", "ZARIDOR", "Colt") + record("2", "CAF\xC9 NOIR", "Filly") +
+                      record("2", "DOR AGAIN", "Mare") + record("3", "ADORA", "Mare"));
         for (int k = 1; k < 8; ++k) writeFile(paths.chunkFile(k), {});
         writeFile(paths.chunkFile(8), record("100000", "SIX DORS", "Horse"));
         window = std::make_unique<FindWindow>([this](qint32 id) { shown.push_back(id); });
@@ -56,10 +56,10 @@ TEST(FindWindow, ListsMatchingHorsesAsTheUserTypes) {
     EXPECT_EQ(f.rows().size(), 5);
     EXPECT_EQ(f.window->countLabel()->text(), "5 of 5 horses");
     QTest::keyClicks(f.window->findText(), "dor");
-    EXPECT_EQ(f.rows(), (QStringList{"1|ZARIDOR|4|Colt|SIRE 1|DAMSIRE 1",
-                                     "2|DOR AGAIN|4|Mare|SIRE 2|DAMSIRE 2",
-                                     "3|ADORA|4|Mare|SIRE 3|DAMSIRE 3",
-                                     "100000|SIX DORS|4|Horse|SIRE 100000|DAMSIRE 100000"}));
+    EXPECT_EQ(f.rows(),
+              (QStringList{"1|ZARIDOR|4|Colt|SIRE 1|DAMSIRE 1",
+                           "2|DOR AGAIN|4|Mare|SIRE 2|DAMSIRE 2", "3|ADORA|4|Mare|SIRE 3|DAMSIRE 3",
+                           "100000|SIX DORS|4|Horse|SIRE 100000|DAMSIRE 100000"}));
     EXPECT_EQ(f.window->countLabel()->text(), "4 of 5 horses");
     QTest::keyClicks(f.window->findText(), "s");
     EXPECT_EQ(f.rows(), QStringList{"100000|SIX DORS|4|Horse|SIRE 100000|DAMSIRE 100000"});
@@ -95,6 +95,7 @@ TEST(FindWindow, AHorseALookupCannotReachIsNotShown) {
     FindFixture f;
     f.window->findText()->setText("again");
     const QString message = closeModalDuring([&] { f.window->choose(0); });
-    EXPECT_TRUE(message.startsWith("Find Horse|DOR AGAIN (ID 2) cannot be shown")) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("Find Horse|DOR AGAIN (ID 2) cannot be shown"))
+        << message.toStdString();
     EXPECT_TRUE(f.shown.empty());
 }

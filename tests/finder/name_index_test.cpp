@@ -1,10 +1,11 @@
+#include "finder/name_index.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "breeding/record_reader.h"
-#include "finder/name_index.h"
 #include "shared/file_error.h"
 #include "tests/test_support.h"
 
@@ -17,7 +18,8 @@ struct Chunks {
     explicit Chunks(const std::vector<QByteArray>& chunks) {
         QDir().mkpath(paths.chunkDir());
         for (int k = 0; k < 9; ++k)
-            writeFile(paths.chunkFile(k), k < int(chunks.size()) ? chunks[size_t(k)] : QByteArray());
+            writeFile(paths.chunkFile(k),
+                      k < int(chunks.size()) ? chunks[size_t(k)] : QByteArray());
     }
 };
 
@@ -32,8 +34,7 @@ QStringList entries(const NameIndex& index) {
     QStringList out;
     for (qsizetype i = 0; i < index.size(); ++i) {
         QStringList fields{QString::number(index.chunk(i))};
-        for (int c = 0; c < NameIndex::kColumns; ++c)
-            fields << index.text(i, NameIndex::Column(c));
+        for (int c = 0; c < NameIndex::kColumns; ++c) fields << index.text(i, NameIndex::Column(c));
         out << fields.join(u'|');
     }
     return out;
@@ -46,8 +47,13 @@ QStringList readerEntries(const DataPaths& paths) {
         BreedingRecordReader reader(paths.chunkFile(k));
         BreedingRecord r;
         while (reader.next(r))
-            out << QStringList{QString::number(k), QString::number(r.id), r.name, r.age, r.sex,
-                               r.sire, r.damSire}
+            out << QStringList{QString::number(k),
+                               QString::number(r.id),
+                               r.name,
+                               r.age,
+                               r.sex,
+                               r.sire,
+                               r.damSire}
                        .join(u'|');
     }
     return out;
@@ -64,22 +70,26 @@ TEST(NameIndex, ReadsEveryRecordAsTheRecordReaderDoes) {
         QByteArray bytes;
     } cases[] = {
         {"plain records", plain},
-        {"LF line ends and no last line end",
-         QByteArray(plain).replace("\r\n", "\n").chopped(1)},
+        {"LF line ends and no last line end", QByteArray(plain).replace("\r\n", "\n").chopped(1)},
         {"a quoted name with a comma", record("3", "RAIN, OR SHINE")},
         {"a doubled quote", record("4", "SAY \"\"HI\"\"")},
-        {"blanks around fields", "5 , \"  NAME  \" ,3 , Colt \r\n5, SIRE  ,SS,SDS,SSS\r\n"
-                                 "5,\tDAMSIRE\t,DSS,0,0\r\n5,DDS,0,0,Bay\r\n"},
-        {"text after a closing quote", "6,\"NAME\"xx,3,Colt\r\n6,\"SIRE\" (IRE),SS,SDS,SSS\r\n"
-                                       "6,DS,DSS,0,0\r\n6,DDS,0,0,Bay\r\n"},
-        {"a quoted ID", "\"7\",NAME,3,Colt\r\n7,SIRE,SS,SDS,SSS\r\n7,DS,DSS,0,0\r\n7,DDS,0,0,Bay\r\n"},
-        {"a record on other lines", "8,NAME,\r\n3,Colt\r\n8,SIRE,SS,SDS,SSS\r\n8,DS,DSS,0,0\r\n"
-                                    "8,DDS,0,0,Bay\r\n"},
+        {"blanks around fields",
+         "5 , \"  NAME  \" ,3 , Colt \r\n5, SIRE  ,SS,SDS,SSS\r\n"
+         "5,\tDAMSIRE\t,DSS,0,0\r\n5,DDS,0,0,Bay\r\n"},
+        {"text after a closing quote",
+         "6,\"NAME\"xx,3,Colt\r\n6,\"SIRE\" (IRE),SS,SDS,SSS\r\n"
+         "6,DS,DSS,0,0\r\n6,DDS,0,0,Bay\r\n"},
+        {"a quoted ID",
+         "\"7\",NAME,3,Colt\r\n7,SIRE,SS,SDS,SSS\r\n7,DS,DSS,0,0\r\n7,DDS,0,0,Bay\r\n"},
+        {"a record on other lines",
+         "8,NAME,\r\n3,Colt\r\n8,SIRE,SS,SDS,SSS\r\n8,DS,DSS,0,0\r\n"
+         "8,DDS,0,0,Bay\r\n"},
         {"an empty line between records", record("9", "A") + "\r\n" + record("10", "B")},
         {"a lone CR ends a line", "11,NAME,3,Colt\r12x\r\n"},
         {"a quoted name over two lines", record("12", "TWO\r\nLINES")},
         {"empty fields", "13,,,\r\n13,,SS,SDS,SSS\r\n13,,DSS,0,0\r\n13,DDS,0,0,Bay\r\n"},
-        {"a signed ID", "+14,NAME,3,Colt\r\n14,SIRE,SS,SDS,SSS\r\n14,DS,DSS,0,0\r\n14,DDS,0,0,Bay\r\n"},
+        {"a signed ID",
+         "+14,NAME,3,Colt\r\n14,SIRE,SS,SDS,SSS\r\n14,DS,DSS,0,0\r\n14,DDS,0,0,Bay\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,19 +116,24 @@ TEST(NameIndex, AMalformedChunkNamesTheFileAndLine) {
 
 // A lookup reads the chunk its ID names and takes the first record with the ID there.
 TEST(NameIndex, KnowsWhichRecordsALookupReaches) {
-    const Chunks chunks({record("1", "ONE") + record("12345", "IN THE WRONG CHUNK") +
-                             record("1", "ONE AGAIN") + record("2", "TWO"),
-                         record("10001", "FIRST") + record("10000", "DOWN") +
-                             record("10001", "REPEATED"),
-                         {}, {}, {}, {}, {}, {},
-                         record("80000", "EIGHT") + record("100000", "SIX DIGITS")});
+    const Chunks chunks(
+        {record("1", "ONE") + record("12345", "IN THE WRONG CHUNK") + record("1", "ONE AGAIN") +
+             record("2", "TWO"),
+         record("10001", "FIRST") + record("10000", "DOWN") + record("10001", "REPEATED"),
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         record("80000", "EIGHT") + record("100000", "SIX DIGITS")});
     const NameIndex index = NameIndex::read(chunks.paths);
     QStringList got;
     for (qsizetype i = 0; i < index.size(); ++i)
         got << index.text(i, NameIndex::kName) + (index.reachable(i) ? " yes" : " no");
-    EXPECT_EQ(got, (QStringList{"ONE yes", "IN THE WRONG CHUNK no", "ONE AGAIN no", "TWO yes",
-                                "FIRST yes", "DOWN yes", "REPEATED no", "EIGHT yes",
-                                "SIX DIGITS yes"}));
+    EXPECT_EQ(got,
+              (QStringList{"ONE yes", "IN THE WRONG CHUNK no", "ONE AGAIN no", "TWO yes",
+                           "FIRST yes", "DOWN yes", "REPEATED no", "EIGHT yes", "SIX DIGITS yes"}));
 }
 
 TEST(NameIndex, MatchesPartsOfNamesIgnoringCase) {
@@ -132,11 +147,11 @@ TEST(NameIndex, MatchesPartsOfNamesIgnoringCase) {
     } cases[] = {
         {"dor", {1, 4, 10000}},
         {"DOR", {1, 4, 10000}},
-        {"or", {1, 2, 4, 10000}},    // BORA BORA counts once
-        {"orb", {}},                 // ZARIDOR + BORA: never across two names
-        {"caf\u00e9", {3}},          // é matches É
-        {"\u0100", {}},              // beyond Latin-1: in no name
-        {"", {1, 2, 3, 4, 10000}},   // everything
+        {"or", {1, 2, 4, 10000}},   // BORA BORA counts once
+        {"orb", {}},                // ZARIDOR + BORA: never across two names
+        {"caf\u00e9", {3}},         // é matches É
+        {"\u0100", {}},             // beyond Latin-1: in no name
+        {"", {1, 2, 3, 4, 10000}},  // everything
         {"e d", {4}},
         {"DORRIT", {4}},
         {"ZARIDORX", {}},
@@ -154,8 +169,8 @@ TEST(NameIndex, AgreesWithAPlainScan) {
     const char* parts[] = {"AMBER", "bra", "C\xC9", "dUSK", "Ember", "fa"};
     QStringList names;
     for (int i = 1; i <= 500; ++i) {
-        const QByteArray name = QByteArray(parts[i % 6]) + parts[(i / 6) % 6] + " " +
-                                QByteArray::number(i % 37);
+        const QByteArray name =
+            QByteArray(parts[i % 6]) + parts[(i / 6) % 6] + " " + QByteArray::number(i % 37);
         names << QString::fromLatin1(name);
         chunk += record(QByteArray::number(i), name);
     }
