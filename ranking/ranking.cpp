@@ -1,5 +1,7 @@
 #include "ranking/ranking.h"
 
+#include <QFileInfo>
+
 #include "breeding/record_reader.h"
 
 namespace {
@@ -128,6 +130,12 @@ Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
 Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
                   const QStringList& breedingFiles) {
     Ranking ranking;
+    // Growing a vector of large rows copies them and touches fresh memory again and again; a
+    // record of the export takes about 200 bytes and about half the horses are mares, so this
+    // usually holds them all (memory reserved and never written costs only address space).
+    qint64 bytes = 0;
+    for (const QString& path : breedingFiles) bytes += QFileInfo(path).size();
+    ranking.rows.reserve(static_cast<std::size_t>(bytes / 200));
     FoalCalculator calculator(table);
     BreedingRecord record;
     qint64 order = 0;
