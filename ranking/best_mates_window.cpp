@@ -118,7 +118,8 @@ void BestMatesWindow::createFilters() {
             box->setValidator(validator);
             box->setMaximumWidth(60);
         } else {
-            box->setMaximumWidth(200);
+            box->setMinimumWidth(
+                fontMetrics().horizontalAdvance(QStringLiteral("any ancestor or name")) + 40);
             box->setPlaceholderText(tr("any ancestor or name"));
         }
         box->setClearButtonEnabled(i == 4);
@@ -157,6 +158,21 @@ void BestMatesWindow::createTable() {
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_table->setWordWrap(false);
+    // The figures are what a breeder compares, so they come right after the candidate, before
+    // the other ancestors; copy and export follow the order shown.
+    QHeaderView* header = m_table->horizontalHeader();
+    const std::vector<RankColumn>& columns = m_model->columns();
+    const int firstAncestor = m_candidates == CandidateKind::Stallion ? 1 : 3;
+    const int firstFigure = static_cast<int>(
+        std::find(columns.begin(), columns.end(), RankColumn::B) - columns.begin());
+    for (int f = 0; f < 10; ++f) header->moveSection(firstFigure + f, firstAncestor + f);
+    const int digit = fontMetrics().horizontalAdvance(u'0');
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const RankColumn column = columns[static_cast<std::size_t>(c)];
+        const bool wide = column == RankColumn::Speed || column == RankColumn::Stamina ||
+                          column == RankColumn::Total || column == RankColumn::Id;
+        header->resizeSection(c, isNumericColumn(column) ? digit * (wide ? 7 : 5) + 8 : digit * 17);
+    }
     m_table->installEventFilter(this);
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { openCurrent(); });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -415,7 +431,20 @@ void BestMatesWindow::copySelection() {
         viewRows.push_back(i.row());
     if (viewRows.empty()) return;
     std::sort(viewRows.begin(), viewRows.end());
-    QApplication::clipboard()->setText(m_model->tsvOf(viewRows));
+    std::vector<int> indices;
+    for (int v : viewRows) indices.push_back(m_model->shown()[static_cast<std::size_t>(v)]);
+    QApplication::clipboard()->setText(tsvText(m_model->rows(), indices, shownColumns()));
+}
+
+std::vector<RankColumn> BestMatesWindow::shownColumns() const {
+    std::vector<RankColumn> columns;
+    const QHeaderView* header = m_table->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            columns.push_back(m_model->columns()[static_cast<std::size_t>(logical)]);
+    }
+    return columns;
 }
 
 void BestMatesWindow::ExportCsv_Click() {
@@ -427,7 +456,7 @@ void BestMatesWindow::ExportCsv_Click() {
 
 void BestMatesWindow::exportCsv(const QString& path) {
     try {
-        writeTextFile(path, m_model->csv());
+        writeTextFile(path, csvText(m_model->rows(), m_model->shown(), shownColumns()));
     } catch (const FileError& e) {
         QMessageBox::critical(this, tr("File Error"), e.message());
     }

@@ -7,6 +7,7 @@
 
 #include "dosage/chef_table.h"
 #include "ranking/ranking.h"
+#include "ranking/ranking_table.h"
 #include "shared/data_paths.h"
 
 class DosagePlot;
@@ -77,6 +78,8 @@ private:
     void selectIndex(int index);
     int currentIndex() const;
     void ExportCsv_Click();
+    // The model's columns in the order the table shows them.
+    std::vector<RankColumn> shownColumns() const;
 
     CandidateKind m_candidates;
     const ChefTable& m_chefTable;

@@ -146,12 +146,15 @@ TEST_F(BestMatesWindowTest, CtrlCCopiesTheSelectedRowsAsTabSeparatedText) {
                                          QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     QApplication::clipboard()->clear();
     QTest::keyClick(w->table(), Qt::Key_C, Qt::ControlModifier);
-    const QStringList lines = QApplication::clipboard()->text().split(u'\n');
-    ASSERT_EQ(lines.size(), 4) << QApplication::clipboard()->text().toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Sire\tSire's Sire\tDam-Sire\t")));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("ALPHA\tBRAVO\tALPHA\t")));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("ECHO\tALPHA\tALPHA\tSMITH, \"JR\"\t")));
-    EXPECT_EQ(lines[3], QString());
+    // The columns in the order shown: the candidate, the figures, the other ancestors.
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("Sire\tB\tI\tC\tS\tP\tTotal\tCD\tDI\tSpeed\tStamina\tSire's Sire\t"
+                             "Dam-Sire\tSire's Sire's Sire\tSire's Dam-Sire\tDam-Sire's Sire\t"
+                             "Dam's Dam-Sire\n"
+                             "ALPHA\t14\t4\t2\t4\t0\t24\t1.17\t3.80\t19.0\t5.0\tBRAVO\tALPHA\t"
+                             "DELTA\tCHARLIE\tCHARLIE\tDELTA\n"
+                             "ECHO\t9\t2\t5\t2\t4\t22\t0.45\t1.58\t13.5\t8.5\tALPHA\tALPHA\t"
+                             "SMITH, \"JR\"\tBRAVO\tCHARLIE\tDELTA\n"));
 }
 
 TEST_F(BestMatesWindowTest, ExportWritesTheFilteredTableAsCsvAndReportsAFailure) {
@@ -161,10 +164,16 @@ TEST_F(BestMatesWindowTest, ExportWritesTheFilteredTableAsCsvAndReportsAFailure)
     const QString path = dir.filePath(QStringLiteral("out.csv"));
     w->exportCsv(path);
     const QByteArray csv = readFile(path);
-    EXPECT_TRUE(csv.startsWith("Sire,Sire's Sire,Dam-Sire,Sire's Sire's Sire,"));
+    EXPECT_TRUE(
+        csv.startsWith("Sire,B,I,C,S,P,Total,CD,DI,Speed,Stamina,Sire's Sire,Dam-Sire,"
+                       "Sire's Sire's Sire,Sire's Dam-Sire,Dam-Sire's Sire,"
+                       "Dam's Dam-Sire\r\n"));
     EXPECT_EQ(csv.count("\r\n"), 3);  // DELTA's row has ECHO as his sire
-    EXPECT_TRUE(csv.contains("\r\nDELTA,ECHO,ALPHA,FOXTROT,")) << csv.toStdString();
-    EXPECT_TRUE(csv.contains("\r\nECHO,ALPHA,ALPHA,\"SMITH, \"\"JR\"\"\",")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("\r\nDELTA,")) << csv.toStdString();
+    EXPECT_TRUE(
+        csv.endsWith("\r\nECHO,9,2,5,2,4,22,0.45,1.58,13.5,8.5,ALPHA,ALPHA,"
+                     "\"SMITH, \"\"JR\"\"\",BRAVO,CHARLIE,DELTA\r\n"))
+        << csv.toStdString();
 
     const QString bad = dir.filePath(QStringLiteral("missing/out.csv"));
     const QString box = closeModalDuring([&] { w->exportCsv(bad); });
