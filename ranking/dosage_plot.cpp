@@ -34,6 +34,7 @@ void DosagePlot::setPoints(std::vector<Point> points) {
     for (const Point& p : m_points)
         if (std::isfinite(p.di)) top = std::max(top, p.di);
     m_diTop = std::clamp(std::ceil(top), 1.0, kMaxDiTop);
+    m_picture = QPixmap();
     update();
 }
 
@@ -73,8 +74,33 @@ int DosagePlot::indexAt(const QPointF& pos) const {
     return best;
 }
 
+void DosagePlot::resizeEvent(QResizeEvent* event) {
+    m_picture = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
 void DosagePlot::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.size() != size() * ratio) {
+        m_picture = QPixmap(size() * ratio);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(palette().color(QPalette::Base));
+        QPainter picture(&m_picture);
+        paintPicture(picture);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, m_picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Point& p : m_points) {
+        if (p.index != m_selected) continue;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(kSelectedColour, 2));
+        painter.drawEllipse(position(p.cd, p.di), 6.5, 6.5);
+        break;
+    }
+}
+
+void DosagePlot::paintPicture(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = plotArea();
     const QFontMetrics fm(font());
@@ -129,14 +155,6 @@ void DosagePlot::paintEvent(QPaintEvent*) {
     }
     painter.setBrush(kOverColour);
     painter.drawPath(over);
-
-    for (const Point& p : m_points) {
-        if (p.index != m_selected) continue;
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(kSelectedColour, 2));
-        painter.drawEllipse(position(p.cd, p.di), 6.5, 6.5);
-        break;
-    }
 }
 
 void DosagePlot::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <vector>
 
@@ -39,9 +40,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QRectF plotArea() const;
+    // Draws the axes and the points; kept in m_picture so that a new selection (a key press in
+    // the table) repaints only the ring, also over 50,000 points.
+    void paintPicture(QPainter& painter);
+
+    QPixmap m_picture;
 
     std::vector<Point> m_points;
     int m_selected = -1;

@@ -271,6 +271,35 @@ TEST_F(BestMatesWindowTest, AClickOnAPointSelectsItsRow) {
     EXPECT_EQ(w->plot()->selected(), 2);
 }
 
+// Saved beside the test program, to be looked at.
+TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
+    auto w = open(CandidateKind::Stallion);
+    w->resize(1180, 660);
+    w->rankForId(1);
+    QApplication::processEvents();
+    const QImage window = w->grab().toImage();
+    EXPECT_TRUE(window.save(QStringLiteral("best-mates-window.png")));
+    const QImage plot = w->plot()->grab().toImage();
+    const qreal ratio = plot.devicePixelRatio();
+    auto colourAt = [&](QPointF at) { return plot.pixelColor((at * ratio).toPoint()); };
+    for (const DosagePlot::Point& p : w->plot()->points()) {
+        const QColor c = colourAt(w->plot()->position(p.cd, p.di));
+        EXPECT_GT(c.blue(), c.red() + 40) << "point " << p.index << " is drawn";
+    }
+    // The ring around the selected point (row 0) is red, 6.5 px from its centre.
+    const auto& selected = w->model()->rows()[0];
+    const QPointF centre = w->plot()->position(*selected.exact.cd, *selected.exact.di);
+    auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    EXPECT_TRUE(red(colourAt(centre + QPointF(6.5, 0))));
+    // Another row selected: the ring moves to it.
+    w->table()->setCurrentIndex(w->model()->index(2, 0));
+    const QImage after = w->plot()->grab().toImage();
+    EXPECT_FALSE(red(after.pixelColor(((centre + QPointF(6.5, 0)) * ratio).toPoint())));
+    const auto& other = w->model()->rows()[2];
+    const QPointF moved = w->plot()->position(*other.exact.cd, *other.exact.di);
+    EXPECT_TRUE(red(after.pixelColor(((moved + QPointF(6.5, 0)) * ratio).toPoint())));
+}
+
 TEST_F(BestMatesWindowTest, PlotScaleAndPositions) {
     DosagePlot plot;
     plot.resize(400, 300);
