@@ -448,9 +448,12 @@ std::vector<RankColumn> BestMatesWindow::shownColumns() const {
 }
 
 void BestMatesWindow::ExportCsv_Click() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export CSV"),
-                                                      QDir::home().filePath(tr("best-mates.csv")),
-                                                      tr("CSV files (*.csv);;All files (*)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Export CSV"),
+                                     QDir::home().filePath(m_candidates == CandidateKind::Stallion
+                                                               ? QStringLiteral("best-mates.csv")
+                                                               : QStringLiteral("best-mares.csv")),
+                                     tr("CSV files (*.csv);;All files (*)"));
     if (!path.isEmpty()) exportCsv(path);
 }
 
