@@ -1,4 +1,9 @@
+#include <QKeySequence>
+#include <QPointer>
+#include <memory>
+
 #include "app/main_window.h"
+#include "ranking/best_mates_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +21,36 @@
 // function key (addMenuAction). Each feature keeps its own lines below.
 void MainForm::createAdditions() {
     // Best mates and best mares (F6, F7)
+    {
+        const struct {
+            CandidateKind candidates;
+            QString text;
+            Qt::Key key;
+        } entries[] = {
+            {CandidateKind::Stallion, QStringLiteral("Best mates for this mare..."), Qt::Key_F6},
+            {CandidateKind::Mare, QStringLiteral("Best mares for this stallion..."), Qt::Key_F7},
+        };
+        for (const auto& entry : entries) {
+            // One window of each kind, made on first use.
+            auto window = std::make_shared<QPointer<BestMatesWindow>>();
+            const CandidateKind candidates = entry.candidates;
+            addMenuAction(entry.text, QKeySequence(entry.key), [this, window, candidates] {
+                if (!*window) {
+                    *window = new BestMatesWindow(candidates, m_chefTable, m_paths, this);
+                    (*window)->setOpenHandler([this](const AncestorNames& line) {
+                        showMating(line);
+                        raise();
+                        activateWindow();
+                    });
+                    connect(this, &MainForm::chunksReplaced, *window, &BestMatesWindow::refresh);
+                }
+                (*window)->show();
+                (*window)->raise();
+                (*window)->activateWindow();
+                (*window)->rankForId(shownId());
+            });
+        }
+    }
 
     // Find by name (F3) and copy (F8)
     {
@@ -54,8 +89,8 @@ PedigreeView MainForm::shownPedigree() const {
     PedigreeView view;
     view.name = chartText(2);
     view.ageSex = ageSex()->text();
-    // The ID box is empty after a mating and after a lookup of a longer ID.
-    if (!view.name.isEmpty()) view.id = QString::number(m_searchedId);
+    // Not the ID box: it is empty after a lookup of a longer ID.
+    if (!view.name.isEmpty() && shownId() > 0) view.id = QString::number(shownId());
     for (int k = 0; k < 7; ++k) view.ancestors[size_t(k)] = chartText(k + 3);
     for (int i = 0; i < 35; ++i) view.grid[size_t(i)] = pt(i)->text();
     for (int i = 0; i < 10; ++i) view.figures[size_t(i)] = pt(35 + i)->text();

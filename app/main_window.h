@@ -51,6 +51,9 @@ public:
     const DataPaths& paths() const { return m_paths; }
     // The horse or foal as the window shows it, for the copy (F8).
     PedigreeView shownPedigree() const;
+    // The ID the last lookup asked for while the chart still shows that lookup; 0 when none was
+    // made or a foal has been shown since.
+    qint32 shownId() const;
 
 signals:
     // The chunk files were cut again from a new breeding file.
