@@ -11,6 +11,7 @@
 #include "breeding/record_reader.h"
 #include "finder/name_match.h"
 #include "shared/file_error.h"
+#include "shared/huge_pages.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ void NameIndex::truncate(size_t entries) {
 
 bool NameIndex::readChunkQuickly(const QString& path, int k) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    // Unbuffered: the blocks go straight into the buffer below, with no copy in between.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
     QByteArray buffer(kBlock, Qt::Uninitialized);
     qsizetype kept = 0;  // an unfinished line carried to the front of the buffer
     int lineOfRecord = 0;
@@ -195,6 +197,12 @@ NameIndex NameIndex::read(const DataPaths& paths) {
     index.m_names.reserve(qsizetype(bytes / 10));
     index.m_entries.reserve(size_t(bytes / 150));
     index.m_nameStart.reserve(size_t(bytes / 150));
+    // Written once, megabytes at a time: in 4 KiB pages the page faults of the new memory cost
+    // more than the reading (measured on the development machine, a virtual machine).
+    adviseHugePages(index.m_texts.data(), size_t(index.m_texts.capacity()));
+    adviseHugePages(index.m_names.data(), size_t(index.m_names.capacity()));
+    adviseHugePages(index.m_entries.data(), index.m_entries.capacity() * sizeof(Entry));
+    adviseHugePages(index.m_nameStart.data(), index.m_nameStart.capacity() * sizeof(qsizetype));
     for (int k = 0; k < kChunks; ++k) {
         const QString path = paths.chunkFile(k);
         const size_t first = index.m_entries.size();
