@@ -1,20 +1,15 @@
-#include <QKeySequence>
-#include <QPointer>
-#include <memory>
-
-#include "app/main_window.h"
-#include "ranking/best_mates_window.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <memory>
 
+#include "app/main_window.h"
 #include "dosage/pedigree_text.h"
 #include "finder/find_window.h"
+#include "ranking/best_mates_window.h"
 #include "shared/file_error.h"
 
 // The windows added beside the original two, each reached through the right-click menu and a
