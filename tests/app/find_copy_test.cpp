@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
@@ -76,6 +77,16 @@ QJsonObject shownAsJson(const MainForm& w) {
 }
 
 }  // namespace
+
+TEST(FindAndCopy, TheRightClickMenuHoldsBothEntries) {
+    Stable s;
+    QStringList entries;
+    for (const QAction* a : s.window->actions())
+        entries << a->text() + " " + a->shortcut().toString();
+    EXPECT_TRUE(entries.contains("Find horse by name... F3")) << entries.join(", ").toStdString();
+    EXPECT_TRUE(entries.contains("Copy pedigree and figures F8")) << entries.join(", ").toStdString();
+    EXPECT_EQ(s.window->contextMenuPolicy(), Qt::ActionsContextMenu);
+}
 
 TEST(FindAndCopy, F3FindsAHorseByNameAndShowsItAsALookup) {
     Stable s;
