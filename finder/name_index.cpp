@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "breeding/breeding_record.h"
 #include "breeding/record_reader.h"
@@ -17,6 +22,8 @@ namespace {
 
 constexpr int kChunks = 9;
 constexpr qsizetype kBlock = 256 * 1024;
+// Bytes after a block's end, zero, so that the masks of a line near the end can be read whole.
+constexpr qsizetype kPadding = 256;
 // The field reader refuses longer fields; the quick path leaves such lines to it.
 constexpr qsizetype kLongestLine = 1024 * 1024;
 
@@ -78,6 +85,224 @@ bool plainId(const Field& f, qint32& id) {
     return true;
 }
 
+// plainId for a field that may be read 8 bytes from its start (it lies in a padded block),
+// without a loop, whose exit would often be mispredicted.
+bool plainIdPadded(const Field& f, qint32& id) {
+    if (f.size < 1 || f.size > 8) return plainId(f, id);
+    quint64 v;
+    std::memcpy(&v, f.data, 8);
+    if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN) return plainId(f, id);
+    // The field's bytes, the bytes after it made '0'.
+    const quint64 keep = f.size == 8 ? ~quint64(0) : (quint64(1) << (8 * f.size)) - 1;
+    constexpr quint64 kZeros = 0x3030303030303030;
+    v = (v & keep) | (kZeros & ~keep);
+    // Every byte a digit: high nibble 3, low nibble at most 9.
+    constexpr quint64 kHigh = 0xF0F0F0F0F0F0F0F0;
+    if ((v & kHigh) != kZeros || ((v + 0x0606060606060606) & kHigh) != kZeros) return false;
+    // The digits moved to the last bytes, zeros before them, then combined pairwise.
+    v = (v & 0x0F0F0F0F0F0F0F0F) << (8 * (8 - f.size));
+    v = (v * 2561) >> 8 & 0x00FF00FF00FF00FF;
+    v = (v * 6553601) >> 16 & 0x0000FFFF0000FFFF;
+    v = (v * 42949672960001) >> 32;
+    id = qint32(v);
+    return true;
+}
+
+// Texts are copied and folded in pieces of this many bytes.
+constexpr qsizetype kCopied = 16;
+
+// The fold (name_match.h) of kCopied bytes.
+inline void foldPiece(const char* from, char* to) {
+#if defined(__SSE2__)
+    // A-Z and the Latin-1 capitals (0xC0 to 0xDE but 0xD7) get the bit 0x20.
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('A' - 1)),
+                                        _mm_cmplt_epi8(x, _mm_set1_epi8('Z' + 1)));
+    // Compared as signed bytes: 0xC0 to 0xDE are -64 to -34.
+    const __m128i latin = _mm_andnot_si128(
+        _mm_cmpeq_epi8(x, _mm_set1_epi8(char(0xD7))),
+        _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(char(0xBF))),
+                      _mm_cmplt_epi8(x, _mm_set1_epi8(char(0xDF)))));
+    const __m128i bit = _mm_and_si128(_mm_or_si128(ascii, latin), _mm_set1_epi8(0x20));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(x, bit));
+#else
+    for (qsizetype i = 0; i < kCopied; ++i) to[i] = foldedByte(from[i]);
+#endif
+}
+
+// One bit per byte of a block for each kind of byte that a line's split looks at: bit i of
+// word w stands for byte 64 * w + i.
+enum ByteKind { kLf, kCr, kComma, kQuote, kBlank, kKinds };
+struct MaskWord {
+    quint64 of[kKinds];
+};
+using ByteMasks = std::vector<MaskWord>;
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The bits of the bytes of v (32 of them) that equal c.
+__attribute__((target("avx2"), always_inline)) inline quint64 bytesEqual(__m256i v, char c) {
+    return quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(c))));
+}
+
+__attribute__((target("avx2"))) void fillMasksAvx2(const char* data, size_t words,
+                                                    ByteMasks& m) {
+    for (size_t w = 0; w < words; ++w) {
+        quint64* of = m[w].of;
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 64 * w));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 64 * w + 32));
+        of[kLf] = bytesEqual(a, '\n') | bytesEqual(b, '\n') << 32;
+        of[kCr] = bytesEqual(a, '\r') | bytesEqual(b, '\r') << 32;
+        of[kComma] = bytesEqual(a, ',') | bytesEqual(b, ',') << 32;
+        of[kQuote] = bytesEqual(a, '"') | bytesEqual(b, '"') << 32;
+        of[kBlank] = bytesEqual(a, ' ') | bytesEqual(a, '\t') |
+                     (bytesEqual(b, ' ') | bytesEqual(b, '\t')) << 32;
+    }
+}
+
+inline quint64 bytesEqual(__m128i v, char c) {
+    return quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+
+void fillMasksSse2(const char* data, size_t words, ByteMasks& m) {
+    for (size_t w = 0; w < words; ++w) {
+        quint64* of = m[w].of;
+        std::fill(of, of + kKinds, 0);
+        for (int i = 0; i < 64; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 64 * w + i));
+            of[kLf] |= bytesEqual(v, '\n') << i;
+            of[kCr] |= bytesEqual(v, '\r') << i;
+            of[kComma] |= bytesEqual(v, ',') << i;
+            of[kQuote] |= bytesEqual(v, '"') << i;
+            of[kBlank] |= (bytesEqual(v, ' ') | bytesEqual(v, '\t')) << i;
+        }
+    }
+}
+
+// The masks of the first words 64-byte words of data.
+void fillMasks(const char* data, size_t words, ByteMasks& m) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        fillMasksAvx2(data, words, m);
+    else
+        fillMasksSse2(data, words, m);
+}
+#else
+void fillMasks(const char* data, size_t words, ByteMasks& m) {
+    for (size_t w = 0; w < words; ++w) {
+        quint64* of = m[w].of;
+        std::fill(of, of + kKinds, 0);
+        for (int i = 0; i < 64; ++i) {
+            const char c = data[64 * w + i];
+            of[kLf] |= quint64(c == '\n') << i;
+            of[kCr] |= quint64(c == '\r') << i;
+            of[kComma] |= quint64(c == ',') << i;
+            of[kQuote] |= quint64(c == '"') << i;
+            of[kBlank] |= quint64(isBlank(c)) << i;
+        }
+    }
+}
+#endif
+
+#if defined(__SIZEOF_INT128__)
+using Bits = unsigned __int128;
+
+// The 128 bits of the kind's mask from bit at on.
+inline Bits bitsFrom(const ByteMasks& m, ByteKind kind, size_t at) {
+    const size_t w = at / 64;
+    const unsigned s = at % 64;
+    const quint64 w0 = m[w].of[kind], w1 = m[w + 1].of[kind], w2 = m[w + 2].of[kind];
+    // Shifted in two steps, so that nothing of the next word comes in when s is 0.
+    const quint64 low = w0 >> s | (w1 << 1) << (63 - s);
+    const quint64 high = w1 >> s | (w2 << 1) << (63 - s);
+    return Bits(high) << 64 | low;
+}
+
+// The lowest set bit of b, which has one; without a branch, which would often be mispredicted.
+inline int lowestBit(Bits b) {
+    const quint64 low = quint64(b);
+    const bool inLow = low != 0;
+    return __builtin_ctzll(inLow ? low : quint64(b >> 64)) + (inLow ? 0 : 64);
+}
+
+// Splits the line that begins at byte at of the block into the first want of its count fields
+// by the block's masks, when its LF lies within 128 bytes and the line is so plain that the
+// masks tell everything: a CR only at its end, quotes only around whole fields, no blank next to
+// a field's comma or at the line's ends, no comma at its end. Gives the fields exactly as
+// splitPlainLine and the line's length (without the LF); false leaves the line to
+// splitPlainLine.
+template <int count, int want>
+bool splitWithMasks(const char* block, size_t at, const ByteMasks& m, Field* fields,
+                    size_t& length) {
+    const Bits lf = bitsFrom(m, kLf, at);
+    if (!lf) return false;
+    const Bits lfBit = lf & (~lf + 1);
+    length = size_t(lowestBit(lfBit));
+    // The bit of the line's end: its CR when it has one, else its LF.
+    Bits endBit = lfBit;
+    if (const Bits cr = bitsFrom(m, kCr, at) & (lfBit - 1)) {
+        if (cr != lfBit >> 1) return false;
+        endBit = cr;
+    }
+    const Bits line = endBit - 1;
+    const Bits last = endBit >> 1;
+    Bits commas = bitsFrom(m, kComma, at) & line;
+    if (!line || (commas & last)) return false;
+    if (Bits quotes = bitsFrom(m, kQuote, at) & line) {
+        // Quotes pair up, each pair around a whole field: opening where a field begins, closing
+        // where it ends; the commas between them are the field's.
+        Bits inside = 0, opens = 0, closes = 0;
+        while (quotes) {
+            const Bits open = quotes & (~quotes + 1);
+            quotes ^= open;
+            const Bits close = quotes & (~quotes + 1);
+            if (!close) return false;
+            quotes ^= close;
+            inside |= close - open;
+            opens |= open;
+            closes |= close;
+        }
+        commas &= ~inside;
+        if ((opens & ~(commas << 1 | 1)) || (closes & ~(commas >> 1 | last))) return false;
+    }
+    // Blanks around an unquoted field are not part of it: such lines go the long way.
+    if (bitsFrom(m, kBlank, at) & (commas << 1 | commas >> 1 | 1 | last)) return false;
+    const char* b = block + at;
+    const size_t e = size_t(lowestBit(endBit));
+    size_t from = 0;
+    for (int n = 0; n < count; ++n) {
+        size_t to = e;
+        if (n + 1 < count) {
+            if (!commas) return false;  // too few fields
+            to = size_t(lowestBit(commas));
+            commas &= commas - 1;
+        }
+        if (n < want) {
+            const bool quoted = b[from] == '"';
+            fields[n] = {b + from + quoted, qsizetype(to - from) - 2 * quoted};
+        }
+        from = to + 1;
+    }
+    return !commas;  // else too many fields
+}
+#else
+template <int count, int want>
+bool splitWithMasks(const char*, size_t, const ByteMasks&, Field*, size_t&) {
+    return false;
+}
+#endif
+
+// splitWithMasks for the given line of a record: its number of fields, and the fields the index
+// keeps (the ID, then the name, age and sex of line 1, the sire of line 2, the dam-sire of 3).
+inline bool splitRecordLine(int lineOfRecord, const char* block, size_t at, const ByteMasks& m,
+                            Field* fields, size_t& length) {
+    switch (lineOfRecord) {
+    case 0: return splitWithMasks<4, 4>(block, at, m, fields, length);
+    case 1:
+    case 2: return splitWithMasks<5, 2>(block, at, m, fields, length);
+    default: return splitWithMasks<5, 1>(block, at, m, fields, length);
+    }
+}
+
 }  // namespace
 
 QStringList NameIndex::headings() {
@@ -90,71 +315,112 @@ QString NameIndex::text(qsizetype i, Column column) const {
     if (column == kId) return QString::number(entry.id);
     qsizetype from = entry.text;
     for (int c = 0; c < column - 1; ++c) from += entry.sizes[size_t(c)];
-    return QString::fromLatin1(m_texts.constData() + from, entry.sizes[size_t(column - 1)]);
+    return QString::fromLatin1(m_texts.bytes.constData() + from,
+                               entry.sizes[size_t(column - 1)]);
 }
 
-void NameIndex::appendText(const char* data, qsizetype size) {
-    m_texts.append(data, size);
+inline char* NameIndex::Store::room(qsizetype size) {
+    if (bytes.size() - used < size) bytes.resize(std::max(2 * bytes.size(), used + size));
+    return bytes.data() + used;
+}
+
+void NameIndex::Store::close() {
+    bytes.resize(used);
+    bytes.squeeze();
+}
+
+inline void NameIndex::appendText(const char* data, qsizetype size, bool padded) {
+    char* to = m_texts.room(size + kCopied);
+    if (padded) {
+        // In whole pieces, as many as the size asks for: fewer mispredicted branches than the
+        // byte loop of a copy of any size.
+        for (qsizetype i = 0; i < size; i += kCopied) std::memcpy(to + i, data + i, kCopied);
+    } else {
+        std::memcpy(to, data, size_t(size));
+    }
+    m_texts.used += size;
     m_entries.back().sizes[m_filled++] = qint32(size);
 }
 
-void NameIndex::beginEntry(qint32 id, int chunk, const char* name, qsizetype size) {
-    m_entries.push_back({id, chunk, false, m_texts.size(), {}});
+inline void NameIndex::beginEntry(qint32 id, int chunk, const char* name, qsizetype size,
+                                  bool padded) {
+    m_entries.push_back({id, chunk, false, m_texts.used, {}});
     m_filled = 0;
-    appendText(name, size);
-    const qsizetype nameAt = m_names.size();
-    m_names.append(name, size);
-    char* folded = m_names.data();
-    for (qsizetype i = nameAt; i < m_names.size(); ++i) folded[i] = foldedByte(folded[i]);
-    m_nameStart.push_back(nameAt);
+    appendText(name, size, padded);
+    m_nameStart.push_back(m_names.used);
+    char* folded = m_names.room(size + kCopied);
+    if (padded) {
+        for (qsizetype i = 0; i < size; i += kCopied) foldPiece(name + i, folded + i);
+    } else {
+        for (qsizetype i = 0; i < size; ++i) folded[i] = foldedByte(name[i]);
+    }
+    m_names.used += size;
 }
 
 void NameIndex::truncate(size_t entries) {
     if (entries >= m_entries.size()) return;
-    m_texts.truncate(m_entries[entries].text);
-    m_names.truncate(m_nameStart[entries]);
+    m_texts.used = m_entries[entries].text;
+    m_names.used = m_nameStart[entries];
     m_nameStart.resize(entries);
     m_entries.resize(entries);
 }
 
-bool NameIndex::readChunkQuickly(const QString& path, int k) {
+struct NameIndex::Scratch {
+    QByteArray buffer{kBlock + kPadding, Qt::Uninitialized};
+    ByteMasks masks = ByteMasks(size_t(kBlock + kPadding) / 64 + 4);
+};
+
+bool NameIndex::readChunkQuickly(const QString& path, int k, Scratch& scratch) {
+    ByteMasks& masks = scratch.masks;
     QFile file(path);
     // Unbuffered: the blocks go straight into the buffer below, with no copy in between.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-    QByteArray buffer(kBlock, Qt::Uninitialized);
+    char* const block = scratch.buffer.data();
     qsizetype kept = 0;  // an unfinished line carried to the front of the buffer
     int lineOfRecord = 0;
     Field fields[5];
     qint32 id = 0;
     for (bool atEnd = false; !atEnd;) {
-        const qint64 got = file.read(buffer.data() + kept, buffer.size() - kept);
+        const qint64 got = file.read(block + kept, kBlock - kept);
         if (got < 0) return false;
         atEnd = got == 0;
-        const char* p = buffer.constData();
-        const char* end = p + kept + got;
+        const qsizetype end = kept + got;
+        std::memset(block + end, 0, size_t(kPadding));
+        fillMasks(block, size_t(end + 63) / 64 + 2, masks);
+        qsizetype p = 0;
         for (;;) {
-            const char* lf = findByte(p, end, '\n');
-            if (!lf) {
-                if (!atEnd || p == end) break;
-                lf = end;  // a last line without a line end
+            const int count = lineOfRecord == 0 ? 4 : 5;
+            qsizetype lf;
+            bool split;
+            if (size_t length;
+                splitRecordLine(lineOfRecord, block, size_t(p), masks, fields, length) &&
+                p + qsizetype(length) < end) {
+                lf = p + qsizetype(length);
+                split = true;
+            } else {
+                const char* found = findByte(block + p, block + end, '\n');
+                if (!found) {
+                    if (!atEnd || p == end) break;
+                    found = block + end;  // a last line without a line end
+                }
+                lf = found - block;
+                split = splitPlainLine(block + p, found, count, fields);
             }
             // The texts are copied out as soon as their line is read: the buffer is refilled.
-            if (!splitPlainLine(p, lf, lineOfRecord == 0 ? 4 : 5, fields) ||
-                !plainId(fields[0], id))
-                return false;
+            if (!split || !plainIdPadded(fields[0], id)) return false;
             if (lineOfRecord == 0) {
-                beginEntry(id, k, fields[1].data, fields[1].size);
-                appendText(fields[2].data, fields[2].size);
-                appendText(fields[3].data, fields[3].size);
+                beginEntry(id, k, fields[1].data, fields[1].size, true);
+                appendText(fields[2].data, fields[2].size, true);
+                appendText(fields[3].data, fields[3].size, true);
             } else if (lineOfRecord < 3) {
-                appendText(fields[1].data, fields[1].size);  // the sire, then the dam-sire
+                appendText(fields[1].data, fields[1].size, true);  // the sire, then the dam-sire
             }
             lineOfRecord = (lineOfRecord + 1) % 4;
             p = lf < end ? lf + 1 : end;
         }
         kept = end - p;
-        if (kept == buffer.size()) return false;  // a line longer than the buffer
-        std::memmove(buffer.data(), p, size_t(kept));
+        if (kept == kBlock) return false;  // a line longer than the buffer
+        std::memmove(block, block + p, size_t(kept));
     }
     return lineOfRecord == 0;
 }
@@ -166,8 +432,8 @@ void NameIndex::readChunkFully(const QString& path, int k) {
         const QByteArray texts[5] = {record.name.toLatin1(), record.age.toLatin1(),
                                      record.sex.toLatin1(), record.sire.toLatin1(),
                                      record.damSire.toLatin1()};
-        beginEntry(record.id, k, texts[0].constData(), texts[0].size());
-        for (int c = 1; c < 5; ++c) appendText(texts[c].constData(), texts[c].size());
+        beginEntry(record.id, k, texts[0].constData(), texts[0].size(), false);
+        for (int c = 1; c < 5; ++c) appendText(texts[c].constData(), texts[c].size(), false);
     }
 }
 
@@ -189,30 +455,34 @@ void NameIndex::markReachable(size_t first, int k) {
 
 NameIndex NameIndex::read(const DataPaths& paths) {
     NameIndex index;
-    // Room for what a file of horses like the simulation's holds, so that the stores grow once:
-    // a record of about 200 bytes keeps about 50 of them.
+    // The texts are parts of the files, so room for all of their bytes is never outgrown; the
+    // pages that stay unused are never touched and cost no memory. The entries are estimated
+    // (a record of the simulation's files takes about 200 bytes) and grow if need be.
     qint64 bytes = 0;
     for (int k = 0; k < kChunks; ++k) bytes += QFileInfo(paths.chunkFile(k)).size();
-    index.m_texts.reserve(qsizetype(bytes / 4));
-    index.m_names.reserve(qsizetype(bytes / 10));
+    index.m_texts.bytes.resize(qsizetype(bytes));
+    index.m_names.bytes.resize(qsizetype(bytes));
     index.m_entries.reserve(size_t(bytes / 150));
     index.m_nameStart.reserve(size_t(bytes / 150));
     // Written once, megabytes at a time: in 4 KiB pages the page faults of the new memory cost
     // more than the reading (measured on the development machine, a virtual machine).
-    adviseHugePages(index.m_texts.data(), size_t(index.m_texts.capacity()));
-    adviseHugePages(index.m_names.data(), size_t(index.m_names.capacity()));
+    adviseHugePages(index.m_texts.bytes.data(), size_t(bytes));
+    adviseHugePages(index.m_names.bytes.data(), size_t(bytes));
     adviseHugePages(index.m_entries.data(), index.m_entries.capacity() * sizeof(Entry));
     adviseHugePages(index.m_nameStart.data(), index.m_nameStart.capacity() * sizeof(qsizetype));
+    Scratch scratch;
     for (int k = 0; k < kChunks; ++k) {
         const QString path = paths.chunkFile(k);
         const size_t first = index.m_entries.size();
-        if (!index.readChunkQuickly(path, k)) {
+        if (!index.readChunkQuickly(path, k, scratch)) {
             index.truncate(first);
             index.readChunkFully(path, k);
         }
         index.markReachable(first, k);
     }
-    index.m_nameStart.push_back(index.m_names.size());
+    index.m_nameStart.push_back(index.m_names.used);
+    index.m_texts.close();
+    index.m_names.close();
     return index;
 }
 
@@ -226,8 +496,8 @@ std::vector<qsizetype> NameIndex::matching(const QString& text) const {
         return rows;
     }
     const std::boyer_moore_horspool_searcher searcher(needle->cbegin(), needle->cend());
-    const char* names = m_names.constData();
-    const char* end = names + m_names.size();
+    const char* names = m_names.bytes.constData();
+    const char* end = names + m_names.used;
     // Hits come in file order, so the entry that holds one is found by walking on from the
     // entry of the last hit.
     size_t row = 0;

@@ -44,22 +44,35 @@ private:
         qsizetype text;  // where its texts begin in m_texts: name, age, sex, sire, dam-sire
         std::array<qint32, 5> sizes;
     };
-    // A new entry with its name; its other four texts follow through appendText.
-    void beginEntry(qint32 id, int chunk, const char* name, qsizetype size);
-    void appendText(const char* data, qsizetype size);
+    // A new entry with its name; its other four texts follow through appendText. padded: the
+    // text may be read 16 bytes past its end.
+    void beginEntry(qint32 id, int chunk, const char* name, qsizetype size, bool padded);
+    void appendText(const char* data, qsizetype size, bool padded);
     // Drops the entries from the given one on.
     void truncate(size_t entries);
     // Reads chunk k through the quick path; false when the file holds something the quick path
     // leaves to the field reader (the index is then as it was before the call).
-    bool readChunkQuickly(const QString& path, int k);
+    // Working room for reading the blocks of a file, kept from one file to the next.
+    struct Scratch;
+    bool readChunkQuickly(const QString& path, int k, Scratch& scratch);
     // Reads chunk k with the breeding record reader.
     void readChunkFully(const QString& path, int k);
     // Marks the entries of chunk k, from first on, reachable or not.
     void markReachable(size_t first, int k);
 
+    // Bytes written one after another into room made ahead.
+    struct Store {
+        QByteArray bytes;  // [0, used) written
+        qsizetype used = 0;
+        // Where the next size bytes go; the store grows when it has no room for them.
+        char* room(qsizetype size);
+        // Drops the room left over.
+        void close();
+    };
+
     std::vector<Entry> m_entries;
-    QByteArray m_texts;                  // every entry's five texts, Latin-1, one after another
-    QByteArray m_names;                  // every name folded (name_match.h), one after another
+    Store m_texts;                       // every entry's five texts, Latin-1, one after another
+    Store m_names;                       // every name folded (name_match.h), one after another
     std::vector<qsizetype> m_nameStart;  // where entry i's folded name begins, then the end
     int m_filled = 0;                    // texts of the last entry so far
 };

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "breeding/record_reader.h"
+#include "finder/name_match.h"
 #include "shared/file_error.h"
 #include "tests/test_support.h"
 
@@ -104,6 +105,111 @@ TEST(NameIndex, ReadsEveryRecordAsTheRecordReaderDoes) {
             continue;
         }
         EXPECT_EQ(entries(NameIndex::read(chunks.paths)), expected);
+    }
+}
+
+// Lines that the quick path splits by its byte masks, lines it leaves to the plain split, and
+// lines it leaves to the record reader; each must come out as the reader reads it.
+TEST(NameIndex, ReadsAwkwardLinesAsTheRecordReaderDoes) {
+    const QByteArray rest = "\r\n1,SIRE,SS,SDS,SSS\r\n1,DAMSIRE,DSS,0,0\r\n1,DDS,0,0,Bay\r\n";
+    const QByteArray longName(150, 'L');  // a line longer than the masks look ahead
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a quoted empty name", "1,\"\",3,Colt" + rest},
+        {"a quoted last field", "1,NAME,3,\"Colt\"" + rest},
+        {"a quoted last field with a comma", "1,NAME,3,\"Co,lt\"" + rest},
+        {"a quoted ID and age", "\"1\",NAME,\"3\",Colt" + rest},
+        {"a quote inside an unquoted name", "1,AB\"C,3,Colt" + rest},
+        {"a quote at an unquoted name's end", "1,ABC\",3,Colt" + rest},
+        {"a blank after a closing quote", "1,\"NAME\" ,3,Colt" + rest},
+        {"a blank before an opening quote", "1, \"NAME\",3,Colt" + rest},
+        {"a tab before a comma", "1,NAME\t,3,Colt" + rest},
+        {"a blank at the line's start", " 1,NAME,3,Colt" + rest},
+        {"a blank at the line's end", "1,NAME,3,Colt " + rest},
+        {"blanks inside a name", "1,A  B C,3,Colt" + rest},
+        {"a comma at the line's end", "1,NAME,3,Colt," + rest},
+        {"three fields", "1,NAME,3" + rest},
+        {"five fields", "1,NAME,3,Colt,X" + rest},
+        {"an unclosed quote", "1,\"NAME,3,Colt" + rest},
+        {"three quotes", "1,\"NA\"ME\",3,Colt" + rest},
+        {"a doubled quote at a name's end", "1,\"NAME\"\"\",3,Colt" + rest},
+        {"an eight-digit ID", "12345678,NAME,3,Colt\r\n12345678,S,SS,SDS,SSS\r\n"
+                              "12345678,D,DSS,0,0\r\n12345678,DDS,0,0,Bay\r\n"},
+        {"a nine-digit ID", "123456789,NAME,3,Colt\r\n123456789,S,SS,SDS,SSS\r\n"
+                            "123456789,D,DSS,0,0\r\n123456789,DDS,0,0,Bay\r\n"},
+        {"a ten-digit ID", "1234567890,NAME,3,Colt\r\n1,S,SS,SDS,SSS\r\n"
+                           "1,D,DSS,0,0\r\n1,DDS,0,0,Bay\r\n"},
+        {"leading zeros", "0001,NAME,3,Colt\r\n01,S,SS,SDS,SSS\r\n1,D,DSS,0,0\r\n1,DDS,0,0,Bay\r\n"},
+        {"a letter in the ID", "1a,NAME,3,Colt" + rest},
+        {"a colon in the ID", "1:,NAME,3,Colt" + rest},
+        {"a long name", "1," + longName + ",3,Colt" + rest},
+        {"a long quoted name with commas",
+         "1,\"" + QByteArray(70, 'Q') + "," + QByteArray(70, 'R') + "\",3,Colt" + rest},
+        {"a line of 127 bytes", "1," + QByteArray(118, 'N') + ",3,Colt" + rest},
+        {"a line of 128 bytes", "1," + QByteArray(119, 'N') + ",3,Colt" + rest},
+        {"a lone CR in the last field", "1,NAME,3,Co\rlt" + rest},
+        {"a CR before the line's CR", "1,NAME,3,Colt\r" + rest},
+        {"a blank line", "1,NAME,3,Colt" + rest + "   \r\n"},
+        {"a last line without its line end", ("1,NAME,3,Colt" + rest).chopped(2)},
+        {"fields empty but for the ID", "1,,,\r\n1,,,,\r\n1,,,,\r\n1,,,,\r\n"},
+    };
+    const QByteArray plain = record("7", "PLAIN");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Chunks chunks({c.bytes, plain + c.bytes + plain});
+        QStringList expected;
+        try {
+            expected = readerEntries(chunks.paths);
+        } catch (const FileError& e) {
+            const FileError got = thrownFileError([&] { NameIndex::read(chunks.paths); });
+            EXPECT_EQ(got.message(), e.message());
+            continue;
+        }
+        EXPECT_EQ(entries(NameIndex::read(chunks.paths)), expected);
+    }
+}
+
+// A chunk of many megabytes: its lines cross the blocks in which it is read at every offset.
+TEST(NameIndex, ReadsALargeChunkAsTheRecordReaderDoes) {
+    QByteArray chunk;
+    for (int i = 1; chunk.size() < 3 * 1024 * 1024; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray name = QByteArray(i % 23, 'A' + char(i % 26)) + n;
+        chunk += (i % 3 ? n + ",\"" + name + "\"" : n + "," + name) + "," + QByteArray::number(i % 30) +
+                 ",Mare\r\n" + n + ",SIRE " + QByteArray(i % 97, 'S') + ",SS,SDS,SSS\r\n" + n +
+                 ",DAM SIRE,DSS,0,0\r\n" + n + ",DDS,0,0,\"Place, " + QByteArray(i % 7, 'P') +
+                 "\"\r\n";
+    }
+    const Chunks crlf({chunk});
+    EXPECT_EQ(entries(NameIndex::read(crlf.paths)), readerEntries(crlf.paths));
+    const Chunks lf({QByteArray(chunk).replace("\r\n", "\n")});
+    EXPECT_EQ(entries(NameIndex::read(lf.paths)), readerEntries(lf.paths));
+}
+
+// Names are folded for matching as nameContains folds them, for every Latin-1 character.
+TEST(NameIndex, MatchesEveryLatin1CharacterAsNameContains) {
+    QByteArray chunk;
+    QStringList names;
+    for (int c = 1; c < 256; ++c) {
+        if (c == '\n' || c == '\r' || c == '"') continue;
+        // Long enough that the character falls in the second piece of the name, too.
+        const QByteArray name = "X" + QByteArray(1, char(c)) + QByteArray(c % 20, 'y') +
+                                QByteArray(1, char(c)) + "Z";
+        names << QString::fromLatin1(name);
+        chunk += record(QByteArray::number(c), name);
+    }
+    const Chunks chunks({chunk});
+    const NameIndex index = NameIndex::read(chunks.paths);
+    ASSERT_EQ(index.size(), names.size());
+    for (int c = 1; c < 256; ++c) {
+        for (const QChar typed : {QChar(c), QChar(c).toUpper(), QChar(c).toLower()}) {
+            std::vector<qsizetype> expected;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                if (nameContains(names[i], QString(typed))) expected.push_back(i);
+            EXPECT_EQ(index.matching(QString(typed)), expected) << "character " << c;
+        }
     }
 }
 
