@@ -203,25 +203,44 @@ void fillMasks(const char* data, size_t words, ByteMasks& m) {
 }
 #endif
 
-#if defined(__SIZEOF_INT128__)
-using Bits = unsigned __int128;
-
-// The 128 bits of the kind's mask from bit at on.
-inline Bits bitsFrom(const ByteMasks& m, ByteKind kind, size_t at) {
+// The bits of the kind's mask from bit at on: 64 of them, or 128.
+template <typename B>
+inline B bitsFrom(const ByteMasks& m, ByteKind kind, size_t at) {
     const size_t w = at / 64;
     const unsigned s = at % 64;
-    const quint64 w0 = m[w].of[kind], w1 = m[w + 1].of[kind], w2 = m[w + 2].of[kind];
+    const quint64 w0 = m[w].of[kind], w1 = m[w + 1].of[kind];
     // Shifted in two steps, so that nothing of the next word comes in when s is 0.
     const quint64 low = w0 >> s | (w1 << 1) << (63 - s);
-    const quint64 high = w1 >> s | (w2 << 1) << (63 - s);
-    return Bits(high) << 64 | low;
+    if constexpr (sizeof(B) == 8) {
+        return low;
+    } else {
+        const quint64 high = w1 >> s | (m[w + 2].of[kind] << 1) << (63 - s);
+        return B(high) << 64 | low;
+    }
 }
 
 // The lowest set bit of b, which has one; without a branch, which would often be mispredicted.
-inline int lowestBit(Bits b) {
+template <typename B>
+inline int lowestBit(B b) {
     const quint64 low = quint64(b);
-    const bool inLow = low != 0;
-    return __builtin_ctzll(inLow ? low : quint64(b >> 64)) + (inLow ? 0 : 64);
+    if constexpr (sizeof(B) == 8) {
+        return __builtin_ctzll(low);
+    } else {
+        const bool inLow = low != 0;
+        return __builtin_ctzll(inLow ? low : quint64(b >> 64)) + (inLow ? 0 : 64);
+    }
+}
+
+// True when a CR of the block's first size bytes, but for its last byte (whose LF may come
+// with the next block), is not followed by an LF.
+bool loneCr(const ByteMasks& m, size_t size) {
+    if (size < 2) return false;
+    const size_t words = (size - 2) / 64 + 1;
+    quint64 lone = 0;
+    for (size_t w = 0; w < words; ++w)
+        lone |= m[w].of[kCr] & ~(m[w].of[kLf] >> 1 | m[w + 1].of[kLf] << 63) &
+                (w + 1 < words ? ~quint64(0) : ~quint64(0) >> (63 - (size - 2) % 64));
+    return lone != 0;
 }
 
 // Splits the line that begins at byte at of the block into the first want of its count fields
@@ -230,24 +249,21 @@ inline int lowestBit(Bits b) {
 // a field's comma or at the line's ends, no comma at its end. Gives the fields exactly as
 // splitPlainLine and the line's length (without the LF); false leaves the line to
 // splitPlainLine.
-template <int count, int want>
+template <typename Bits, int count, int want>
 bool splitWithMasks(const char* block, size_t at, const ByteMasks& m, Field* fields,
                     size_t& length) {
-    const Bits lf = bitsFrom(m, kLf, at);
+    const Bits lf = bitsFrom<Bits>(m, kLf, at);
     if (!lf) return false;
     const Bits lfBit = lf & (~lf + 1);
     length = size_t(lowestBit(lfBit));
-    // The bit of the line's end: its CR when it has one, else its LF.
-    Bits endBit = lfBit;
-    if (const Bits cr = bitsFrom(m, kCr, at) & (lfBit - 1)) {
-        if (cr != lfBit >> 1) return false;
-        endBit = cr;
-    }
+    // The bit of the line's end: its CR when it has one, else its LF. (The block holds no other
+    // CR: see loneCr.)
+    const Bits endBit = length && block[at + length - 1] == '\r' ? lfBit >> 1 : lfBit;
     const Bits line = endBit - 1;
     const Bits last = endBit >> 1;
-    Bits commas = bitsFrom(m, kComma, at) & line;
+    Bits commas = bitsFrom<Bits>(m, kComma, at) & line;
     if (!line || (commas & last)) return false;
-    if (Bits quotes = bitsFrom(m, kQuote, at) & line) {
+    if (Bits quotes = bitsFrom<Bits>(m, kQuote, at) & line) {
         // Quotes pair up, each pair around a whole field: opening where a field begins, closing
         // where it ends; the commas between them are the field's.
         Bits inside = 0, opens = 0, closes = 0;
@@ -265,7 +281,7 @@ bool splitWithMasks(const char* block, size_t at, const ByteMasks& m, Field* fie
         if ((opens & ~(commas << 1 | 1)) || (closes & ~(commas >> 1 | last))) return false;
     }
     // Blanks around an unquoted field are not part of it: such lines go the long way.
-    if (bitsFrom(m, kBlank, at) & (commas << 1 | commas >> 1 | 1 | last)) return false;
+    if (bitsFrom<Bits>(m, kBlank, at) & (commas << 1 | commas >> 1 | 1 | last)) return false;
     const char* b = block + at;
     const size_t e = size_t(lowestBit(endBit));
     size_t from = 0;
@@ -273,7 +289,7 @@ bool splitWithMasks(const char* block, size_t at, const ByteMasks& m, Field* fie
         size_t to = e;
         if (n + 1 < count) {
             if (!commas) return false;  // too few fields
-            to = size_t(lowestBit(commas));
+            if (n < want) to = size_t(lowestBit(commas));
             commas &= commas - 1;
         }
         if (n < want) {
@@ -284,22 +300,28 @@ bool splitWithMasks(const char* block, size_t at, const ByteMasks& m, Field* fie
     }
     return !commas;  // else too many fields
 }
-#else
-template <int count, int want>
-bool splitWithMasks(const char*, size_t, const ByteMasks&, Field*, size_t&) {
-    return false;
-}
-#endif
-
 // splitWithMasks for the given line of a record: its number of fields, and the fields the index
 // keeps (the ID, then the name, age and sex of line 1, the sire of line 2, the dam-sire of 3).
+// Lines whose LF lies within 64 bytes are split in 64 bits, which takes fewer instructions.
+template <int count, int want>
+inline bool splitLine(const char* block, size_t at, const ByteMasks& m, Field* fields,
+                      size_t& length) {
+#if defined(__SIZEOF_INT128__)
+    if (bitsFrom<quint64>(m, kLf, at))
+        return splitWithMasks<quint64, count, want>(block, at, m, fields, length);
+    return splitWithMasks<unsigned __int128, count, want>(block, at, m, fields, length);
+#else
+    return splitWithMasks<quint64, count, want>(block, at, m, fields, length);
+#endif
+}
+
 inline bool splitRecordLine(int lineOfRecord, const char* block, size_t at, const ByteMasks& m,
                             Field* fields, size_t& length) {
     switch (lineOfRecord) {
-    case 0: return splitWithMasks<4, 4>(block, at, m, fields, length);
+    case 0: return splitLine<4, 4>(block, at, m, fields, length);
     case 1:
-    case 2: return splitWithMasks<5, 2>(block, at, m, fields, length);
-    default: return splitWithMasks<5, 1>(block, at, m, fields, length);
+    case 2: return splitLine<5, 2>(block, at, m, fields, length);
+    default: return splitLine<5, 1>(block, at, m, fields, length);
     }
 }
 
@@ -387,12 +409,15 @@ bool NameIndex::readChunkQuickly(const QString& path, int k, Scratch& scratch) {
         const qsizetype end = kept + got;
         std::memset(block + end, 0, size_t(kPadding));
         fillMasks(block, size_t(end + 63) / 64 + 2, masks);
+        // The masks split no line of a block with a lone CR: the plain split finds it.
+        const bool byMasks = !loneCr(masks, size_t(end));
         qsizetype p = 0;
         for (;;) {
             const int count = lineOfRecord == 0 ? 4 : 5;
             qsizetype lf;
             bool split;
             if (size_t length;
+                byMasks &&
                 splitRecordLine(lineOfRecord, block, size_t(p), masks, fields, length) &&
                 p + qsizetype(length) < end) {
                 lf = p + qsizetype(length);
