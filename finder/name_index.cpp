@@ -108,23 +108,25 @@ bool plainIdPadded(const Field& f, qint32& id) {
     return true;
 }
 
-// Texts are copied and folded in pieces of this many bytes.
-constexpr qsizetype kCopied = 16;
+// Texts are copied and folded in pieces of this many bytes: most take one.
+constexpr qsizetype kCopied = 32;
 
 // The fold (name_match.h) of kCopied bytes.
 inline void foldPiece(const char* from, char* to) {
 #if defined(__SSE2__)
-    // A-Z and the Latin-1 capitals (0xC0 to 0xDE but 0xD7) get the bit 0x20.
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('A' - 1)),
-                                        _mm_cmplt_epi8(x, _mm_set1_epi8('Z' + 1)));
-    // Compared as signed bytes: 0xC0 to 0xDE are -64 to -34.
-    const __m128i latin = _mm_andnot_si128(
-        _mm_cmpeq_epi8(x, _mm_set1_epi8(char(0xD7))),
-        _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(char(0xBF))),
-                      _mm_cmplt_epi8(x, _mm_set1_epi8(char(0xDF)))));
-    const __m128i bit = _mm_and_si128(_mm_or_si128(ascii, latin), _mm_set1_epi8(0x20));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(x, bit));
+    for (int i = 0; i < kCopied; i += 16) {
+        // A-Z and the Latin-1 capitals (0xC0 to 0xDE but 0xD7) get the bit 0x20.
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('A' - 1)),
+                                            _mm_cmplt_epi8(x, _mm_set1_epi8('Z' + 1)));
+        // Compared as signed bytes: 0xC0 to 0xDE are -64 to -34.
+        const __m128i latin = _mm_andnot_si128(
+            _mm_cmpeq_epi8(x, _mm_set1_epi8(char(0xD7))),
+            _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(char(0xBF))),
+                          _mm_cmplt_epi8(x, _mm_set1_epi8(char(0xDF)))));
+        const __m128i bit = _mm_and_si128(_mm_or_si128(ascii, latin), _mm_set1_epi8(0x20));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(x, bit));
+    }
 #else
     for (qsizetype i = 0; i < kCopied; ++i) to[i] = foldedByte(from[i]);
 #endif
@@ -285,6 +287,7 @@ bool splitWithMasks(const char* block, size_t at, const ByteMasks& m, Field* fie
     const char* b = block + at;
     const size_t e = size_t(lowestBit(endBit));
     size_t from = 0;
+#pragma GCC unroll 5
     for (int n = 0; n < count; ++n) {
         size_t to = e;
         if (n + 1 < count) {

@@ -45,7 +45,7 @@ private:
         std::array<qint32, 5> sizes;
     };
     // A new entry with its name; its other four texts follow through appendText. padded: the
-    // text may be read 16 bytes past its end.
+    // text may be read 32 bytes past its end.
     void beginEntry(qint32 id, int chunk, const char* name, qsizetype size, bool padded);
     void appendText(const char* data, qsizetype size, bool padded);
     // Drops the entries from the given one on.
