@@ -50,10 +50,10 @@ private:
     void appendText(const char* data, qsizetype size, bool padded);
     // Drops the entries from the given one on.
     void truncate(size_t entries);
-    // Reads chunk k through the quick path; false when the file holds something the quick path
-    // leaves to the field reader (the index is then as it was before the call).
     // Working room for reading the blocks of a file, kept from one file to the next.
     struct Scratch;
+    // Reads chunk k through the quick path; false when the file holds something the quick path
+    // leaves to the field reader (the index must then be truncated to where it was).
     bool readChunkQuickly(const QString& path, int k, Scratch& scratch);
     // Reads chunk k with the breeding record reader.
     void readChunkFully(const QString& path, int k);
