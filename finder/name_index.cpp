@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
@@ -120,10 +120,10 @@ inline void foldPiece(const char* from, char* to) {
         const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('A' - 1)),
                                             _mm_cmplt_epi8(x, _mm_set1_epi8('Z' + 1)));
         // Compared as signed bytes: 0xC0 to 0xDE are -64 to -34.
-        const __m128i latin = _mm_andnot_si128(
-            _mm_cmpeq_epi8(x, _mm_set1_epi8(char(0xD7))),
-            _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(char(0xBF))),
-                          _mm_cmplt_epi8(x, _mm_set1_epi8(char(0xDF)))));
+        const __m128i latin =
+            _mm_andnot_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(char(0xD7))),
+                             _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(char(0xBF))),
+                                           _mm_cmplt_epi8(x, _mm_set1_epi8(char(0xDF)))));
         const __m128i bit = _mm_and_si128(_mm_or_si128(ascii, latin), _mm_set1_epi8(0x20));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(x, bit));
     }
@@ -146,8 +146,7 @@ __attribute__((target("avx2"), always_inline)) inline quint64 bytesEqual(__m256i
     return quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(c))));
 }
 
-__attribute__((target("avx2"))) void fillMasksAvx2(const char* data, size_t words,
-                                                    ByteMasks& m) {
+__attribute__((target("avx2"))) void fillMasksAvx2(const char* data, size_t words, ByteMasks& m) {
     for (size_t w = 0; w < words; ++w) {
         quint64* of = m[w].of;
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 64 * w));
@@ -321,10 +320,13 @@ inline bool splitLine(const char* block, size_t at, const ByteMasks& m, Field* f
 inline bool splitRecordLine(int lineOfRecord, const char* block, size_t at, const ByteMasks& m,
                             Field* fields, size_t& length) {
     switch (lineOfRecord) {
-    case 0: return splitLine<4, 4>(block, at, m, fields, length);
-    case 1:
-    case 2: return splitLine<5, 2>(block, at, m, fields, length);
-    default: return splitLine<5, 1>(block, at, m, fields, length);
+        case 0:
+            return splitLine<4, 4>(block, at, m, fields, length);
+        case 1:
+        case 2:
+            return splitLine<5, 2>(block, at, m, fields, length);
+        default:
+            return splitLine<5, 1>(block, at, m, fields, length);
     }
 }
 
@@ -340,8 +342,7 @@ QString NameIndex::text(qsizetype i, Column column) const {
     if (column == kId) return QString::number(entry.id);
     qsizetype from = entry.text;
     for (int c = 0; c < column - 1; ++c) from += entry.sizes[size_t(c)];
-    return QString::fromLatin1(m_texts.bytes.constData() + from,
-                               entry.sizes[size_t(column - 1)]);
+    return QString::fromLatin1(m_texts.bytes.constData() + from, entry.sizes[size_t(column - 1)]);
 }
 
 inline char* NameIndex::Store::room(qsizetype size) {
@@ -420,8 +421,7 @@ bool NameIndex::readChunkQuickly(const QString& path, int k, Scratch& scratch) {
             qsizetype lf;
             bool split;
             if (size_t length;
-                byMasks &&
-                splitRecordLine(lineOfRecord, block, size_t(p), masks, fields, length) &&
+                byMasks && splitRecordLine(lineOfRecord, block, size_t(p), masks, fields, length) &&
                 p + qsizetype(length) < end) {
                 lf = p + qsizetype(length);
                 split = true;

@@ -135,13 +135,17 @@ TEST(NameIndex, ReadsAwkwardLinesAsTheRecordReaderDoes) {
         {"an unclosed quote", "1,\"NAME,3,Colt" + rest},
         {"three quotes", "1,\"NA\"ME\",3,Colt" + rest},
         {"a doubled quote at a name's end", "1,\"NAME\"\"\",3,Colt" + rest},
-        {"an eight-digit ID", "12345678,NAME,3,Colt\r\n12345678,S,SS,SDS,SSS\r\n"
-                              "12345678,D,DSS,0,0\r\n12345678,DDS,0,0,Bay\r\n"},
-        {"a nine-digit ID", "123456789,NAME,3,Colt\r\n123456789,S,SS,SDS,SSS\r\n"
-                            "123456789,D,DSS,0,0\r\n123456789,DDS,0,0,Bay\r\n"},
-        {"a ten-digit ID", "1234567890,NAME,3,Colt\r\n1,S,SS,SDS,SSS\r\n"
-                           "1,D,DSS,0,0\r\n1,DDS,0,0,Bay\r\n"},
-        {"leading zeros", "0001,NAME,3,Colt\r\n01,S,SS,SDS,SSS\r\n1,D,DSS,0,0\r\n1,DDS,0,0,Bay\r\n"},
+        {"an eight-digit ID",
+         "12345678,NAME,3,Colt\r\n12345678,S,SS,SDS,SSS\r\n"
+         "12345678,D,DSS,0,0\r\n12345678,DDS,0,0,Bay\r\n"},
+        {"a nine-digit ID",
+         "123456789,NAME,3,Colt\r\n123456789,S,SS,SDS,SSS\r\n"
+         "123456789,D,DSS,0,0\r\n123456789,DDS,0,0,Bay\r\n"},
+        {"a ten-digit ID",
+         "1234567890,NAME,3,Colt\r\n1,S,SS,SDS,SSS\r\n"
+         "1,D,DSS,0,0\r\n1,DDS,0,0,Bay\r\n"},
+        {"leading zeros",
+         "0001,NAME,3,Colt\r\n01,S,SS,SDS,SSS\r\n1,D,DSS,0,0\r\n1,DDS,0,0,Bay\r\n"},
         {"a letter in the ID", "1a,NAME,3,Colt" + rest},
         {"a colon in the ID", "1:,NAME,3,Colt" + rest},
         {"a long name", "1," + longName + ",3,Colt" + rest},
@@ -177,10 +181,10 @@ TEST(NameIndex, ReadsALargeChunkAsTheRecordReaderDoes) {
     for (int i = 1; chunk.size() < 3 * 1024 * 1024; ++i) {
         const QByteArray n = QByteArray::number(i);
         const QByteArray name = QByteArray(i % 23, 'A' + char(i % 26)) + n;
-        chunk += (i % 3 ? n + ",\"" + name + "\"" : n + "," + name) + "," + QByteArray::number(i % 30) +
-                 ",Mare\r\n" + n + ",SIRE " + QByteArray(i % 97, 'S') + ",SS,SDS,SSS\r\n" + n +
-                 ",DAM SIRE,DSS,0,0\r\n" + n + ",DDS,0,0,\"Place, " + QByteArray(i % 7, 'P') +
-                 "\"\r\n";
+        chunk += (i % 3 ? n + ",\"" + name + "\"" : n + "," + name) + "," +
+                 QByteArray::number(i % 30) + ",Mare\r\n" + n + ",SIRE " + QByteArray(i % 97, 'S') +
+                 ",SS,SDS,SSS\r\n" + n + ",DAM SIRE,DSS,0,0\r\n" + n + ",DDS,0,0,\"Place, " +
+                 QByteArray(i % 7, 'P') + "\"\r\n";
     }
     const Chunks crlf({chunk});
     EXPECT_EQ(entries(NameIndex::read(crlf.paths)), readerEntries(crlf.paths));
@@ -195,8 +199,8 @@ TEST(NameIndex, MatchesEveryLatin1CharacterAsNameContains) {
     for (int c = 1; c < 256; ++c) {
         if (c == '\n' || c == '\r' || c == '"') continue;
         // Long enough that the character falls in the second piece of the name, too.
-        const QByteArray name = "X" + QByteArray(1, char(c)) + QByteArray(c % 20, 'y') +
-                                QByteArray(1, char(c)) + "Z";
+        const QByteArray name =
+            "X" + QByteArray(1, char(c)) + QByteArray(c % 20, 'y') + QByteArray(1, char(c)) + "Z";
         names << QString::fromLatin1(name);
         chunk += record(QByteArray::number(c), name);
     }
