@@ -23,7 +23,7 @@ constexpr std::array<bool, 256> makeStops() {
     stops[','] = stops['\n'] = stops['\r'] = true;
     return stops;
 }
-constexpr std::array<bool, 256> kStops = makeStops();
+[[maybe_unused]] constexpr std::array<bool, 256> kStops = makeStops();
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
