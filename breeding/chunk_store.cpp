@@ -1,6 +1,7 @@
 #include "breeding/chunk_store.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "breeding/breeding_record.h"
 #include "breeding/chunk_split.h"
@@ -33,7 +34,10 @@ void ChunkStore::cut(const QString& stamp, const std::function<void(int)>& progr
     // No stamp may claim the chunks while they are being replaced: an interrupted move then
     // forces a new cut at the next start.
     const QString stampFile = m_paths.stampFile();
-    if (fileExists(stampFile) && !QFile::remove(stampFile)) {
+    // Anything but a folder there goes, a FIFO too, which a write would wait on for ever.
+    const QFileInfo stampInfo(stampFile);
+    if ((stampInfo.exists() || stampInfo.isSymLink()) && !stampInfo.isDir() &&
+        !QFile::remove(stampFile)) {
         removeNewChunks(m_paths);
         throw FileError(stampFile, 0, QStringLiteral("cannot be removed"));
     }
