@@ -1,13 +1,16 @@
 // Before a release, not in CI: cuts a 1,000,000-horse breeding file and looks up 10,000 random
 // horses in the chunks, then prints the time of the cut, the distribution of the lookup times
 // and the peak memory of the process.
-//   build/bench/soak_bench [FOLDER]   (a temporary folder when none is given; about 200 MB)
+//   build/bench/soak_bench [FOLDER [LOOKUPS]]   (a temporary folder when none is given; about
+//   400 MB with the chunks). Most random IDs lie in file8, which holds every horse from 80,000
+//   on, so a lookup there reads far more than one of the other chunks.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 #ifdef Q_OS_UNIX
@@ -58,6 +61,7 @@ long peakKiB() {
 int main(int argc, char** argv) {
     QTemporaryDir temporary;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    const int lookups = argc > 2 ? std::max(1, std::atoi(argv[2])) : kLookups;
     QDir().mkpath(folder);
     const DataPaths paths{folder, folder};
     writeBreedingFile(paths.breedingFile());
@@ -77,9 +81,9 @@ int main(int argc, char** argv) {
     std::mt19937 random(20261216);
     std::uniform_int_distribution<qint32> ids(1, kHorses);
     std::vector<double> times;
-    times.reserve(kLookups);
+    times.reserve(lookups);
     int wrong = 0;
-    for (int i = 0; i < kLookups; ++i) {
+    for (int i = 0; i < lookups; ++i) {
         const qint32 id = ids(random);
         BreedingRecord record;
         timer.restart();
@@ -91,7 +95,7 @@ int main(int argc, char** argv) {
     const auto at = [&](double q) { return times[size_t(q * (times.size() - 1))]; };
     std::printf("cut of %d horses: %.1f ms\n", kHorses, cutMs);
     std::printf("%d random lookups, ms: min %.2f  median %.2f  p90 %.2f  p99 %.2f  max %.2f\n",
-                kLookups, times.front(), at(0.5), at(0.9), at(0.99), times.back());
+                lookups, times.front(), at(0.5), at(0.9), at(0.99), times.back());
     std::printf("lookups that did not find their horse: %d\n", wrong);
     std::printf("peak memory: %ld KiB (%ld KiB before the cut)\n", peakKiB(), beforeCut);
     return wrong == 0 ? 0 : 1;
