@@ -133,7 +133,7 @@ void BestMatesWindow::createFilters() {
             box->setMaximumWidth(60);
         } else {
             box->setMinimumWidth(
-                fontMetrics().horizontalAdvance(QStringLiteral("any ancestor or name")) + 40);
+                fontMetrics().horizontalAdvance(QStringLiteral("any ancestor or name")) + 16);
             box->setPlaceholderText(tr("any ancestor or name"));
         }
         box->setClearButtonEnabled(i == 4);
@@ -153,7 +153,7 @@ void BestMatesWindow::createFilters() {
     m_bandChoice->addItem(bandCaption(dualQualifierBand()));
     // The captions are long: the closed box shows their start, the list and the tip all of them.
     m_bandChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_bandChoice->setMinimumContentsLength(20);
+    m_bandChoice->setMinimumContentsLength(13);
     for (int i = 0; i < m_bandChoice->count(); ++i)
         m_bandChoice->setItemData(i, m_bandChoice->itemText(i), Qt::ToolTipRole);
     connect(m_bandChoice, &QComboBox::activated, this, &BestMatesWindow::bandChoice_Activated);

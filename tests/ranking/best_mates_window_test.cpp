@@ -285,6 +285,12 @@ TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
     w->resize(1180, 660);
     w->rankForId(1);
     QApplication::processEvents();
+    // Every control of the filter row fits the default width.
+    EXPECT_EQ(w->width(), 1180);
+    for (int b = 0; b < 4; ++b)
+        EXPECT_GE(w->filterBox(b)->width(),
+                  w->filterBox(b)->fontMetrics().horizontalAdvance(QStringLiteral("-1.25")) + 12)
+            << b;
     const QImage window = w->grab().toImage();
     EXPECT_TRUE(window.save(QStringLiteral("best-mates-window.png")));
     const QImage plot = w->plot()->grab().toImage();
