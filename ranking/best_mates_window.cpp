@@ -206,7 +206,7 @@ void BestMatesWindow::createTable() {
         const RankColumn column = columns[static_cast<std::size_t>(c)];
         const bool wide = column == RankColumn::Speed || column == RankColumn::Stamina ||
                           column == RankColumn::Total || column == RankColumn::Id;
-        header->resizeSection(c, isNumericColumn(column)              ? digit * (wide ? 7 : 5) + 8
+        header->resizeSection(c, isNumericColumn(column)            ? digit * (wide ? 7 : 5) + 8
                                  : column == RankColumn::Duplicates ? digit * 24
                                                                     : digit * 17);
     }

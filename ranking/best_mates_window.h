@@ -23,9 +23,10 @@ class RankingModel;
 // list for one mare (candidates Stallion), or the mares and fillies of the breeding data for one
 // stallion (candidates Mare). The table sorts by a heading click and filters by a target band of
 // DI and CD (a preset or the user's own, kept in the settings between runs), by duplicated
-// ancestors and by a name; the plot shows the rows that pass and shades the band. Enter, a double-click or "Open" hands the row's
-// ancestors to the open handler; Ctrl+C copies the selected rows, "Export CSV..." writes the
-// table. Problems with the files show in the window, which keeps what could be read.
+// ancestors and by a name; the plot shows the rows that pass and shades the band. Enter, a
+// double-click or "Open" hands the row's ancestors to the open handler; Ctrl+C copies the selected
+// rows, "Export CSV..." writes the table. Problems with the files show in the window, which keeps
+// what could be read.
 class BestMatesWindow : public QWidget {
     Q_OBJECT
 public:

@@ -94,8 +94,8 @@ void FoalCalculator::computeFromRows(RankingRow& row, const std::array<int, 7>& 
     auto it = m_figures.find(profile);
     if (it == m_figures.end())
         it = m_figures
-                 .emplace(profile, Figures{dosageFigures(gridOfProfile(profile)),
-                                           exactFigures(profile)})
+                 .emplace(profile,
+                          Figures{dosageFigures(gridOfProfile(profile)), exactFigures(profile)})
                  .first;
     row.figures = it->second.texts;
     row.exact = it->second.exact;
@@ -153,10 +153,10 @@ public:
             try {
                 readRecord(reader);
             } catch (const FileError& e) {
-                throw FileError(e.path(), e.line(),
-                                e.problem() +
-                                    QStringLiteral(" (in the record that begins on line %1)")
-                                        .arg(recordLine));
+                throw FileError(
+                    e.path(), e.line(),
+                    e.problem() +
+                        QStringLiteral(" (in the record that begins on line %1)").arg(recordLine));
             }
         }
     }

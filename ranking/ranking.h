@@ -43,7 +43,7 @@ AncestorNames foalLine(const SireListRecord& stallion, const DamSide& dam);
 class FigureTexts {
 public:
     FigureTexts();
-    FigureTexts(DosageFigures texts);  // NOLINT: implicit, so that rows take dosageFigures()
+    FigureTexts(DosageFigures texts);  // implicit: a row takes dosageFigures() as it is
 
     const QString& operator[](std::size_t i) const { return (*m_texts)[i]; }
     DosageFigures::const_iterator begin() const { return m_texts->begin(); }
@@ -59,13 +59,13 @@ private:
 // One candidate mate and the figures of the foal. The grid of points is not kept (it is the
 // larger part of a row and only an opened row needs it): dosageGrid(table, row.line) gives it.
 struct RankingRow {
-    qint64 order = 0;      // 0-based place of the candidate in the sire list or the breeding data
-    qint32 id = 0;         // the mare's ID; 0 for a stallion of the sire list
-    QString name;          // the candidate's name
-    QString age;           // the mare's age text; empty for a stallion
-    QString sex;           // the mare's sex text; empty for a stallion
-    AncestorNames line;    // the foal's seven ancestors, chart order
-    FigureTexts figures;   // as dosageFigures gives them for the grid of line (untrimmed texts)
+    qint64 order = 0;     // 0-based place of the candidate in the sire list or the breeding data
+    qint32 id = 0;        // the mare's ID; 0 for a stallion of the sire list
+    QString name;         // the candidate's name
+    QString age;          // the mare's age text; empty for a stallion
+    QString sex;          // the mare's sex text; empty for a stallion
+    AncestorNames line;   // the foal's seven ancestors, chart order
+    FigureTexts figures;  // as dosageFigures gives them for the grid of line (untrimmed texts)
     Profile profile{};
     ExactFigures exact;
 };

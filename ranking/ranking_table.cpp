@@ -149,8 +149,7 @@ std::optional<double> sortKey(const RankingRow& row, RankColumn column) {
 
 bool RankingFilter::accepts(const RankingRow& row) const {
     if (!band.contains(row.exact)) return false;
-    if (noCloseDuplicates && hasDuplicateCloserThan3x3(duplicatedAncestors(row.line)))
-        return false;
+    if (noCloseDuplicates && hasDuplicateCloserThan3x3(duplicatedAncestors(row.line))) return false;
     if (text.isEmpty()) return true;
     if (row.name.contains(text, Qt::CaseInsensitive)) return true;
     return std::any_of(row.line.begin(), row.line.end(), [this](const QString& name) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QHeaderView>
@@ -11,8 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -371,8 +371,8 @@ TEST_F(BandEdgeTest, PresetsAndOwnBandsKeepRowsOnTheirEdges) {
         QTest::keyClicks(w->filterBox(1), QString::fromLatin1(c.diTo));
         QTest::keyClicks(w->filterBox(2), QString::fromLatin1(c.cdFrom));
         QTest::keyClicks(w->filterBox(3), QString::fromLatin1(c.cdTo));
-        const std::string what = std::string("DI ") + c.diFrom + "-" + c.diTo + ", CD " +
-                                 c.cdFrom + "-" + c.cdTo;
+        const std::string what =
+            std::string("DI ") + c.diFrom + "-" + c.diTo + ", CD " + c.cdFrom + "-" + c.cdTo;
         EXPECT_EQ(column(*w, RankColumn::CD), QString::fromLatin1(c.cds)) << what;
         EXPECT_EQ(choice->currentText(), QString::fromLatin1(c.choice)) << what;
     }
@@ -393,8 +393,7 @@ TEST_F(BandEdgeTest, TheBandAndTheDuplicatesChoiceAreKeptBetweenRuns) {
         QTest::keyClick(w->bandChoice(), Qt::Key_Down);
         w->noCloseDuplicatesBox()->click();
     }
-    EXPECT_EQ(QSettings().value(QStringLiteral("ranking/band")).toString(),
-              QStringLiteral("dual"));
+    EXPECT_EQ(QSettings().value(QStringLiteral("ranking/band")).toString(), QStringLiteral("dual"));
     {
         // The other window reads the same choice.
         auto w = open(CandidateKind::Mare);
@@ -433,8 +432,8 @@ TEST_F(BestMatesWindowTest, DuplicatesColumnAndTheFilterOfCloseOnes) {
     w->noCloseDuplicatesBox()->click();
     // Sorted by the closest duplicate: 1x3, then 2x3, then 3x3.
     const auto& columns = w->model()->columns();
-    const int section = int(std::find(columns.begin(), columns.end(), RankColumn::Duplicates) -
-                            columns.begin());
+    const int section =
+        int(std::find(columns.begin(), columns.end(), RankColumn::Duplicates) - columns.begin());
     w->model()->sort(section, Qt::AscendingOrder);
     EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("ALPHA|ECHO|DELTA"));
 }

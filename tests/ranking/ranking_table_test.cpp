@@ -162,8 +162,8 @@ TEST(RankingTable, FiltersByDiCdAndText) {
 TEST(RankingTable, PresetBandsKeepTheirEdges) {
     // DI exactly 4 with CD 0.6, 1.4 and 1.25 (DI 3); DI 5; CD exactly 1.25 with DI 3.8.
     const std::vector<RankingRow> rows = {
-        rowWith("DI4 CD0.6", {0, 4, 0, 1, 0}), rowWith("DI4 CD1.4", {4, 0, 0, 1, 0}),
-        rowWith("DI3 CD1.25", {3, 0, 0, 1, 0}), rowWith("DI5", {4, 1, 0, 1, 0}),
+        rowWith("DI4 CD0.6", {0, 4, 0, 1, 0}),    rowWith("DI4 CD1.4", {4, 0, 0, 1, 0}),
+        rowWith("DI3 CD1.25", {3, 0, 0, 1, 0}),   rowWith("DI5", {4, 1, 0, 1, 0}),
         rowWith("DI3.8 CD1.25", {8, 0, 3, 1, 0}), rowWith("NONE", {0, 0, 0, 0, 0})};
     RankingFilter classic;
     classic.band = classicBand();
@@ -189,12 +189,10 @@ TEST(RankingTable, DuplicatesColumnSortAndFilter) {
     for (const auto& c : cases)
         EXPECT_EQ(cellText(rows[c.row], RankColumn::Duplicates), QString::fromLatin1(c.text))
             << c.row;
-    EXPECT_EQ(
-        namesIn(rows, arrangeRows(rows, {}, RankColumn::Duplicates, Qt::AscendingOrder)),
-        QStringList({"TWO BY THREE", "THREE BY THREE", "NO DUPLICATE"}));
-    EXPECT_EQ(
-        namesIn(rows, arrangeRows(rows, {}, RankColumn::Duplicates, Qt::DescendingOrder)),
-        QStringList({"THREE BY THREE", "TWO BY THREE", "NO DUPLICATE"}));
+    EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, RankColumn::Duplicates, Qt::AscendingOrder)),
+              QStringList({"TWO BY THREE", "THREE BY THREE", "NO DUPLICATE"}));
+    EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, RankColumn::Duplicates, Qt::DescendingOrder)),
+              QStringList({"THREE BY THREE", "TWO BY THREE", "NO DUPLICATE"}));
     RankingFilter filter;
     filter.noCloseDuplicates = true;
     EXPECT_EQ(namesIn(rows, arrangeRows(rows, filter, RankColumn::Id, Qt::AscendingOrder)),

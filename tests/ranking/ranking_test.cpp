@@ -10,7 +10,6 @@
 #include <random>
 
 #include "breeding/chunk_split.h"
-
 #include "breeding/record_reader.h"
 #include "ranking/ranking_table.h"
 #include "tests/ranking/ranking_fixture.h"
@@ -225,9 +224,11 @@ TEST(RankMares, ReportsAMalformedRecordWhereTheRecordReaderDoes) {
     } cases[] = {
         {"a mare's second ID", horseLines(2, "Mare", "A", "B").replace("\r\n2,", "\r\nX,")},
         {"a colt's third ID", horseLines(2, "Colt", "A", "B").replace("\r\n2,B,", "\r\nX,B,")},
-        {"a colt's quote never closed", horseLines(2, "Colt", "A", "B").replace("SSS 2", "\"SSS 2")},
-        {"a filly's last line cut short", horseLines(2, "Filly", "A", "B").left(
-                                              horseLines(2, "Filly", "A", "B").lastIndexOf("\r\n2,"))},
+        {"a colt's quote never closed",
+         horseLines(2, "Colt", "A", "B").replace("SSS 2", "\"SSS 2")},
+        {"a filly's last line cut short",
+         horseLines(2, "Filly", "A", "B")
+             .left(horseLines(2, "Filly", "A", "B").lastIndexOf("\r\n2,"))},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -243,8 +244,8 @@ TEST(RankMares, ReportsAMalformedRecordWhereTheRecordReaderDoes) {
             expectedLine = static_cast<int>(e.line());
         }
         ASSERT_GT(expectedLine, 0) << c.what << ": the record reader finds no fault";
-        const Ranking ranking = rankMares(exampleTable(), {QStringLiteral("ALPHA"), {}, {}, {}},
-                                          {path});
+        const Ranking ranking =
+            rankMares(exampleTable(), {QStringLiteral("ALPHA"), {}, {}, {}}, {path});
         ASSERT_EQ(ranking.problems.size(), 1u) << c.what;
         EXPECT_EQ(ranking.problems[0].line(), expectedLine) << c.what;
         EXPECT_TRUE(ranking.problems[0].problem().contains(QStringLiteral("begins on line 5")))
