@@ -1,6 +1,7 @@
 #include "ranking/ranking.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "breeding/record_reader.h"
 #include "shared/field_reader.h"
@@ -27,6 +28,12 @@ FigureTexts::FigureTexts() {
 
 FigureTexts::FigureTexts(DosageFigures texts)
     : m_texts(std::make_shared<const DosageFigures>(std::move(texts))) {}
+
+FigureTexts::FigureTexts(std::initializer_list<QString> texts) {
+    DosageFigures figures;
+    std::copy_n(texts.begin(), std::min(texts.size(), figures.size()), figures.begin());
+    m_texts = std::make_shared<const DosageFigures>(std::move(figures));
+}
 
 DamSide damSideOf(const BreedingRecord& mare) { return {mare.sire, mare.siresSire, mare.damSire}; }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -44,12 +45,15 @@ class FigureTexts {
 public:
     FigureTexts();
     FigureTexts(DosageFigures texts);  // implicit: a row takes dosageFigures() as it is
+    // The ten texts in order, as a DosageFigures takes them: figures = {"8", "6", ...}.
+    FigureTexts(std::initializer_list<QString> texts);
 
     const QString& operator[](std::size_t i) const { return (*m_texts)[i]; }
     DosageFigures::const_iterator begin() const { return m_texts->begin(); }
     DosageFigures::const_iterator end() const { return m_texts->end(); }
     static constexpr std::size_t size() { return 10; }
-    const DosageFigures& texts() const { return *m_texts; }
+    // Implicit, so that a row's figures go wherever a DosageFigures is read.
+    operator const DosageFigures&() const { return *m_texts; }
     bool operator==(const FigureTexts& other) const { return *m_texts == *other.m_texts; }
 
 private:

@@ -13,9 +13,9 @@ std::vector<RankingRow> rowsWithDi(std::initializer_list<std::optional<double>> 
         row.name = QStringLiteral("MARE %1").arg(rows.size());
         row.exact.di = di;
         row.exact.cd = di ? std::optional<double>(0.0) : std::nullopt;
-        DosageFigures figures;
-        figures[7] = di ? QString::number(*di) : QStringLiteral("   -- ");
-        row.figures = figures;
+        row.figures = {
+            QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), di ? QString::number(*di) : QStringLiteral("   -- ")};
     }
     return rows;
 }

@@ -132,6 +132,9 @@ TEST(RankStallions, RanksEveryStallionOfTheListInOrder) {
     }
     // DELTA S2 x4, ECHO C1 P1 x2, ALPHA B2 x2 (her sire) and x1, BRAVO I1 C1, ECHO (IRE) C1 P1.
     EXPECT_EQ(show(rows[0].figures[5]), show(QStringLiteral(" 22")));
+    // The shared texts read as the ten texts of dosageFigures wherever those are taken.
+    const DosageFigures& texts = rows[0].figures;
+    EXPECT_EQ(texts, dosageFigures(dosageGrid(table, rows[0].line)));
     EXPECT_EQ(rows[0].profile, (Profile{6, 1, 4, 8, 3}));
 }
 
