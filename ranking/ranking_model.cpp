@@ -1,0 +1,82 @@
+#include "ranking/ranking_model.h"
+
+RankingModel::RankingModel(CandidateKind kind, QObject* parent)
+    : QAbstractTableModel(parent), m_kind(kind), m_columns(rankingColumns(kind)) {}
+
+void RankingModel::setRows(std::vector<RankingRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    arrange();
+    endResetModel();
+}
+
+void RankingModel::setFilter(RankingFilter filter) {
+    beginResetModel();
+    m_filter = std::move(filter);
+    arrange();
+    endResetModel();
+}
+
+void RankingModel::sort(int column, Qt::SortOrder order) {
+    beginResetModel();
+    m_sortColumn = column >= 0 && column < columnCount() ? column : -1;
+    m_sortOrder = order;
+    arrange();
+    endResetModel();
+}
+
+void RankingModel::arrange() {
+    if (m_sortColumn >= 0) {
+        m_shown = arrangeRows(m_rows, m_filter, m_columns[static_cast<std::size_t>(m_sortColumn)],
+                              m_sortOrder);
+    } else {
+        m_shown.clear();
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            if (m_filter.accepts(m_rows[i])) m_shown.push_back(static_cast<int>(i));
+    }
+    m_viewRowOf.assign(m_rows.size(), -1);
+    for (std::size_t v = 0; v < m_shown.size(); ++v)
+        m_viewRowOf[static_cast<std::size_t>(m_shown[v])] = static_cast<int>(v);
+}
+
+int RankingModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
+}
+
+int RankingModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant RankingModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    const RankColumn column = m_columns[static_cast<std::size_t>(index.column())];
+    if (role == Qt::DisplayRole) return cellText(shownRow(index.row()), column);
+    if (role == Qt::TextAlignmentRole && isNumericColumn(column))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant RankingModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section < 0 || section >= columnCount()) return {};
+    return columnHeading(m_columns[static_cast<std::size_t>(section)]);
+}
+
+const RankingRow& RankingModel::shownRow(int viewRow) const {
+    return m_rows[static_cast<std::size_t>(m_shown[static_cast<std::size_t>(viewRow)])];
+}
+
+int RankingModel::viewRowOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_viewRowOf.size())) return -1;
+    return m_viewRowOf[static_cast<std::size_t>(index)];
+}
+
+QString RankingModel::tsvOf(const std::vector<int>& viewRows) const {
+    std::vector<int> indices;
+    for (int v : viewRows)
+        if (v >= 0 && v < rowCount()) indices.push_back(m_shown[static_cast<std::size_t>(v)]);
+    return tsvText(m_rows, indices, m_columns);
+}
+
+QString RankingModel::csv() const { return csvText(m_rows, m_shown, m_columns); }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <vector>
+
+#include "ranking/ranking_table.h"
+
+// The rows of a ranking for a table view: one vector of plain rows and the indices of those that
+// pass the filter, in the chosen order. Views sort through sort() (a heading click) and see the
+// filter through setFilter(); nothing is kept per cell.
+class RankingModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RankingModel(CandidateKind kind, QObject* parent = nullptr);
+
+    // Replaces the rows; the filter and the order stay.
+    void setRows(std::vector<RankingRow> rows);
+    void setFilter(RankingFilter filter);
+    const RankingFilter& filter() const { return m_filter; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // column -1 is the candidates' own order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    CandidateKind kind() const { return m_kind; }
+    const std::vector<RankColumn>& columns() const { return m_columns; }
+    const std::vector<RankingRow>& rows() const { return m_rows; }
+    // The indices into rows() of the rows shown, top to bottom.
+    const std::vector<int>& shown() const { return m_shown; }
+    const RankingRow& shownRow(int viewRow) const;
+    // The view row that shows rows()[index], or -1 when the filter hides it.
+    int viewRowOf(int index) const;
+
+    // The shown rows at these view rows (in the order given) with a heading line.
+    QString tsvOf(const std::vector<int>& viewRows) const;
+    // Every shown row with a heading line.
+    QString csv() const;
+
+private:
+    void arrange();
+
+    CandidateKind m_kind;
+    std::vector<RankColumn> m_columns;
+    std::vector<RankingRow> m_rows;
+    std::vector<int> m_shown;
+    std::vector<int> m_viewRowOf;  // per row, its view row or -1
+    RankingFilter m_filter;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};

@@ -1,0 +1,200 @@
+#include "ranking/ranking_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+#include "tests/ranking/ranking_fixture.h"
+#include "tests/test_support.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A row named name whose foal has the given profile, its figures as the main window computes
+// them from a grid with the profile in the sire's row.
+RankingRow rowWith(const char* name, Profile profile, qint64 order = 0) {
+    RankingRow row;
+    row.order = order;
+    row.name = QString::fromLatin1(name);
+    row.line[0] = row.name;
+    for (int c = 0; c < 5; ++c)
+        if (profile[c] > 0) row.grid[c] = QString::number(profile[c]);
+    row.figures = dosageFigures(row.grid);
+    row.profile = profileOf(row.grid);
+    row.exact = exactFigures(row.profile);
+    return row;
+}
+
+std::vector<RankingRow> sampleRows() {
+    return {
+        rowWith("NONE A", {0, 0, 0, 0, 0}, 0),    // CD and DI "--"
+        rowWith("SPEEDY", {4, 2, 0, 0, 0}, 1),    // DI INF, CD 1.67
+        rowWith("EVEN", {1, 1, 1, 1, 1}, 2),      // DI 1, CD 0
+        rowWith("STAYER", {0, 0, 2, 4, 2}, 3),    // DI 0.14, CD -1
+        rowWith("NONE B", {0, 0, 0, 0, 0}, 4),    // "--" again
+        rowWith("QUICK", {2, 2, 2, 1, 0}, 5),     // DI 2.5, CD 0.71
+        rowWith("EVEN TOO", {1, 1, 1, 1, 1}, 6),  // equal to EVEN
+    };
+}
+
+QStringList namesIn(const std::vector<RankingRow>& rows, const std::vector<int>& indices) {
+    QStringList names;
+    for (int i : indices) names << rows[i].name;
+    return names;
+}
+
+TEST(RankingTable, CellTextsAreTheFiguresWithoutPadding) {
+    const std::vector<RankingRow> rows = sampleRows();
+    const struct {
+        int row;
+        RankColumn column;
+        const char* text;
+    } cases[] = {
+        {0, RankColumn::CD, "--"},   {0, RankColumn::DI, "--"},     {0, RankColumn::Total, "0"},
+        {1, RankColumn::DI, "INF"},  {1, RankColumn::CD, "1.67"},   {3, RankColumn::CD, "-1.00"},
+        {3, RankColumn::DI, "0.14"}, {5, RankColumn::Speed, "5.0"}, {5, RankColumn::Stamina, "2.0"},
+        {5, RankColumn::B, "2"},     {2, RankColumn::Sire, "EVEN"}, {2, RankColumn::DamSire, ""},
+        {2, RankColumn::Id, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cellText(rows[c.row], c.column), QString::fromLatin1(c.text))
+            << "row " << c.row << ", column " << columnHeading(c.column).toStdString();
+}
+
+TEST(RankingTable, ColumnsAndHeadingsForEachKind) {
+    QStringList stallions, mares;
+    for (RankColumn c : rankingColumns(CandidateKind::Stallion)) stallions << columnHeading(c);
+    for (RankColumn c : rankingColumns(CandidateKind::Mare)) mares << columnHeading(c);
+    EXPECT_EQ(stallions.join(u'|'),
+              QStringLiteral("Sire|Sire's Sire|Dam-Sire|Sire's Sire's Sire|Sire's Dam-Sire|"
+                             "Dam-Sire's Sire|Dam's Dam-Sire|B|I|C|S|P|Total|CD|DI|Speed|Stamina"));
+    EXPECT_EQ(mares.join(u'|'), QStringLiteral("ID|Mare|Age|") + stallions.join(u'|'));
+}
+
+TEST(RankingTable, SortsFiguresAsNumbersWithDashesLastInBothOrders) {
+    const std::vector<RankingRow> rows = sampleRows();
+    const struct {
+        RankColumn column;
+        Qt::SortOrder order;
+        const char* names;
+    } cases[] = {
+        {RankColumn::DI, Qt::AscendingOrder, "STAYER|EVEN|EVEN TOO|QUICK|SPEEDY|NONE A|NONE B"},
+        {RankColumn::DI, Qt::DescendingOrder, "SPEEDY|QUICK|EVEN|EVEN TOO|STAYER|NONE A|NONE B"},
+        {RankColumn::CD, Qt::AscendingOrder, "STAYER|EVEN|EVEN TOO|QUICK|SPEEDY|NONE A|NONE B"},
+        {RankColumn::CD, Qt::DescendingOrder, "SPEEDY|QUICK|EVEN|EVEN TOO|STAYER|NONE A|NONE B"},
+        {RankColumn::Total, Qt::AscendingOrder, "NONE A|NONE B|EVEN|EVEN TOO|SPEEDY|QUICK|STAYER"},
+        {RankColumn::Stamina, Qt::DescendingOrder,
+         "STAYER|EVEN|EVEN TOO|QUICK|NONE A|SPEEDY|NONE B"},
+        {RankColumn::Sire, Qt::AscendingOrder, "EVEN|EVEN TOO|NONE A|NONE B|QUICK|SPEEDY|STAYER"},
+        {RankColumn::Sire, Qt::DescendingOrder, "STAYER|SPEEDY|QUICK|NONE B|NONE A|EVEN TOO|EVEN"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, c.column, c.order)).join(u'|'),
+                  QString::fromLatin1(c.names))
+            << columnHeading(c.column).toStdString()
+            << (c.order == Qt::AscendingOrder ? " up" : " down");
+}
+
+TEST(RankingTable, SortsByTheExactValueNotTheCutText) {
+    // Both DIs show "0.66" (the window cuts the text), but two thirds is above 0.661.
+    std::vector<RankingRow> rows = {rowWith("TWO THIRDS", {2, 0, 0, 3, 0}, 0),
+                                    rowWith("BELOW", {2, 0, 0, 3, 0}, 1)};
+    ASSERT_EQ(cellText(rows[0], RankColumn::DI), QStringLiteral("0.66"));
+    rows[1].exact.di = 0.661;
+    const auto up = namesIn(rows, arrangeRows(rows, {}, RankColumn::DI, Qt::AscendingOrder));
+    EXPECT_EQ(up.join(u'|'), QStringLiteral("BELOW|TWO THIRDS"));
+}
+
+TEST(RankingTable, SortsMaresByIdAndAgeAsNumbers) {
+    std::vector<RankingRow> rows(4);
+    const int ids[] = {100, 9, 20000, 35};
+    const char* ages[] = {"12", "3", "", "20"};
+    for (int i = 0; i < 4; ++i) {
+        rows[i].id = ids[i];
+        rows[i].age = QString::fromLatin1(ages[i]);
+        rows[i].name = QString::number(ids[i]);
+    }
+    EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, RankColumn::Id, Qt::AscendingOrder)).join(u'|'),
+              QStringLiteral("9|35|100|20000"));
+    EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, RankColumn::Age, Qt::DescendingOrder)).join(u'|'),
+              QStringLiteral("35|100|9|20000"));
+}
+
+TEST(RankingTable, FiltersByDiCdAndText) {
+    const std::vector<RankingRow> rows = sampleRows();
+    RankingFilter diBand;
+    diBand.diMin = 1.0;
+    diBand.diMax = 4.0;
+    RankingFilter diAbove;
+    diAbove.diMin = 2.0;
+    RankingFilter cdBelow;
+    cdBelow.cdMax = 0.0;
+    RankingFilter cdExact;
+    cdExact.cdMin = 0.0;
+    cdExact.cdMax = 0.0;
+    RankingFilter text;
+    text.text = QStringLiteral("even");
+    RankingFilter both = diBand;
+    both.text = QStringLiteral("QUI");
+    const struct {
+        const char* what;
+        RankingFilter filter;
+        const char* names;
+    } cases[] = {
+        {"none", {}, "NONE A|SPEEDY|EVEN|STAYER|NONE B|QUICK|EVEN TOO"},
+        {"DI 1 to 4", diBand, "EVEN|QUICK|EVEN TOO"},
+        {"DI from 2 (INF passes)", diAbove, "SPEEDY|QUICK"},
+        {"CD up to 0", cdBelow, "EVEN|STAYER|EVEN TOO"},
+        {"CD exactly 0", cdExact, "EVEN|EVEN TOO"},
+        {"text, any case", text, "EVEN|EVEN TOO"},
+        {"DI band and text", both, "QUICK"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(namesIn(rows, arrangeRows(rows, c.filter, RankColumn::Id, Qt::AscendingOrder))
+                      .join(u'|'),
+                  QString::fromLatin1(c.names))
+            << c.what;
+}
+
+TEST(RankingTable, TextFilterLooksAtEveryAncestor) {
+    std::vector<RankingRow> rows = sampleRows();
+    rows[3].line[6] = QStringLiteral("Dam Side Name");
+    RankingFilter filter;
+    filter.text = QStringLiteral("side n");
+    EXPECT_EQ(namesIn(rows, arrangeRows(rows, filter, RankColumn::Id, Qt::AscendingOrder)),
+              QStringList{QStringLiteral("STAYER")});
+}
+
+TEST(RankingTable, CsvQuotesCommasQuotesAndLineBreaks) {
+    std::vector<RankingRow> rows = {rowWith("PLAIN", {1, 0, 0, 0, 0}),
+                                    rowWith("X", {0, 0, 0, 0, 0})};
+    rows[1].id = 7;
+    rows[1].name = QStringLiteral("Smith, \"Red\" Lady");
+    rows[1].age = QStringLiteral("5");
+    rows[1].line[1] = QStringLiteral("TWO\nLINES");
+    const std::vector<RankColumn> columns = {RankColumn::Id,  RankColumn::Name,
+                                             RankColumn::Age, RankColumn::SiresSire,
+                                             RankColumn::CD,  RankColumn::DI};
+    EXPECT_EQ(csvText(rows, {1, 0}, columns),
+              QStringLiteral("ID,Mare,Age,Sire's Sire,CD,DI\r\n"
+                             "7,\"Smith, \"\"Red\"\" Lady\",5,\"TWO\nLINES\",--,--\r\n"
+                             ",PLAIN,,,2.00,INF\r\n"));
+    EXPECT_EQ(tsvText(rows, {1}, columns),
+              QStringLiteral("ID\tMare\tAge\tSire's Sire\tCD\tDI\n"
+                             "7\tSmith, \"Red\" Lady\t5\tTWO LINES\t--\t--\n"));
+}
+
+TEST(RankingTable, WritesUtf8AndReportsAFolderThatCannotBeWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    writeTextFile(path, QStringLiteral("CAF\u00C9,1\r\n"));
+    EXPECT_EQ(readFile(path), QByteArray("CAF\xC3\x89,1\r\n"));
+    const QString bad = dir.filePath(QStringLiteral("no/such/folder/out.csv"));
+    const FileError e = thrownFileError([&] { writeTextFile(bad, QStringLiteral("x")); });
+    EXPECT_EQ(e.path(), bad);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include "ranking/ranking.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <random>
+
+#include "breeding/record_reader.h"
+#include "ranking/ranking_table.h"
+#include "tests/ranking/ranking_fixture.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::string show(const QString& text) { return '"' + text.toStdString() + '"'; }
+
+void expectSameFigures(const RankingRow& actual, const RankingRow& expected,
+                       const std::string& what) {
+    for (int i = 0; i < 35; ++i)
+        ASSERT_EQ(show(actual.grid[i]), show(expected.grid[i])) << what << ", PT(" << i << ")";
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(show(actual.figures[i]), show(expected.figures[i]))
+            << what << ", PT(" << 35 + i << ")";
+    ASSERT_EQ(actual.profile, expected.profile) << what;
+    ASSERT_EQ(actual.exact.cd, expected.exact.cd) << what;
+    ASSERT_EQ(actual.exact.di, expected.exact.di) << what;
+}
+
+std::string lineText(const AncestorNames& line) {
+    std::string text;
+    for (const QString& name : line) text += show(name) + " ";
+    return text;
+}
+
+TEST(FoalLine, TakesTheSireSideFromTheStallionAndTheDamSideFromTheMare) {
+    BreedingRecord mare;
+    mare.name = QStringLiteral("MARE");
+    mare.sire = QStringLiteral("HER SIRE");
+    mare.siresSire = QStringLiteral("HER SIRES SIRE");
+    mare.siresDamSire = QStringLiteral("NOT USED 1");
+    mare.siresSiresSire = QStringLiteral("NOT USED 2");
+    mare.damSire = QStringLiteral("HER DAM SIRE");
+    mare.damSiresSire = QStringLiteral("NOT USED 3");
+    mare.damsDamSire = QStringLiteral("NOT USED 4");
+    const SireListRecord stallion{QStringLiteral("STALLION"), QStringLiteral("HIS SIRE"),
+                                  QStringLiteral("HIS DAM SIRE"), QStringLiteral("HIS SIRES SIRE")};
+
+    const AncestorNames line = foalLine(stallion, damSideOf(mare));
+    const char* const expected[7] = {"STALLION",       "HIS SIRE",     "HER SIRE",
+                                     "HIS SIRES SIRE", "HIS DAM SIRE", "HER SIRES SIRE",
+                                     "HER DAM SIRE"};
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(show(line[k]), show(QString::fromLatin1(expected[k]))) << "Text" << k + 3;
+
+    // A stallion's own record gives his side in the sire list's form.
+    BreedingRecord horse = mare;
+    horse.name = QStringLiteral("HORSE");
+    const SireListRecord side = sireSideOf(horse);
+    EXPECT_EQ(side.name, QStringLiteral("HORSE"));
+    EXPECT_EQ(side.sire, QStringLiteral("HER SIRE"));
+    EXPECT_EQ(side.damSire, QStringLiteral("HER DAM SIRE"));
+    EXPECT_EQ(side.siresSire, QStringLiteral("HER SIRES SIRE"));
+}
+
+// A table with what makes the search tricky: a name twice (the first row counts), negative and
+// zero points (empty cells), a name with a country suffix, large points.
+ChefTable trickyTable() {
+    ChefTable table(kChefRows);
+    std::mt19937 random(7);
+    for (int i = 0; i < kChefRows; ++i) {
+        table[i].name = QStringLiteral("CHEF %1").arg(i % 150);  // 50 names twice
+        for (auto& p : table[i].points) p = static_cast<qint16>(int(random() % 9) - 2);
+    }
+    table[3].name = QStringLiteral("BIG");
+    table[3].points = {30000, 0, -5, 1, 0};
+    table[4].name = QString();  // the empty name: an empty chart box finds it
+    table[4].points = {1, 0, 0, 0, 0};
+    return table;
+}
+
+TEST(FoalCalculator, GivesTheRowByRowTextsOnASample) {
+    const ChefTable table = trickyTable();
+    QStringList pool;
+    for (int i = 0; i < 160; i += 7) pool << QStringLiteral("CHEF %1").arg(i);
+    pool << QStringLiteral("CHEF 12 (IRE)") << QStringLiteral("CHEF 12  (GB) (USA)")
+         << QStringLiteral("CHEF 12 ") << QStringLiteral("chef 12") << QStringLiteral("BIG")
+         << QStringLiteral("UNKNOWN") << QString() << QStringLiteral("(FR)");
+    std::mt19937 random(11);
+    FoalCalculator calculator(table);
+    for (int n = 0; n < 3000; ++n) {
+        RankingRow fast;
+        for (auto& name : fast.line) name = pool[static_cast<int>(random() % pool.size())];
+        // Keep the sire side fixed for a while, as a ranking of mares does.
+        if (n % 50 != 0 && n > 0) {
+            fast.line[0] = QStringLiteral("CHEF 14");
+            fast.line[1] = QStringLiteral("BIG");
+        }
+        RankingRow slow = fast;
+        computeFigures(table, slow);
+        calculator.compute(fast);
+        expectSameFigures(fast, slow, lineText(fast.line));
+    }
+}
+
+TEST(RankStallions, RanksEveryStallionOfTheListInOrder) {
+    const ChefTable table = exampleTable();
+    BreedingRecord mare;
+    mare.sire = QStringLiteral("ALPHA");
+    mare.siresSire = QStringLiteral("BRAVO");
+    mare.damSire = QStringLiteral("ECHO (IRE)");
+    const std::vector<SireListRecord> list = {
+        {QStringLiteral("DELTA"), QStringLiteral("ECHO"), QStringLiteral("ALPHA"),
+         QStringLiteral("FOXTROT")},
+        {QStringLiteral("NOBODY"), QString(), QString(), QString()},
+        {QStringLiteral("DELTA"), QStringLiteral("ECHO"), QStringLiteral("ALPHA"),
+         QStringLiteral("FOXTROT")},
+    };
+    const std::vector<RankingRow> rows = rankStallions(table, list, mare);
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].order, static_cast<qint64>(i));
+        EXPECT_EQ(rows[i].name, list[i].name);
+        EXPECT_EQ(rows[i].id, 0);
+        RankingRow expected;
+        expected.line = foalLine(list[i], damSideOf(mare));
+        EXPECT_EQ(lineText(rows[i].line), lineText(expected.line));
+        computeFigures(table, expected);
+        expectSameFigures(rows[i], expected, "row " + std::to_string(i));
+    }
+    // DELTA S2 x4, ECHO C1 P1 x2, ALPHA B2 x2 (her sire) and x1, BRAVO I1 C1, ECHO (IRE) C1 P1.
+    EXPECT_EQ(show(rows[0].figures[5]), show(QStringLiteral(" 22")));
+    EXPECT_EQ(rows[0].profile, (Profile{6, 1, 4, 8, 3}));
+}
+
+TEST(RankStallions, FromAFileKeepsShortRecordsAndReportsAMissingList) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QV_SireList"));
+    writeFile(path, "ALPHA,BRAVO,CHARLIE,DELTA\r\nECHO,ALPHA\r\n");
+    BreedingRecord mare;
+    const Ranking ranking = rankStallions(exampleTable(), path, mare);
+    ASSERT_TRUE(ranking.problems.empty());
+    ASSERT_EQ(ranking.rows.size(), 2u);
+    EXPECT_EQ(ranking.rows[1].line[0], QStringLiteral("ECHO"));
+    EXPECT_EQ(ranking.rows[1].line[1], QStringLiteral("ALPHA"));
+    EXPECT_EQ(show(ranking.rows[1].line[3]), show(QString()));
+    EXPECT_EQ(show(ranking.rows[1].line[4]), show(QString()));
+
+    const Ranking missing =
+        rankStallions(exampleTable(), dir.filePath(QStringLiteral("gone")), mare);
+    EXPECT_TRUE(missing.rows.empty());
+    ASSERT_EQ(missing.problems.size(), 1u);
+    EXPECT_TRUE(missing.problems[0].message().contains(QStringLiteral("gone")))
+        << missing.problems[0].message().toStdString();
+}
+
+TEST(RankMares, ListsOnlyMaresAndFilliesWithTheRowByRowFigures) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("breeding.txt"));
+    QByteArray bytes;
+    const char* const sexes[] = {"Mare", "Filly", "Horse", "Colt", "Gelding", "mare", "\"Mare \""};
+    for (int n = 1; n <= 70; ++n)
+        bytes += horseLines(n, sexes[n % 7], exampleNames()[n % 6], exampleNames()[(n / 6) % 6]);
+    writeFile(path, bytes);
+    const SireListRecord stallion{QStringLiteral("DELTA"), QStringLiteral("ECHO"),
+                                  QStringLiteral("ALPHA"), QStringLiteral("FOXTROT")};
+
+    const Ranking ranking = rankMares(exampleTable(), stallion, {path});
+    ASSERT_TRUE(ranking.problems.empty());
+    // "mare" and "Mare " are not the lookup's mare texts.
+    ASSERT_EQ(ranking.rows.size(), 20u);
+    BreedingRecordReader reader(path);
+    BreedingRecord record;
+    std::size_t at = 0;
+    while (reader.next(record)) {
+        if (record.sex != QLatin1String("Mare") && record.sex != QLatin1String("Filly")) continue;
+        const RankingRow& row = ranking.rows[at];
+        EXPECT_EQ(row.order, static_cast<qint64>(at));
+        EXPECT_EQ(row.id, record.id);
+        EXPECT_EQ(row.name, record.name);
+        EXPECT_EQ(row.age, record.age);
+        EXPECT_EQ(row.sex, record.sex);
+        RankingRow expected;
+        expected.line = foalLine(stallion, damSideOf(record));
+        EXPECT_EQ(lineText(row.line), lineText(expected.line));
+        computeFigures(exampleTable(), expected);
+        expectSameFigures(row, expected, "mare " + std::to_string(record.id));
+        ++at;
+    }
+}
+
+TEST(RankMares, KeepsWhatCouldBeReadAndNamesEachBadFileAndLine) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("file0"));
+    const QString bad = dir.filePath(QStringLiteral("file1"));
+    const QString gone = dir.filePath(QStringLiteral("file2"));
+    const QString after = dir.filePath(QStringLiteral("file3"));
+    writeFile(good, horseLines(1, "Mare", "ALPHA", "BRAVO") + horseLines(2, "Filly", "ECHO", ""));
+    // The third horse's ID is no number: the record on line 9 is malformed.
+    writeFile(bad, horseLines(3, "Mare", "ALPHA", "BRAVO") +
+                       horseLines(4, "Mare", "A", "B").replace("4,\"NAME", "X,\"NAME"));
+    writeFile(after, horseLines(5, "Mare", "DELTA", "ECHO"));
+    const SireListRecord stallion{QStringLiteral("ALPHA"), {}, {}, {}};
+
+    const Ranking ranking = rankMares(exampleTable(), stallion, {good, bad, gone, after});
+    std::vector<qint32> ids;
+    for (const RankingRow& row : ranking.rows) ids.push_back(row.id);
+    EXPECT_EQ(ids, (std::vector<qint32>{1, 2, 3, 5}));
+    ASSERT_EQ(ranking.problems.size(), 2u);
+    EXPECT_EQ(ranking.problems[0].path(), bad);
+    EXPECT_EQ(ranking.problems[0].line(), 5);
+    EXPECT_EQ(ranking.problems[1].path(), gone);
+}
+
+TEST(FindHorse, FindsARecordInItsChunkAndTellsAMissingId) {
+    QTemporaryDir dir;
+    DataPaths paths;
+    paths.dataDir = dir.path();
+    QDir().mkpath(paths.chunkDir());
+    writeFile(paths.chunkFile(0),
+              horseLines(1, "Mare", "ALPHA", "BRAVO") + horseLines(2, "Colt", "ECHO", "DELTA"));
+    BreedingRecord record;
+    ASSERT_TRUE(findHorse(paths, 2, record));
+    EXPECT_EQ(record.sex, QStringLiteral("Colt"));
+    EXPECT_EQ(record.sire, QStringLiteral("ECHO"));
+    EXPECT_FALSE(findHorse(paths, 3, record));
+    const FileError e = thrownFileError([&] { findHorse(paths, 12345, record); });
+    EXPECT_EQ(e.path(), paths.chunkFile(1));
+}
+
+TEST(FindStallion, FindsTheFirstRecordOfThatNameExactly) {
+    const std::vector<SireListRecord> list = {
+        {QStringLiteral("ALPHA"), QStringLiteral("ONE"), {}, {}},
+        {QStringLiteral("ALPHA"), QStringLiteral("TWO"), {}, {}},
+    };
+    ASSERT_NE(findStallion(list, QStringLiteral("ALPHA")), nullptr);
+    EXPECT_EQ(findStallion(list, QStringLiteral("ALPHA"))->sire, QStringLiteral("ONE"));
+    EXPECT_EQ(findStallion(list, QStringLiteral("alpha")), nullptr);
+    EXPECT_EQ(findStallion(list, QStringLiteral("ALPHA ")), nullptr);
+}
+
+}  // namespace
