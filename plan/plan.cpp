@@ -26,12 +26,6 @@ QString PlanRequest::error() const {
 
 qint64 costUnits(double cost) { return std::llround(cost * 1e9); }
 
-bool isEligible(const PlanRequest& request, const FoalRow& foal,
-                const std::vector<Duplicate>& duplicates) {
-    return foal.exact.cd && request.band.contains(foal.exact) &&
-           !(request.noCloseDuplicates && hasDuplicateCloserThan3x3(duplicates));
-}
-
 namespace {
 
 // The sire list with each name once, as its first record gives it.
@@ -85,13 +79,13 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
     limits.reserve(stallions.size());
     for (const SireListRecord& s : stallions) limits.push_back(request.books.limitOf(s.name));
 
-    std::vector<std::vector<FoalRow>> foals;
+    std::vector<std::vector<RankingRow>> foals;
     std::vector<std::vector<Choice>> choices(mares.size());
     std::vector<Prospects> prospects(mares.size());
     for (size_t m = 0; m < mares.size(); ++m) {
-        foals.push_back(foalRows(table, stallions, mares[m]));
+        foals.push_back(rankStallions(table, stallions, mares[m]));
         for (size_t s = 0; s < stallions.size(); ++s) {
-            const FoalRow& foal = foals[m][s];
+            const RankingRow& foal = foals[m][s];
             if (!foal.exact.cd || !request.band.contains(foal.exact)) continue;
             ++prospects[m].inBand;
             if (request.noCloseDuplicates &&
@@ -131,7 +125,7 @@ MareLookup lookUpMares(const DataPaths& paths, const std::vector<qint32>& ids) {
         seen.insert(id);
         BreedingRecord record;
         try {
-            if (!findRecord(paths.chunkFile(chunkNumber(id)), id, record)) {
+            if (!findHorse(paths, id, record)) {
                 lookup.problems << QStringLiteral("ID %1: no horse has this ID").arg(id);
                 continue;
             }

@@ -10,7 +10,7 @@
 #include "dosage/chef_table.h"
 #include "dosage/duplicates.h"
 #include "mating/sire_list.h"
-#include "plan/foal_rows.h"
+#include "ranking/ranking.h"
 #include "shared/data_paths.h"
 
 // How many mares each stallion may take: one default and limits of single stallions by name.
@@ -38,7 +38,7 @@ struct PlanRequest {
 struct PlanRow {
     qint32 mareId = 0;
     QString mare;
-    FoalRow foal;  // empty when she has no stallion
+    RankingRow foal;  // the mating with her stallion; empty when she has none
     std::vector<Duplicate> duplicates;
     double cost = 0;  // |CD - target| of the foal, exact
     QString reason;   // why she has no stallion; empty when she has one
@@ -54,11 +54,6 @@ struct Plan {
 
 // The cost unit of the flow: |CD - target| in billionths.
 qint64 costUnits(double cost);
-
-// Whether the mating may be chosen: inside the band, with a CD, and without a close duplicate
-// when the request leaves those out.
-bool isEligible(const PlanRequest& request, const FoalRow& foal,
-                const std::vector<Duplicate>& duplicates);
 
 // The plan for mares (their records) with the stallions of the sire list. A name listed twice
 // in the sire list is one stallion, as the first record gives him. request.error() must be empty.
