@@ -117,7 +117,7 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
     return plan;
 }
 
-MareLookup lookUpMares(const DataPaths& paths, const std::vector<qint32>& ids) {
+MareLookup lookUpMares(const std::vector<qint32>& ids, const HorseFinder& find) {
     MareLookup lookup;
     QSet<qint32> seen;
     for (const qint32 id : ids) {
@@ -125,7 +125,7 @@ MareLookup lookUpMares(const DataPaths& paths, const std::vector<qint32>& ids) {
         seen.insert(id);
         BreedingRecord record;
         try {
-            if (!findHorse(paths, id, record)) {
+            if (!find(id, record)) {
                 lookup.problems << QStringLiteral("ID %1: no horse has this ID").arg(id);
                 continue;
             }
@@ -144,6 +144,11 @@ MareLookup lookUpMares(const DataPaths& paths, const std::vector<qint32>& ids) {
         lookup.mares.push_back(std::move(record));
     }
     return lookup;
+}
+
+MareLookup lookUpMares(const DataPaths& paths, const std::vector<qint32>& ids) {
+    return lookUpMares(
+        ids, [&paths](qint32 id, BreedingRecord& record) { return findHorse(paths, id, record); });
 }
 
 std::vector<qint32> parseMareIds(const QString& text, QString* error) {

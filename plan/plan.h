@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "breeding/breeding_record.h"
@@ -67,8 +68,13 @@ struct MareLookup {
         problems;  // "ID 12: no horse has this ID", "ID 7 (NAME): a Colt, not a mare or filly"
 };
 
-// Looks the IDs up in the chunk files as the main window does. An ID given twice is looked up
-// once. A chunk that cannot be read is a problem of the IDs in it.
+// Finds the horse with an ID: false when there is none. May throw FileError.
+using HorseFinder = std::function<bool(qint32 id, BreedingRecord& record)>;
+
+// Looks the IDs up with find and keeps the mares and fillies. An ID given twice is looked up
+// once. A FileError is a problem of the ID being looked up.
+MareLookup lookUpMares(const std::vector<qint32>& ids, const HorseFinder& find);
+// The same in the chunk files, as the main window looks horses up.
 MareLookup lookUpMares(const DataPaths& paths, const std::vector<qint32>& ids);
 
 // "12,7, 30" as IDs; a piece that is not a whole number from 1 up is named in error.
