@@ -558,6 +558,10 @@ void MainForm::addMenuAction(const QString& text, const QKeySequence& key,
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+qint32 MainForm::shownId() const {
+    return m_ageSex->text() == QLatin1String(" New Foal") ? 0 : m_searchedId;
+}
+
 void MainForm::showMating(const std::array<QString, 7>& names) {
     clear();
     setText2Colour(kPaleYellow);

@@ -48,6 +48,9 @@ public:
     // longer one is looked up directly and leaves the box empty.
     void lookUp(qint32 id);
     const DataPaths& paths() const { return m_paths; }
+    // The ID the last lookup asked for while the chart still shows that lookup; 0 when none was
+    // made or a foal has been shown since.
+    qint32 shownId() const;
 
 signals:
     // The chunk files were cut again from a new breeding file.

@@ -6,12 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
-
-// Each mare needs only her cheapest open choices, as many as there are mares: the other mares
-// fill at most that many less one of them, so one of these stays open to her, no dearer than a
-// choice left out.
-std::vector<Choice> cheapest(std::vector<Choice> choices, size_t keep) {
+std::vector<Choice> cheapestChoices(std::vector<Choice> choices, size_t keep) {
+    if (keep == 0) return {};
     if (choices.size() > keep) {
         std::nth_element(choices.begin(), choices.begin() + static_cast<std::ptrdiff_t>(keep - 1),
                          choices.end(), [](const Choice& a, const Choice& b) {
@@ -21,8 +17,6 @@ std::vector<Choice> cheapest(std::vector<Choice> choices, size_t keep) {
     }
     return choices;
 }
-
-}  // namespace
 
 std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
                              const std::vector<int>& limits) {
@@ -56,7 +50,7 @@ std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
                 throw std::invalid_argument("assignMares: a choice out of range");
             if (limits[c.stallion] > 0) open.push_back(c);
         }
-        kept[m] = cheapest(std::move(open), choices.size());
+        kept[m] = cheapestChoices(std::move(open), choices.size());
         qint64 dearest = 0;
         for (const Choice& c : kept[m]) dearest = std::max(dearest, c.cost);
         unplaced += dearest;

@@ -17,3 +17,8 @@ struct Choice {
 // or more.
 std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
                              const std::vector<int>& limits);
+
+// The `keep` cheapest choices (ties by stallion), in no order. Choices with an open book beyond
+// as many as there are mares never change the best assignment: the other mares fill at most
+// that many less one of them, so one of these stays open to her, no dearer than one left out.
+std::vector<Choice> cheapestChoices(std::vector<Choice> choices, size_t keep);

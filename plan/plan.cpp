@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <cmath>
+#include <unordered_map>
 
 #include "breeding/record_reader.h"
 #include "plan/assignment.h"
@@ -79,23 +80,29 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
     limits.reserve(stallions.size());
     for (const SireListRecord& s : stallions) limits.push_back(request.books.limitOf(s.name));
 
-    std::vector<std::vector<RankingRow>> foals;
+    // Only the matings a mare may still be given are kept (see cheapestChoices), so memory stays
+    // small however long the sire list.
+    std::vector<std::unordered_map<int, RankingRow>> kept(mares.size());
     std::vector<std::vector<Choice>> choices(mares.size());
     std::vector<Prospects> prospects(mares.size());
     for (size_t m = 0; m < mares.size(); ++m) {
-        foals.push_back(rankStallions(table, stallions, mares[m]));
+        std::vector<RankingRow> foals = rankStallions(table, stallions, mares[m]);
         for (size_t s = 0; s < stallions.size(); ++s) {
-            const RankingRow& foal = foals[m][s];
+            const RankingRow& foal = foals[s];
             if (!foal.exact.cd || !request.band.contains(foal.exact)) continue;
             ++prospects[m].inBand;
             if (request.noCloseDuplicates &&
                 hasDuplicateCloserThan3x3(duplicatedAncestors(foal.line)))
                 continue;
             ++prospects[m].eligible;
-            if (limits[s] > 0) ++prospects[m].bookOpen;
+            if (limits[s] == 0) continue;
+            ++prospects[m].bookOpen;
             choices[m].push_back(
                 {static_cast<int>(s), costUnits(std::abs(*foal.exact.cd - request.targetCd))});
         }
+        choices[m] = cheapestChoices(std::move(choices[m]), mares.size());
+        for (const Choice& c : choices[m])
+            kept[m].emplace(c.stallion, std::move(foals[static_cast<size_t>(c.stallion)]));
     }
 
     const std::vector<int> chosen = assignMares(choices, limits);
@@ -107,7 +114,7 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
         if (chosen[m] < 0) {
             row.reason = reasonFor(prospects[m], request, stallions.size());
         } else {
-            row.foal = std::move(foals[m][static_cast<size_t>(chosen[m])]);
+            row.foal = std::move(kept[m].at(chosen[m]));
             row.duplicates = duplicatedAncestors(row.foal.line);
             row.cost = std::abs(*row.foal.exact.cd - request.targetCd);
             plan.totalCost += row.cost;

@@ -1,10 +1,31 @@
 #include "ranking/ranking.h"
 
+#include <QFileInfo>
+#include <cstdint>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "breeding/record_reader.h"
 
 namespace {
 
 constexpr int kWeights[7] = {4, 2, 2, 1, 1, 1, 1};
+
+// A ranking of a large file writes tens of megabytes of fresh rows; in 4 KiB pages the page
+// faults cost more than the ranking itself (measured ten times more on the development
+// machine), so the row storage asks for huge pages where the system has them.
+void adviseHugePages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 // The index of a slot's weight among 4, 2 and 1.
 int weightIndex(int slot) { return slot == 0 ? 0 : slot <= 2 ? 1 : 2; }
@@ -128,6 +149,13 @@ Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
 Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
                   const QStringList& breedingFiles) {
     Ranking ranking;
+    // Growing a vector of large rows copies them and touches fresh memory again and again; a
+    // record of the export takes about 200 bytes and about half the horses are mares, so this
+    // usually holds them all (memory reserved and never written costs only address space).
+    qint64 bytes = 0;
+    for (const QString& path : breedingFiles) bytes += QFileInfo(path).size();
+    ranking.rows.reserve(static_cast<std::size_t>(bytes / 200));
+    adviseHugePages(ranking.rows.data(), ranking.rows.capacity() * sizeof(RankingRow));
     FoalCalculator calculator(table);
     BreedingRecord record;
     qint64 order = 0;

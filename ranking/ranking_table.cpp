@@ -1,5 +1,6 @@
 #include "ranking/ranking_table.h"
 
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -173,10 +174,19 @@ std::vector<int> arrangeRows(const std::vector<RankingRow>& rows, const RankingF
         });
         return indices;
     }
+    // Comparing without regard to case folds both texts at every comparison; folding each text
+    // once (and each distinct text once: ancestors repeat) keeps the sort fast.
+    std::vector<QString> keys(rows.size());
+    QHash<QString, QString> folded;
+    for (int i : indices) {
+        const QString& text = textOf(rows[static_cast<std::size_t>(i)], column);
+        auto it = folded.constFind(text);
+        if (it == folded.constEnd()) it = folded.insert(text, text.toCaseFolded());
+        keys[static_cast<std::size_t>(i)] = *it;
+    }
     std::stable_sort(indices.begin(), indices.end(), [&](int a, int b) {
-        const QString& x = textOf(rows[static_cast<std::size_t>(a)], column);
-        const QString& y = textOf(rows[static_cast<std::size_t>(b)], column);
-        const int cmp = x.compare(y, Qt::CaseInsensitive);
+        const int cmp =
+            keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
         return descending ? cmp > 0 : cmp < 0;
     });
     return indices;

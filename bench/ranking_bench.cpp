@@ -1,0 +1,237 @@
+// Best mates and best mares on the demo data, each against a baseline of the same run:
+// - every stallion of a 2,000-stallion sire list for one mare (at most 10 us a stallion), beside
+//   the row-by-row computation of the same rows;
+// - every mare of the 100,000-horse demo file for one stallion, against reading the same chunk
+//   files and counting their lines (at most 3 times that);
+// - sorting 50,000 rows in the table model (under 100 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "breeding/chunk_split.h"
+#include "breeding/record_reader.h"
+#include "dosage/chef_table.h"
+#include "ranking/ranking.h"
+#include "ranking/ranking_model.h"
+
+namespace {
+
+constexpr int kSireListSize = 2000;
+constexpr int kSortedRows = 50000;
+
+struct DemoData {
+    QTemporaryDir dir;
+    DataPaths paths{dir.path(), dir.path()};
+    ChefTable chef;
+    std::vector<SireListRecord> sireList;  // the demo list repeated up to 2,000 stallions
+    BreedingRecord mare;                   // the first mare of the file
+    SireListRecord stallion;               // the first stallion of the list
+    std::vector<RankingRow> manyRows;      // 50,000 rows for the sort
+
+    DemoData() {
+        // The generator is built beside the bench folder.
+        const QString generator = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                                  QStringLiteral("/../quorvane_demo_data");
+        if (QProcess::execute(generator, {dir.path(), QStringLiteral("100000")}) != 0) {
+            std::fprintf(stderr, "cannot run %s\n", qPrintable(generator));
+            std::abort();
+        }
+        splitBreedingFile(paths, {});
+        chef = readChefTable(paths.chefFile());
+        const std::vector<SireListRecord> list = readSireList(paths.sireListFile());
+        for (int i = 0; i < kSireListSize; ++i)
+            sireList.push_back(list[static_cast<std::size_t>(i) % list.size()]);
+        stallion = list.front();
+        BreedingRecordReader reader(paths.chunkFile(0));
+        while (reader.next(mare) && !isFemale(mare.sex)) {
+        }
+        Ranking mares = rankMares(chef, stallion, chunkFiles(paths));
+        manyRows.reserve(kSortedRows);
+        for (std::size_t i = 0; manyRows.size() < kSortedRows; ++i)
+            manyRows.push_back(mares.rows[i % mares.rows.size()]);
+    }
+};
+
+const DemoData& demo() {
+    static const DemoData d;
+    return d;
+}
+
+qint64 countLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) std::abort();
+    static char buffer[64 * 1024];
+    qint64 lines = 0;
+    for (qint64 got; (got = file.read(buffer, sizeof buffer)) > 0;)
+        for (const char* p = buffer;
+             (p = static_cast<const char*>(std::memchr(p, '\n', buffer + got - p))) != nullptr; ++p)
+            ++lines;
+    return lines;
+}
+
+qint64 chunkBytes() {
+    qint64 bytes = 0;
+    for (const QString& path : chunkFiles(demo().paths)) bytes += QFileInfo(path).size();
+    return bytes;
+}
+
+void perStallion(benchmark::State& state) {
+    state.counters["per_stallion"] = benchmark::Counter(
+        kSireListSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_BestMates2000Stallions(benchmark::State& state) {
+    const DemoData& d = demo();
+    for (auto _ : state) benchmark::DoNotOptimize(rankStallions(d.chef, d.sireList, d.mare));
+    perStallion(state);
+}
+
+void BM_BestMates2000StallionsRowByRow(benchmark::State& state) {
+    const DemoData& d = demo();
+    const DamSide dam = damSideOf(d.mare);
+    for (auto _ : state) {
+        std::vector<RankingRow> rows(d.sireList.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i].line = foalLine(d.sireList[i], dam);
+            computeFigures(d.chef, rows[i]);
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    perStallion(state);
+}
+
+void BM_CountLinesOfChunks(benchmark::State& state) {
+    const QStringList files = chunkFiles(demo().paths);
+    for (auto _ : state) {
+        qint64 lines = 0;
+        for (const QString& path : files) lines += countLines(path);
+        if (lines != 400000) state.SkipWithError("wrong line count");
+    }
+    state.SetBytesProcessed(state.iterations() * chunkBytes());
+}
+
+void BM_BestMaresDemoFile(benchmark::State& state) {
+    const DemoData& d = demo();
+    const QStringList files = chunkFiles(d.paths);
+    std::size_t mares = 0;
+    for (auto _ : state) {
+        Ranking ranking = rankMares(d.chef, d.stallion, files);
+        if (!ranking.problems.empty()) state.SkipWithError("a chunk could not be read");
+        mares = ranking.rows.size();
+        benchmark::DoNotOptimize(ranking);
+    }
+    state.SetBytesProcessed(state.iterations() * chunkBytes());
+    state.counters["mares"] = static_cast<double>(mares);
+}
+
+void BM_ReadRecordsOfChunks(benchmark::State& state) {
+    // What the ranking costs before any figure is made: every record read.
+    const QStringList files = chunkFiles(demo().paths);
+    BreedingRecord record;
+    for (auto _ : state) {
+        qint64 records = 0;
+        for (const QString& path : files) {
+            BreedingRecordReader reader(path);
+            while (reader.next(record)) ++records;
+        }
+        if (records != 100000) state.SkipWithError("wrong record count");
+    }
+    state.SetBytesProcessed(state.iterations() * chunkBytes());
+}
+
+void sortRows(benchmark::State& state, RankColumn column) {
+    RankingModel model(CandidateKind::Mare);
+    model.setRows(demo().manyRows);
+    const auto& columns = model.columns();
+    const int section =
+        static_cast<int>(std::find(columns.begin(), columns.end(), column) - columns.begin());
+    bool descending = false;
+    for (auto _ : state) {
+        model.sort(section, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        descending = !descending;
+        benchmark::DoNotOptimize(model.shown().data());
+    }
+    state.counters["rows"] = model.rowCount();
+}
+
+BENCHMARK(BM_BestMates2000Stallions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BestMates2000StallionsRowByRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountLinesOfChunks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRecordsOfChunks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BestMaresDemoFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sortRows, by_DI_50000, RankColumn::DI)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sortRows, by_CD_50000, RankColumn::CD)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sortRows, by_name_50000, RankColumn::Name)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(sortRows, by_dams_dam_sire_50000, RankColumn::DamsDamSire)
+    ->Unit(benchmark::kMillisecond);
+
+// Keeps the real time of every run so that the ratios can be printed at the end.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            seconds[run.benchmark_name()] =
+                run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double of(const std::string& name) const {
+        for (const std::string& key : {name + "_median", name}) {
+            const auto it = seconds.find(key);
+            if (it != seconds.end()) return it->second;
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Repetitions interleaved across the benchmarks, so that a busy machine weighs on a ranking
+    // and its baseline alike; the ratios come from the medians.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    char minTime[] = "--benchmark_min_time=0.2";
+    if (argc == 1) args.insert(args.end(), {repetitions, interleave, aggregates, minTime});
+    argc = static_cast<int>(args.size());
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    demo();  // generate, cut and rank once before anything is timed
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double stallions = reporter.of("BM_BestMates2000Stallions");
+    const double rowByRow = reporter.of("BM_BestMates2000StallionsRowByRow");
+    const double mares = reporter.of("BM_BestMaresDemoFile");
+    const double count = reporter.of("BM_CountLinesOfChunks");
+    const double records = reporter.of("BM_ReadRecordsOfChunks");
+    std::printf("\nreal time, medians when repeated, same run\n");
+    if (stallions > 0)
+        std::printf("best mates, per stallion of 2,000 (limit 10 us)     %8.2f us\n",
+                    stallions / kSireListSize * 1e6);
+    if (stallions > 0 && rowByRow > 0)
+        std::printf("best mates, row by row / fast path                  %8.2f\n",
+                    rowByRow / stallions);
+    if (mares > 0 && count > 0)
+        std::printf("best mares, demo file / count lines (limit 3)       %8.2f\n", mares / count);
+    if (records > 0 && count > 0)
+        std::printf("reading the records alone / count lines             %8.2f\n", records / count);
+    for (const char* sort : {"sortRows/by_DI_50000", "sortRows/by_CD_50000",
+                             "sortRows/by_name_50000", "sortRows/by_dams_dam_sire_50000"}) {
+        const double t = reporter.of(sort);
+        if (t > 0) std::printf("%-46s (limit 100 ms) %6.2f ms\n", sort, t * 1e3);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

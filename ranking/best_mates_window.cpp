@@ -1,0 +1,481 @@
+#include "ranking/best_mates_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
+#include <QDoubleValidator>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+#include "breeding/record_reader.h"
+#include "ranking/dosage_plot.h"
+#include "ranking/ranking_model.h"
+
+namespace {
+
+// Restores the cursor on every way out of a long piece of work.
+class BusyCursor {
+public:
+    explicit BusyCursor(QWidget* window) : m_window(window) { m_window->setCursor(Qt::WaitCursor); }
+    ~BusyCursor() { m_window->unsetCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+// A bound typed into a filter box: none when the box is empty or holds no number.
+std::optional<double> boundOf(const QLineEdit* box) {
+    bool ok = false;
+    const double value = box->text().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QString horseText(const BreedingRecord& horse) {
+    return QStringLiteral("%1 %2, %3yo %4").arg(horse.id).arg(horse.name, horse.age, horse.sex);
+}
+
+}  // namespace
+
+BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
+                                 QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_candidates(candidates),
+      m_chefTable(table),
+      m_paths(std::move(paths)) {
+    const bool stallions = candidates == CandidateKind::Stallion;
+    setObjectName(stallions ? QStringLiteral("BestMates") : QStringLiteral("BestMares"));
+    setWindowTitle(stallions ? tr("Best mates") : tr("Best mares"));
+    m_model = new RankingModel(candidates, this);
+
+    new QVBoxLayout(this);
+    createEntry();
+    createFilters();
+    createTable();
+    createButtons();
+    resize(1180, 660);
+    if (!stallions) loadSireList();
+}
+
+BestMatesWindow::~BestMatesWindow() = default;
+
+void BestMatesWindow::createEntry() {
+    const bool stallions = m_candidates == CandidateKind::Stallion;
+    auto* row = new QHBoxLayout;
+    auto* idLabel = new QLabel(stallions ? tr("Mare &ID:") : tr("Stallion &ID:"), this);
+    m_idBox = new QLineEdit(this);
+    m_idBox->setObjectName(QStringLiteral("idBox"));
+    m_idBox->setValidator(new QIntValidator(1, std::numeric_limits<qint32>::max(), m_idBox));
+    m_idBox->setMaximumWidth(90);
+    idLabel->setBuddy(m_idBox);
+    connect(m_idBox, &QLineEdit::returnPressed, this,
+            [this] { rankForId(m_idBox->text().toInt()); });
+    row->addWidget(idLabel);
+    row->addWidget(m_idBox);
+    if (!stallions) {
+        auto* nameLabel = new QLabel(tr("or sire list &name:"), this);
+        m_nameBox = new QLineEdit(this);
+        m_nameBox->setObjectName(QStringLiteral("nameBox"));
+        m_nameBox->setMaximumWidth(240);
+        nameLabel->setBuddy(m_nameBox);
+        connect(m_nameBox, &QLineEdit::returnPressed, this,
+                [this] { rankForStallionName(m_nameBox->text()); });
+        row->addWidget(nameLabel);
+        row->addWidget(m_nameBox);
+    }
+    m_subject = new QLabel(this);
+    m_subject->setObjectName(QStringLiteral("subject"));
+    m_subject->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addSpacing(12);
+    row->addWidget(m_subject, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void BestMatesWindow::createFilters() {
+    auto* row = new QHBoxLayout;
+    const char* const names[5] = {"diFrom", "diTo", "cdFrom", "cdTo", "nameFilter"};
+    for (int i = 0; i < 5; ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(names[i]));
+        if (i < 4) {
+            auto* validator = new QDoubleValidator(box);
+            validator->setLocale(QLocale::c());
+            validator->setNotation(QDoubleValidator::StandardNotation);
+            box->setValidator(validator);
+            box->setMaximumWidth(60);
+        } else {
+            box->setMinimumWidth(
+                fontMetrics().horizontalAdvance(QStringLiteral("any ancestor or name")) + 40);
+            box->setPlaceholderText(tr("any ancestor or name"));
+        }
+        box->setClearButtonEnabled(i == 4);
+        connect(box, &QLineEdit::textChanged, this, &BestMatesWindow::applyFilter);
+        m_filter[static_cast<std::size_t>(i)] = box;
+    }
+    auto addLabel = [&](const QString& text, QLineEdit* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        row->addWidget(label);
+        row->addWidget(buddy);
+    };
+    addLabel(tr("&DI from"), m_filter[0]);
+    addLabel(tr("to"), m_filter[1]);
+    row->addSpacing(12);
+    addLabel(tr("&CD from"), m_filter[2]);
+    addLabel(tr("to"), m_filter[3]);
+    row->addSpacing(12);
+    addLabel(tr("Na&me contains"), m_filter[4]);
+    row->addStretch(1);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("count"));
+    row->addWidget(m_count);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void BestMatesWindow::createTable() {
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("candidates"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSortingEnabled(true);
+    m_table->horizontalHeader()->setSortIndicatorShown(true);
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_table->setWordWrap(false);
+    // The figures are what a breeder compares, so they come right after the candidate, before
+    // the other ancestors; copy and export follow the order shown.
+    QHeaderView* header = m_table->horizontalHeader();
+    const std::vector<RankColumn>& columns = m_model->columns();
+    const int firstAncestor = m_candidates == CandidateKind::Stallion ? 1 : 3;
+    const int firstFigure = static_cast<int>(
+        std::find(columns.begin(), columns.end(), RankColumn::B) - columns.begin());
+    for (int f = 0; f < 10; ++f) header->moveSection(firstFigure + f, firstAncestor + f);
+    const int digit = fontMetrics().horizontalAdvance(u'0');
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const RankColumn column = columns[static_cast<std::size_t>(c)];
+        const bool wide = column == RankColumn::Speed || column == RankColumn::Stamina ||
+                          column == RankColumn::Total || column == RankColumn::Id;
+        header->resizeSection(c, isNumericColumn(column) ? digit * (wide ? 7 : 5) + 8 : digit * 17);
+    }
+    m_table->installEventFilter(this);
+    connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { openCurrent(); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { m_plot->setSelected(currentIndex()); });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_keptIndex = currentIndex(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        updateCount();
+        updatePlot();
+        selectIndex(m_keptIndex);
+    });
+
+    m_plot = new DosagePlot(this);
+    connect(m_plot, &DosagePlot::pointClicked, this, &BestMatesWindow::selectIndex);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(m_table);
+    splitter->addWidget(m_plot);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({820, 340});
+    static_cast<QVBoxLayout*>(layout())->addWidget(splitter, 1);
+}
+
+void BestMatesWindow::createButtons() {
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette red = m_message->palette();
+    red.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    m_message->setPalette(red);
+    m_message->hide();
+
+    auto* row = new QHBoxLayout;
+    m_openButton = new QPushButton(tr("&Open in main window"), this);
+    m_copyButton = new QPushButton(tr("Co&py"), this);
+    m_exportButton = new QPushButton(tr("&Export CSV..."), this);
+    auto* close = new QPushButton(tr("Close"), this);
+    m_openButton->setObjectName(QStringLiteral("Open"));
+    m_copyButton->setObjectName(QStringLiteral("Copy"));
+    m_exportButton->setObjectName(QStringLiteral("ExportCsv"));
+    close->setObjectName(QStringLiteral("Close"));
+    for (QPushButton* button : {m_openButton, m_copyButton, m_exportButton, close})
+        button->setAutoDefault(false);
+    connect(m_openButton, &QPushButton::clicked, this, &BestMatesWindow::openCurrent);
+    connect(m_copyButton, &QPushButton::clicked, this, &BestMatesWindow::copySelection);
+    connect(m_exportButton, &QPushButton::clicked, this, &BestMatesWindow::ExportCsv_Click);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    row->addWidget(new QLabel(tr("Enter or a double-click opens a row; Ctrl+C copies the "
+                                 "selected rows."),
+                              this),
+                   1);
+    row->addWidget(m_openButton);
+    row->addWidget(m_copyButton);
+    row->addWidget(m_exportButton);
+    row->addWidget(close);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->addWidget(m_message);
+    layout->addLayout(row);
+}
+
+QLineEdit* BestMatesWindow::filterBox(int which) const {
+    return m_filter[static_cast<std::size_t>(which)];
+}
+
+void BestMatesWindow::setOpenHandler(std::function<void(const AncestorNames&)> handler) {
+    m_open = std::move(handler);
+}
+
+void BestMatesWindow::loadSireList() {
+    m_sireListProblems.clear();
+    try {
+        m_sireList = readSireList(m_paths.sireListFile());
+    } catch (const FileError& e) {
+        m_sireList.clear();
+        m_sireListProblems << e.message();
+    }
+    if (!m_nameBox) return;
+    QStringList names;
+    for (const SireListRecord& s : m_sireList) names << s.name;
+    names.removeDuplicates();
+    auto* completer = new QCompleter(names, m_nameBox);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchStartsWith);
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            &BestMatesWindow::rankForStallionName);
+    delete m_nameBox->completer();
+    m_nameBox->setCompleter(completer);
+}
+
+void BestMatesWindow::rankForId(qint32 id) {
+    m_id = id;
+    m_stallionName.clear();
+    m_idBox->setText(id > 0 ? QString::number(id) : QString());
+    if (id <= 0) {
+        m_model->setRows({});
+        m_subject->clear();
+        showMessage(m_candidates == CandidateKind::Stallion
+                        ? tr("Type a mare's ID and press Enter.")
+                        : tr("Type a stallion's ID or a sire list name and press Enter."));
+        return;
+    }
+    BreedingRecord horse;
+    bool found = false;
+    try {
+        BusyCursor busy(this);
+        found = findHorse(m_paths, id, horse);
+    } catch (const FileError& e) {
+        m_model->setRows({});
+        m_subject->clear();
+        showMessage(e.message());
+        return;
+    }
+    if (!found) {
+        m_model->setRows({});
+        m_subject->clear();
+        showMessage(tr("no horse with ID %1").arg(id));
+        return;
+    }
+    if (m_candidates == CandidateKind::Stallion) {
+        if (!isFemale(horse.sex)) {
+            m_model->setRows({});
+            m_subject->clear();
+            showMessage(tr("horse %1 is a %2, not a mare or filly").arg(horse.id).arg(horse.sex));
+            return;
+        }
+        Ranking ranking;
+        {
+            BusyCursor busy(this);
+            ranking = rankStallions(m_chefTable, m_paths.sireListFile(), horse);
+        }
+        showRanking(std::move(ranking), tr("Mates for %1 (sire %2, dam-sire %3)")
+                                            .arg(horseText(horse), horse.sire, horse.damSire));
+        return;
+    }
+    if (!isMale(horse.sex)) {
+        m_model->setRows({});
+        m_subject->clear();
+        showMessage(tr("horse %1 is a %2, not a horse or colt").arg(horse.id).arg(horse.sex));
+        return;
+    }
+    rankMaresFor(
+        sireSideOf(horse),
+        tr("Mares for %1 (sire %2, dam-sire %3)").arg(horseText(horse), horse.sire, horse.damSire));
+}
+
+void BestMatesWindow::rankForStallionName(const QString& typed) {
+    if (m_candidates != CandidateKind::Mare) return;
+    const QString name = typed.trimmed().toUpper();
+    m_id = 0;
+    m_stallionName = name;
+    m_idBox->clear();
+    if (m_nameBox->text() != name) m_nameBox->setText(name);
+    loadSireList();
+    const SireListRecord* stallion = findStallion(m_sireList, name);
+    if (!stallion) {
+        m_model->setRows({});
+        m_subject->clear();
+        showMessage(m_sireListProblems.isEmpty()
+                        ? tr("no stallion named \"%1\" in the sire list").arg(name)
+                        : m_sireListProblems.join(u'\n'));
+        return;
+    }
+    rankMaresFor(*stallion, tr("Mares for %1 of the sire list (sire %2, dam-sire %3)")
+                                .arg(stallion->name, stallion->sire, stallion->damSire));
+}
+
+void BestMatesWindow::rankMaresFor(const SireListRecord& side, const QString& subject) {
+    Ranking ranking;
+    {
+        BusyCursor busy(this);
+        ranking = rankMares(m_chefTable, side, chunkFiles(m_paths));
+    }
+    showRanking(std::move(ranking), subject);
+}
+
+void BestMatesWindow::refresh() {
+    if (!m_stallionName.isEmpty())
+        rankForStallionName(m_stallionName);
+    else
+        rankForId(m_id);
+}
+
+void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
+    m_subject->setText(subject);
+    QStringList problems;
+    for (const FileError& e : ranking.problems) problems << e.message();
+    m_model->setRows(std::move(ranking.rows));
+    if (problems.isEmpty())
+        m_message->hide();
+    else
+        showMessage(problems.join(u'\n'));
+    if (m_model->rowCount() > 0 && currentIndex() < 0) selectIndex(m_model->shown().front());
+}
+
+void BestMatesWindow::showMessage(const QString& text) {
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}
+
+void BestMatesWindow::applyFilter() {
+    RankingFilter filter;
+    filter.diMin = boundOf(m_filter[0]);
+    filter.diMax = boundOf(m_filter[1]);
+    filter.cdMin = boundOf(m_filter[2]);
+    filter.cdMax = boundOf(m_filter[3]);
+    filter.text = m_filter[4]->text().trimmed();
+    m_model->setFilter(std::move(filter));
+}
+
+void BestMatesWindow::updateCount() {
+    const auto total = m_model->rows().size();
+    const QString what = m_candidates == CandidateKind::Stallion ? tr("stallions") : tr("mares");
+    m_count->setText(tr("%1 of %2 %3").arg(m_model->rowCount()).arg(total).arg(what));
+}
+
+void BestMatesWindow::updatePlot() {
+    std::vector<DosagePlot::Point> points;
+    points.reserve(m_model->shown().size());
+    for (int index : m_model->shown()) {
+        const RankingRow& row = m_model->rows()[static_cast<std::size_t>(index)];
+        if (row.exact.cd && row.exact.di) points.push_back({index, *row.exact.cd, *row.exact.di});
+    }
+    m_plot->setPoints(std::move(points));
+}
+
+int BestMatesWindow::currentIndex() const {
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || current.row() >= m_model->rowCount()) return -1;
+    return m_model->shown()[static_cast<std::size_t>(current.row())];
+}
+
+void BestMatesWindow::selectIndex(int index) {
+    const int viewRow = m_model->viewRowOf(index);
+    if (viewRow < 0) {
+        m_plot->setSelected(-1);
+        return;
+    }
+    const QModelIndex at = m_model->index(viewRow, std::max(0, m_table->currentIndex().column()));
+    m_table->selectionModel()->setCurrentIndex(
+        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_table->scrollTo(at);
+    m_plot->setSelected(index);
+}
+
+void BestMatesWindow::openCurrent() {
+    const int index = currentIndex();
+    if (index < 0 || !m_open) return;
+    m_open(m_model->rows()[static_cast<std::size_t>(index)].line);
+}
+
+void BestMatesWindow::copySelection() {
+    std::vector<int> viewRows;
+    for (const QModelIndex& i : m_table->selectionModel()->selectedRows())
+        viewRows.push_back(i.row());
+    if (viewRows.empty()) return;
+    std::sort(viewRows.begin(), viewRows.end());
+    std::vector<int> indices;
+    for (int v : viewRows) indices.push_back(m_model->shown()[static_cast<std::size_t>(v)]);
+    QApplication::clipboard()->setText(tsvText(m_model->rows(), indices, shownColumns()));
+}
+
+std::vector<RankColumn> BestMatesWindow::shownColumns() const {
+    std::vector<RankColumn> columns;
+    const QHeaderView* header = m_table->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            columns.push_back(m_model->columns()[static_cast<std::size_t>(logical)]);
+    }
+    return columns;
+}
+
+void BestMatesWindow::ExportCsv_Click() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Export CSV"),
+                                     QDir::home().filePath(m_candidates == CandidateKind::Stallion
+                                                               ? QStringLiteral("best-mates.csv")
+                                                               : QStringLiteral("best-mares.csv")),
+                                     tr("CSV files (*.csv);;All files (*)"));
+    if (!path.isEmpty()) exportCsv(path);
+}
+
+void BestMatesWindow::exportCsv(const QString& path) {
+    try {
+        writeTextFile(path, csvText(m_model->rows(), m_model->shown(), shownColumns()));
+    } catch (const FileError& e) {
+        QMessageBox::critical(this, tr("File Error"), e.message());
+    }
+}
+
+bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            copySelection();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            openCurrent();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

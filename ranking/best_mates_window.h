@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "dosage/chef_table.h"
+#include "ranking/ranking.h"
+#include "ranking/ranking_table.h"
+#include "shared/data_paths.h"
+
+class DosagePlot;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class RankingModel;
+
+// Lists every candidate mate with the foal's ancestors and figures: the stallions of the sire
+// list for one mare (candidates Stallion), or the mares and fillies of the breeding data for one
+// stallion (candidates Mare). The table sorts by a heading click and filters by DI, CD and a
+// name; the plot shows the rows that pass. Enter, a double-click or "Open" hands the row's
+// ancestors to the open handler; Ctrl+C copies the selected rows, "Export CSV..." writes the
+// table. Problems with the files show in the window, which keeps what could be read.
+class BestMatesWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Keeps a reference to table, which must outlive the window.
+    BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
+                    QWidget* parent = nullptr);
+    ~BestMatesWindow() override;
+
+    // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
+    void setOpenHandler(std::function<void(const AncestorNames&)> handler);
+
+    // Ranks for the horse with this ID (a mare or filly for stallion candidates, a horse or colt
+    // for mare candidates); 0 empties the window. The ID box shows the ID.
+    void rankForId(qint32 id);
+    // Mare candidates only: ranks for the sire list's stallion of this name (upper-cased).
+    void rankForStallionName(const QString& name);
+    // Ranks again for the same horse, reading the files again.
+    void refresh();
+
+    // Opens the current row; copies the selected rows; writes the shown rows as CSV to path
+    // (a FileError shows in a message box).
+    void openCurrent();
+    void copySelection();
+    void exportCsv(const QString& path);
+
+    // Controls, for the main window's hookup and for tests.
+    RankingModel* model() const { return m_model; }
+    QTableView* table() const { return m_table; }
+    DosagePlot* plot() const { return m_plot; }
+    QLineEdit* idBox() const { return m_idBox; }
+    QLineEdit* nameBox() const { return m_nameBox; }  // null for stallion candidates
+    QLineEdit* filterBox(int which) const;  // 0 DI from, 1 DI to, 2 CD from, 3 CD to, 4 name
+    QLabel* subjectLabel() const { return m_subject; }
+    QLabel* countLabel() const { return m_count; }
+    QLabel* messageLabel() const { return m_message; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createEntry();
+    void createFilters();
+    void createTable();
+    void createButtons();
+
+    void rankMaresFor(const SireListRecord& side, const QString& subject);
+    void showRanking(Ranking ranking, const QString& subject);
+    void showMessage(const QString& text);
+    void loadSireList();
+    void applyFilter();
+    void updateCount();
+    void updatePlot();
+    void selectIndex(int index);
+    int currentIndex() const;
+    void ExportCsv_Click();
+    // The model's columns in the order the table shows them.
+    std::vector<RankColumn> shownColumns() const;
+
+    CandidateKind m_candidates;
+    const ChefTable& m_chefTable;
+    DataPaths m_paths;
+    std::function<void(const AncestorNames&)> m_open;
+    std::vector<SireListRecord> m_sireList;
+    QStringList m_sireListProblems;
+    // What was ranked last, for refresh(): a horse's ID or a sire list name.
+    qint32 m_id = 0;
+    QString m_stallionName;
+    int m_keptIndex = -1;  // the selected row across a re-sort
+
+    RankingModel* m_model = nullptr;
+    QTableView* m_table = nullptr;
+    DosagePlot* m_plot = nullptr;
+    QLineEdit* m_idBox = nullptr;
+    QLineEdit* m_nameBox = nullptr;
+    std::array<QLineEdit*, 5> m_filter{};
+    QLabel* m_subject = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_message = nullptr;
+    QPushButton* m_openButton = nullptr;
+    QPushButton* m_copyButton = nullptr;
+    QPushButton* m_exportButton = nullptr;
+};

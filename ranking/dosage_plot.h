@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <vector>
+
+// CD across and DI up, one point per candidate; the selected one ringed; a click on a point
+// reports its candidate. A DI above the top of the scale (and an infinite one) is drawn on the
+// top edge as a triangle.
+class DosagePlot : public QWidget {
+    Q_OBJECT
+public:
+    struct Point {
+        int index;  // the candidate's index in its ranking
+        double cd;
+        double di;  // may be +infinity
+    };
+
+    explicit DosagePlot(QWidget* parent = nullptr);
+
+    void setPoints(std::vector<Point> points);
+    const std::vector<Point>& points() const { return m_points; }
+    // index -1: nothing selected.
+    void setSelected(int index);
+    int selected() const { return m_selected; }
+
+    // The top of the DI scale: the largest finite DI rounded up, at least 1 and at most 10.
+    double diTop() const { return m_diTop; }
+    // Where a point with these figures is drawn, in widget pixels.
+    QPointF position(double cd, double di) const;
+    // The candidate of the point nearest to pos, within a few pixels; -1 when none.
+    int indexAt(const QPointF& pos) const;
+
+    QSize sizeHint() const override { return {360, 360}; }
+    QSize minimumSizeHint() const override { return {220, 200}; }
+
+signals:
+    void pointClicked(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QRectF plotArea() const;
+    // Draws the axes and the points; kept in m_picture so that a new selection (a key press in
+    // the table) repaints only the ring, also over 50,000 points.
+    void paintPicture(QPainter& painter);
+
+    QPixmap m_picture;
+
+    std::vector<Point> m_points;
+    int m_selected = -1;
+    double m_diTop = 1;
+};

@@ -1,0 +1,237 @@
+// The best mates and best mares windows opened from the main window, and a row opened back in it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "mating/sub_form.h"
+#include "ranking/best_mates_window.h"
+#include "ranking/ranking_model.h"
+#include "shared/colours.h"
+#include "shared/text_box.h"
+#include "tests/app/app_fixture.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// Horse 1 with the given sex, sire, sire's sire and dam-sire; the rest as the fixture makes them.
+QByteArray horse(int id, const QByteArray& sex, const QByteArray& sire, const QByteArray& siresSire,
+                 const QByteArray& damSire) {
+    const QByteArray n = QByteArray::number(id);
+    return n + ",\"HORSE " + n + "\",6," + sex + "\r\n" + n + "," + sire + "," + siresSire +
+           ",SDS " + n + ",SSS " + n + "\r\n" + n + "," + damSire + ",DSS " + n + ",0,0\r\n" + n +
+           ",DDS " + n + ",0,0,Bay\r\n";
+}
+
+const QByteArray kSireList =
+    "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+    "DELTA,ECHO,ALPHA,FOXTROT\r\n"
+    "ECHO,ALPHA,BRAVO,CHARLIE\r\n"
+    "O'HARA (IRE),DELTA,ECHO,BRAVO\r\n";
+
+class BestMatesAppTest : public ::testing::Test {
+protected:
+    AppData data;
+    std::unique_ptr<MainForm> window;
+
+    void start(const QByteArray& breeding) {
+        data.writeChef(exampleChefRows() << QStringLiteral("O'HARA,1,0,0,0,1"));
+        data.writeSireList(kSireList);
+        data.writeBreedingBytes(breeding);
+        window = data.start();
+        ASSERT_TRUE(window && window->started()) << data.startupMessage.toStdString();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Presses the function key in the main window and returns the window it opened.
+    BestMatesWindow* press(Qt::Key key) {
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClick(window->searchID(), key);
+        for (auto* w : window->findChildren<BestMatesWindow*>())
+            if (w->isVisible() && w->isActiveWindow()) return w;
+        for (auto* w : window->findChildren<BestMatesWindow*>())
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+
+    QStringList chart() const {
+        QStringList texts;
+        for (int n = 2; n <= 9; ++n) texts << window->chartText(n);
+        texts << window->ageSex()->text();
+        return texts;
+    }
+    QStringList cells() const {
+        QStringList texts;
+        for (int i = 0; i < 45; ++i) texts << window->pt(i)->text();
+        return texts;
+    }
+    // The row's texts as the main window's cells hold them.
+    QStringList cellsOf(const RankingRow& row) const {
+        QStringList texts;
+        for (const QString& cell : row.grid) texts << cell;
+        for (int i = 0; i < 10; ++i) {
+            const int max = window->pt(35 + i)->maxLength();
+            texts << row.figures[i].left(max);
+        }
+        return texts;
+    }
+
+    // Selects the row of the stallion and presses Enter.
+    const RankingRow& openStallion(BestMatesWindow* mates, const QString& name) {
+        const RankingModel* model = mates->model();
+        int viewRow = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->shownRow(r).name == name) viewRow = r;
+        EXPECT_GE(viewRow, 0) << name.toStdString();
+        mates->table()->setCurrentIndex(model->index(std::max(viewRow, 0), 0));
+        QTest::keyClick(mates->table(), Qt::Key_Return);
+        return model->shownRow(std::max(viewRow, 0));
+    }
+
+    // Types the three names into "Hypo Mate" and presses Submit.
+    void hypoMate(const QString& sire, const QString& damSire, const QString& damsDamSire) {
+        window->HypoMate_Click();
+        SubForm* sub = window->subForm();
+        const QString names[3] = {sire, damSire, damsDamSire};
+        for (int i = 0; i < 3; ++i) {
+            sub->box(i)->setBoxText(QString());
+            QTest::keyClicks(sub->box(i), names[i]);
+        }
+        sub->Submit_Click();
+        sub->close();
+    }
+};
+
+TEST_F(BestMatesAppTest, AnOpenedRowShowsWhatHypoMateShowsForTheSameThreeNames) {
+    // Mares whose sire is in the sire list with his sire as there, and names a box accepts.
+    const struct {
+        const char* stallion;
+        QByteArray sire, siresSire, damSire;
+    } cases[] = {
+        {"DELTA", "ALPHA", "BRAVO", "ECHO"},
+        {"ALPHA", "ECHO", "ALPHA", "DELTA"},
+        {"ECHO", "DELTA", "ECHO", "UNKNOWN NAME"},
+        {"O'HARA (IRE)", "ALPHA", "BRAVO", "O'HARA (IRE)"},
+    };
+    QByteArray breeding;
+    int id = 0;
+    for (const auto& c : cases) {
+        ++id;
+        breeding += horse(id, id % 2 ? "Mare" : "Filly", c.sire, c.siresSire, c.damSire);
+    }
+    start(breeding);
+    id = 0;
+    for (const auto& c : cases) {
+        ++id;
+        const QString stallion = QString::fromLatin1(c.stallion);
+        window->lookUp(id);
+        BestMatesWindow* mates = press(Qt::Key_F6);
+        ASSERT_NE(mates, nullptr);
+        EXPECT_EQ(mates->idBox()->text(), QString::number(id));
+        ASSERT_EQ(mates->model()->rowCount(), 4);
+        const RankingRow row = openStallion(mates, stallion);
+        const QStringList opened = chart();
+        const QStringList openedCells = cells();
+        EXPECT_EQ(opened[8], QStringLiteral(" New Foal"));
+        EXPECT_EQ(window->chartBox(2)->palette().color(QPalette::Base), kPaleYellow);
+        EXPECT_EQ(openedCells, cellsOf(row)) << c.stallion;
+
+        hypoMate(stallion.toLower(), QString::fromLatin1(c.sire).toLower(),
+                 QString::fromLatin1(c.damSire).toLower());
+        EXPECT_EQ(chart(), opened) << c.stallion;
+        EXPECT_EQ(cells(), openedCells) << c.stallion;
+    }
+}
+
+TEST_F(BestMatesAppTest, AMareOutsideTheSireListOrTheNameBoxesKeepsHerRecordsNames) {
+    // Her sire is not in the sire list, or holds a letter a name box refuses.
+    const struct {
+        QByteArray sire, siresSire, damSire;
+    } cases[] = {
+        {"ZULU", "CHARLIE", "ECHO"},
+        {"ALPHA", "BRAVO", "CAF\xC9"},
+        {"CAF\xC9", "ALPHA", "DELTA"},
+    };
+    QByteArray breeding;
+    for (int i = 0; i < 3; ++i)
+        breeding += horse(i + 1, "Mare", cases[i].sire, cases[i].siresSire, cases[i].damSire);
+    start(breeding);
+    for (int i = 0; i < 3; ++i) {
+        const auto& c = cases[i];
+        window->lookUp(i + 1);
+        BestMatesWindow* mates = press(Qt::Key_F6);
+        ASSERT_NE(mates, nullptr);
+        const RankingRow row = openStallion(mates, QStringLiteral("DELTA"));
+        const QStringList expected = {QString(),
+                                      QStringLiteral("DELTA"),
+                                      QStringLiteral("ECHO"),
+                                      QString::fromLatin1(c.sire),
+                                      QStringLiteral("FOXTROT"),
+                                      QStringLiteral("ALPHA"),
+                                      QString::fromLatin1(c.siresSire),
+                                      QString::fromLatin1(c.damSire),
+                                      QStringLiteral(" New Foal")};
+        EXPECT_EQ(chart(), expected) << i;
+        EXPECT_EQ(cells(), cellsOf(row)) << i;
+    }
+}
+
+TEST_F(BestMatesAppTest, F7ListsTheMaresForTheStallionShownAndOpensOne) {
+    start(horse(1, "Mare", "ALPHA", "BRAVO", "ECHO") + horse(2, "Colt", "DELTA", "ECHO", "ALPHA") +
+          horse(3, "Filly", "ECHO", "ALPHA", "DELTA") +
+          horse(4, "Horse", "ECHO", "ALPHA", "BRAVO"));
+    window->lookUp(2);
+    BestMatesWindow* mares = press(Qt::Key_F7);
+    ASSERT_NE(mares, nullptr);
+    ASSERT_EQ(mares->model()->rowCount(), 2);
+    EXPECT_EQ(mares->model()->shownRow(1).name, QStringLiteral("HORSE 3"));
+    mares->table()->setCurrentIndex(mares->model()->index(1, 0));
+    QTest::keyClick(mares->table(), Qt::Key_Return);
+    const QStringList expected = {QString(),
+                                  QStringLiteral("HORSE 2"),
+                                  QStringLiteral("DELTA"),
+                                  QStringLiteral("ECHO"),
+                                  QStringLiteral("ECHO"),
+                                  QStringLiteral("ALPHA"),
+                                  QStringLiteral("ALPHA"),
+                                  QStringLiteral("DELTA"),
+                                  QStringLiteral(" New Foal")};
+    EXPECT_EQ(chart(), expected);
+    EXPECT_EQ(cells(), cellsOf(mares->model()->shownRow(1)));
+}
+
+TEST_F(BestMatesAppTest, MenuEntriesAndTheMissingHorseMessage) {
+    start(horse(1, "Mare", "ALPHA", "BRAVO", "ECHO"));
+    QStringList texts;
+    for (QAction* action : window->actions())
+        texts << action->text() + QLatin1Char(' ') + action->shortcut().toString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Best mates for this mare... F6")))
+        << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Best mares for this stallion... F7")));
+
+    window->lookUp(321);  // no such horse: the chart shows none
+    QString box;
+    BestMatesWindow* mates = nullptr;
+    box = closeModalDuring([&] { mates = press(Qt::Key_F6); });
+    EXPECT_EQ(box, QString());
+    ASSERT_NE(mates, nullptr);
+    EXPECT_EQ(mates->messageLabel()->text(), QStringLiteral("no horse with ID 321"));
+
+    // After a foal is shown, F6 asks for an ID instead of reusing the last lookup.
+    window->lookUp(1);
+    window->showMating({QStringLiteral("ALPHA"), {}, {}, {}, {}, {}, {}});
+    mates = press(Qt::Key_F6);
+    ASSERT_NE(mates, nullptr);
+    EXPECT_EQ(mates->idBox()->text(), QString());
+    EXPECT_EQ(mates->model()->rowCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include "ranking/best_mates_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "breeding/chunk_split.h"
+#include "ranking/dosage_plot.h"
+#include "ranking/ranking_model.h"
+#include "tests/ranking/ranking_fixture.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// A data folder with the example chef table, a sire list of three stallions and six horses cut
+// into chunks: 1 a mare, 2 a colt, 3 a filly, 4 a gelding, 5 a horse, 6 a mare.
+class BestMatesWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    DataPaths paths{dir.path(), dir.path()};
+    ChefTable chef = exampleTable();
+
+    void SetUp() override {
+        writeFile(paths.sireListFile(),
+                  "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+                  "DELTA,ECHO,ALPHA,FOXTROT\r\n"
+                  "ECHO,ALPHA,BRAVO,\"SMITH, \"\"JR\"\"\"\r\n");
+        writeFile(paths.breedingFile(), horseLines(1, "Mare", "ALPHA", "DELTA") +
+                                            horseLines(2, "Colt", "ECHO", "BRAVO") +
+                                            horseLines(3, "Filly", "DELTA", "ECHO") +
+                                            horseLines(4, "Gelding", "ALPHA", "ALPHA") +
+                                            horseLines(5, "Horse", "BRAVO", "CHARLIE") +
+                                            horseLines(6, "Mare", "ZULU", "ALPHA"));
+        splitBreedingFile(paths, {});
+    }
+
+    std::unique_ptr<BestMatesWindow> open(CandidateKind kind) {
+        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths);
+        window->setOpenHandler([this](const AncestorNames& line) { opened.push_back(line); });
+        window->show();
+        return window;
+    }
+
+    static QString column(const BestMatesWindow& w, RankColumn c) {
+        const auto& columns = w.model()->columns();
+        const int section = int(std::find(columns.begin(), columns.end(), c) - columns.begin());
+        QStringList texts;
+        for (int r = 0; r < w.model()->rowCount(); ++r)
+            texts << w.model()->data(w.model()->index(r, section)).toString();
+        return texts.join(u'|');
+    }
+
+    std::vector<AncestorNames> opened;
+};
+
+TEST_F(BestMatesWindowTest, ListsEveryStallionForAMareWithCountAndPlot) {
+    auto w = open(CandidateKind::Stallion);
+    w->rankForId(1);
+    EXPECT_EQ(w->idBox()->text(), QStringLiteral("1"));
+    EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("ALPHA|DELTA|ECHO"));
+    EXPECT_EQ(column(*w, RankColumn::DamSire), QStringLiteral("ALPHA|ALPHA|ALPHA"));
+    EXPECT_EQ(column(*w, RankColumn::SiresSiresSire),
+              QStringLiteral("DELTA|FOXTROT|SMITH, \"JR\""));
+    EXPECT_EQ(w->countLabel()->text(), QStringLiteral("3 of 3 stallions"));
+    EXPECT_TRUE(w->subjectLabel()->text().contains(QStringLiteral("1 NAME 1, 3yo Mare")))
+        << w->subjectLabel()->text().toStdString();
+    EXPECT_FALSE(w->messageLabel()->isVisible());
+    EXPECT_EQ(w->plot()->points().size(), 3u);
+    // The first row is selected and ringed in the plot.
+    EXPECT_EQ(w->plot()->selected(), 0);
+}
+
+TEST_F(BestMatesWindowTest, HeadingClickSortsAndFiltersCountAndPlotFollow) {
+    auto w = open(CandidateKind::Stallion);
+    w->rankForId(1);
+    // ALPHA: CD 1.17 DI 3.80; DELTA: CD 0.05 DI 0.69; ECHO: CD 0.45 DI 1.58.
+    EXPECT_EQ(column(*w, RankColumn::DI), QStringLiteral("3.80|0.69|1.58"));
+    EXPECT_EQ(column(*w, RankColumn::CD), QStringLiteral("1.17|0.05|0.45"));
+    const auto& columns = w->model()->columns();
+    const int di = int(std::find(columns.begin(), columns.end(), RankColumn::DI) - columns.begin());
+    QHeaderView* header = w->table()->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(di) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    const QString first = column(*w, RankColumn::Sire);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    const QString second = column(*w, RankColumn::Sire);
+    EXPECT_EQ(QStringList({first, second}).join(u' '),
+              QStringLiteral("DELTA|ECHO|ALPHA ALPHA|ECHO|DELTA"));
+    // The selection stays on its stallion across the sorts.
+    EXPECT_EQ(w->model()->shownRow(w->table()->currentIndex().row()).name, QStringLiteral("ALPHA"));
+
+    QTest::keyClicks(w->filterBox(0), QStringLiteral("1"));
+    QTest::keyClicks(w->filterBox(1), QStringLiteral("2"));
+    EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("ECHO"));
+    EXPECT_EQ(w->countLabel()->text(), QStringLiteral("1 of 3 stallions"));
+    EXPECT_EQ(w->plot()->points().size(), 1u);
+    w->filterBox(1)->clear();
+    QTest::keyClicks(w->filterBox(2), QStringLiteral("1.03"));
+    EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("ALPHA"));
+    w->filterBox(0)->clear();
+    w->filterBox(2)->clear();
+    QTest::keyClicks(w->filterBox(4), QStringLiteral("foxt"));
+    EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("DELTA"));
+}
+
+TEST_F(BestMatesWindowTest, EnterDoubleClickAndOpenButtonHandOverTheRowsLine) {
+    auto w = open(CandidateKind::Stallion);
+    w->rankForId(3);
+    w->table()->setFocus();
+    QTest::keyClick(w->table(), Qt::Key_Down);
+    QTest::keyClick(w->table(), Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1u);
+    const AncestorNames expected = {QStringLiteral("DELTA"), QStringLiteral("ECHO"),
+                                    QStringLiteral("DELTA"), QStringLiteral("FOXTROT"),
+                                    QStringLiteral("ALPHA"), QStringLiteral("CHARLIE"),
+                                    QStringLiteral("ECHO")};
+    EXPECT_EQ(opened[0], expected);
+
+    const QRect cell = w->table()->visualRect(w->model()->index(2, 0));
+    // A real double-click presses, releases, then sends the double-click.
+    QTest::mouseClick(w->table()->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(opened.size(), 1u);
+    QTest::mouseDClick(w->table()->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1][0], QStringLiteral("ECHO"));
+    w->findChild<QPushButton*>(QStringLiteral("Open"))->click();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2][0], QStringLiteral("ECHO"));
+}
+
+TEST_F(BestMatesWindowTest, CtrlCCopiesTheSelectedRowsAsTabSeparatedText) {
+    auto w = open(CandidateKind::Stallion);
+    w->rankForId(1);
+    w->table()->selectAll();
+    w->table()->selectionModel()->select(w->model()->index(1, 0),
+                                         QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(w->table(), Qt::Key_C, Qt::ControlModifier);
+    // The columns in the order shown: the candidate, the figures, the other ancestors.
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("Sire\tB\tI\tC\tS\tP\tTotal\tCD\tDI\tSpeed\tStamina\tSire's Sire\t"
+                             "Dam-Sire\tSire's Sire's Sire\tSire's Dam-Sire\tDam-Sire's Sire\t"
+                             "Dam's Dam-Sire\n"
+                             "ALPHA\t14\t4\t2\t4\t0\t24\t1.17\t3.80\t19.0\t5.0\tBRAVO\tALPHA\t"
+                             "DELTA\tCHARLIE\tCHARLIE\tDELTA\n"
+                             "ECHO\t9\t2\t5\t2\t4\t22\t0.45\t1.58\t13.5\t8.5\tALPHA\tALPHA\t"
+                             "SMITH, \"JR\"\tBRAVO\tCHARLIE\tDELTA\n"));
+}
+
+TEST_F(BestMatesWindowTest, ExportWritesTheFilteredTableAsCsvAndReportsAFailure) {
+    auto w = open(CandidateKind::Stallion);
+    w->rankForId(1);
+    QTest::keyClicks(w->filterBox(4), QStringLiteral("ECHO"));
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    w->exportCsv(path);
+    const QByteArray csv = readFile(path);
+    EXPECT_TRUE(
+        csv.startsWith("Sire,B,I,C,S,P,Total,CD,DI,Speed,Stamina,Sire's Sire,Dam-Sire,"
+                       "Sire's Sire's Sire,Sire's Dam-Sire,Dam-Sire's Sire,"
+                       "Dam's Dam-Sire\r\n"));
+    EXPECT_EQ(csv.count("\r\n"), 3);  // DELTA's row has ECHO as his sire
+    EXPECT_TRUE(csv.contains("\r\nDELTA,")) << csv.toStdString();
+    EXPECT_TRUE(
+        csv.endsWith("\r\nECHO,9,2,5,2,4,22,0.45,1.58,13.5,8.5,ALPHA,ALPHA,"
+                     "\"SMITH, \"\"JR\"\"\",BRAVO,CHARLIE,DELTA\r\n"))
+        << csv.toStdString();
+
+    const QString bad = dir.filePath(QStringLiteral("missing/out.csv"));
+    const QString box = closeModalDuring([&] { w->exportCsv(bad); });
+    EXPECT_TRUE(box.startsWith(QStringLiteral("File Error|") + bad)) << box.toStdString();
+    EXPECT_FALSE(QFile::exists(bad));
+}
+
+TEST_F(BestMatesWindowTest, TellsInTheWindowWhenTheHorseIsMissingOrTheWrongSex) {
+    auto mates = open(CandidateKind::Stallion);
+    auto mares = open(CandidateKind::Mare);
+    const struct {
+        BestMatesWindow* window;
+        qint32 good;  // a horse that gives rows, which must go
+        qint32 id;
+        const char* message;
+    } cases[] = {
+        {mates.get(), 1, 777, "no horse with ID 777"},
+        {mates.get(), 1, 2, "horse 2 is a Colt, not a mare or filly"},
+        {mares.get(), 5, 4, "horse 4 is a Gelding, not a horse or colt"},
+        {mares.get(), 5, 99999, "no horse with ID 99999"},
+    };
+    for (const auto& c : cases) {
+        c.window->rankForId(c.good);
+        ASSERT_GT(c.window->model()->rowCount(), 0) << c.id;
+        QString box = closeModalDuring([&] { c.window->rankForId(c.id); });
+        EXPECT_EQ(box, QString()) << c.id;
+        EXPECT_EQ(c.window->messageLabel()->text(), QString::fromLatin1(c.message)) << c.id;
+        EXPECT_TRUE(c.window->messageLabel()->isVisible()) << c.id;
+        EXPECT_EQ(c.window->model()->rowCount(), 0) << c.id;
+        EXPECT_TRUE(c.window->plot()->points().empty()) << c.id;
+    }
+}
+
+TEST_F(BestMatesWindowTest, ListsTheMaresForAStallionFromHisRecordOrTheSireList) {
+    auto w = open(CandidateKind::Mare);
+    w->rankForId(2);
+    EXPECT_EQ(column(*w, RankColumn::Id), QStringLiteral("1|3|6"));
+    EXPECT_EQ(column(*w, RankColumn::Name), QStringLiteral("NAME 1|NAME 3|NAME 6"));
+    EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("NAME 2|NAME 2|NAME 2"));
+    EXPECT_EQ(column(*w, RankColumn::SiresSire), QStringLiteral("ECHO|ECHO|ECHO"));
+    EXPECT_EQ(column(*w, RankColumn::SiresDamSire), QStringLiteral("BRAVO|BRAVO|BRAVO"));
+    EXPECT_EQ(column(*w, RankColumn::DamSire), QStringLiteral("ALPHA|DELTA|ZULU"));
+    EXPECT_EQ(w->countLabel()->text(), QStringLiteral("3 of 3 mares"));
+
+    // A typed name is completed from the sire list and upper-cased.
+    w->nameBox()->setFocus();
+    QTest::keyClicks(w->nameBox(), QStringLiteral("de"));
+    ASSERT_NE(w->nameBox()->completer(), nullptr);
+    EXPECT_EQ(w->nameBox()->completer()->currentCompletion(), QStringLiteral("DELTA"));
+    w->nameBox()->setText(QStringLiteral("delta"));
+    QTest::keyClick(w->nameBox(), Qt::Key_Return);
+    EXPECT_EQ(w->nameBox()->text(), QStringLiteral("DELTA"));
+    EXPECT_EQ(w->idBox()->text(), QString());
+    EXPECT_EQ(column(*w, RankColumn::SiresSire), QStringLiteral("ECHO|ECHO|ECHO"));
+    EXPECT_EQ(column(*w, RankColumn::SiresDamSire), QStringLiteral("ALPHA|ALPHA|ALPHA"));
+    EXPECT_EQ(column(*w, RankColumn::SiresSiresSire), QStringLiteral("FOXTROT|FOXTROT|FOXTROT"));
+
+    w->rankForStallionName(QStringLiteral("NOBODY"));
+    EXPECT_EQ(w->messageLabel()->text(),
+              QStringLiteral("no stallion named \"NOBODY\" in the sire list"));
+    EXPECT_EQ(w->model()->rowCount(), 0);
+}
+
+TEST_F(BestMatesWindowTest, KeepsWhatCouldBeReadAndNamesTheFileThatCouldNot) {
+    auto mares = open(CandidateKind::Mare);
+    QFile::remove(paths.chunkFile(3));
+    mares->rankForId(2);
+    EXPECT_EQ(mares->model()->rowCount(), 3);
+    EXPECT_TRUE(mares->messageLabel()->isVisible());
+    EXPECT_TRUE(mares->messageLabel()->text().contains(paths.chunkFile(3)))
+        << mares->messageLabel()->text().toStdString();
+
+    auto mates = open(CandidateKind::Stallion);
+    QFile::remove(paths.sireListFile());
+    const QString box = closeModalDuring([&] { mates->rankForId(1); });
+    EXPECT_EQ(box, QString());
+    EXPECT_EQ(mates->model()->rowCount(), 0);
+    EXPECT_TRUE(mates->messageLabel()->text().contains(paths.sireListFile()))
+        << mates->messageLabel()->text().toStdString();
+}
+
+TEST_F(BestMatesWindowTest, AClickOnAPointSelectsItsRow) {
+    auto w = open(CandidateKind::Stallion);
+    w->resize(1180, 660);
+    w->rankForId(1);
+    const auto& rows = w->model()->rows();
+    QApplication::processEvents();
+    // ECHO, row 2: CD 0.45, DI 1.58.
+    const QPointF at = w->plot()->position(*rows[2].exact.cd, *rows[2].exact.di);
+    QTest::mouseClick(w->plot(), Qt::LeftButton, {}, at.toPoint());
+    EXPECT_EQ(w->model()->shownRow(w->table()->currentIndex().row()).name, QStringLiteral("ECHO"));
+    EXPECT_EQ(w->plot()->selected(), 2);
+    // Far from every point: the selection stays.
+    QTest::mouseClick(w->plot(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(w->plot()->selected(), 2);
+}
+
+// Saved beside the test program, to be looked at.
+TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
+    auto w = open(CandidateKind::Stallion);
+    w->resize(1180, 660);
+    w->rankForId(1);
+    QApplication::processEvents();
+    const QImage window = w->grab().toImage();
+    EXPECT_TRUE(window.save(QStringLiteral("best-mates-window.png")));
+    const QImage plot = w->plot()->grab().toImage();
+    const qreal ratio = plot.devicePixelRatio();
+    auto colourAt = [&](QPointF at) { return plot.pixelColor((at * ratio).toPoint()); };
+    for (const DosagePlot::Point& p : w->plot()->points()) {
+        const QColor c = colourAt(w->plot()->position(p.cd, p.di));
+        EXPECT_GT(c.blue(), c.red() + 40) << "point " << p.index << " is drawn";
+    }
+    // The ring around the selected point (row 0) is red, 6.5 px from its centre.
+    const auto& selected = w->model()->rows()[0];
+    const QPointF centre = w->plot()->position(*selected.exact.cd, *selected.exact.di);
+    auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    EXPECT_TRUE(red(colourAt(centre + QPointF(6.5, 0))));
+    // Another row selected: the ring moves to it.
+    w->table()->setCurrentIndex(w->model()->index(2, 0));
+    const QImage after = w->plot()->grab().toImage();
+    EXPECT_FALSE(red(after.pixelColor(((centre + QPointF(6.5, 0)) * ratio).toPoint())));
+    const auto& other = w->model()->rows()[2];
+    const QPointF moved = w->plot()->position(*other.exact.cd, *other.exact.di);
+    EXPECT_TRUE(red(after.pixelColor(((moved + QPointF(6.5, 0)) * ratio).toPoint())));
+}
+
+TEST_F(BestMatesWindowTest, PlotScaleAndPositions) {
+    DosagePlot plot;
+    plot.resize(400, 300);
+    plot.setPoints(
+        {{0, -2.0, 0.0}, {1, 2.0, 3.2}, {2, 0.0, std::numeric_limits<double>::infinity()}});
+    EXPECT_EQ(plot.diTop(), 4.0);
+    const QPointF low = plot.position(-2.0, 0.0);
+    const QPointF high = plot.position(2.0, 4.0);
+    EXPECT_LT(low.x(), high.x());
+    EXPECT_GT(low.y(), high.y());
+    // An infinite DI sits on the top edge.
+    EXPECT_EQ(plot.position(0.0, std::numeric_limits<double>::infinity()).y(), high.y());
+    EXPECT_EQ(plot.indexAt(plot.position(2.0, 3.2)), 1);
+    plot.setPoints({{0, 0.0, 40.0}});
+    EXPECT_EQ(plot.diTop(), 10.0);
+}
+
+}  // namespace
