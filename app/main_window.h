@@ -8,6 +8,7 @@
 
 #include "breeding/breeding_record.h"
 #include "dosage/chef_table.h"
+#include "dosage/pedigree_text.h"
 #include "mating/main_window_access.h"
 #include "shared/data_paths.h"
 #include "shared/edit_guard.h"
@@ -48,6 +49,8 @@ public:
     // longer one is looked up directly and leaves the box empty.
     void lookUp(qint32 id);
     const DataPaths& paths() const { return m_paths; }
+    // The horse or foal as the window shows it, for the copy (F8).
+    PedigreeView shownPedigree() const;
     // The ID the last lookup asked for while the chart still shows that lookup; 0 when none was
     // made or a foal has been shown since.
     qint32 shownId() const;

@@ -2,14 +2,18 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
+
+#include "cli/mode.h"
+#include "shared/file_error.h"
 
 namespace {
 
 const QString kData = QStringLiteral("data");
 
-// The arguments after the program's name with --data and its folder taken out; nullopt-like
-// empty folder when none was given.
+// The arguments after the program's name with --data and its folder taken out; the folder is
+// left empty when none was given.
 QStringList withoutData(const QStringList& arguments, QString* folder) {
     QStringList rest;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -26,7 +30,48 @@ QStringList withoutData(const QStringList& arguments, QString* folder) {
     return rest;
 }
 
+const CommandLineMode* findMode(const QString& name) {
+    for (const CommandLineMode& mode : commandLineModes())
+        if (mode.name == name) return &mode;
+    return nullptr;
+}
+
+QString modesHelp() {
+    QString text = QStringLiteral(
+        "Pedigrees and Dosage figures of a horse-racing simulation's horses.\n"
+        "Without a mode the window opens. A command-line run never writes a file.\n\nModes:\n");
+    for (const CommandLineMode& mode : commandLineModes()) {
+        QString synopsis = mode.name;
+        for (const QString& a : mode.argumentNames) synopsis += u' ' + a;
+        for (const QCommandLineOption& o : mode.options)
+            synopsis += QStringLiteral(" [--") + o.names().constFirst() + u']';
+        text +=
+            QStringLiteral("  ") + synopsis + QStringLiteral("\n      ") + mode.description + u'\n';
+    }
+    text += QStringLiteral(
+        "\nExit status: 0 something was shown, 1 nothing was found, 2 a usage error or a bad "
+        "file.");
+    return text;
+}
+
 }  // namespace
+
+QCommandLineOption jsonOption() {
+    return QCommandLineOption(QStringLiteral("json"), QStringLiteral("Write JSON."));
+}
+
+QCommandLineOption csvOption() {
+    return QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Write CSV."));
+}
+
+const QList<CommandLineMode>& commandLineModes() {
+    static const QList<CommandLineMode> modes = {
+#define QUORVANE_MODE(maker) maker(),
+#include "cli/mode_list.h"
+#undef QUORVANE_MODE
+    };
+    return modes;
+}
 
 bool wantsCommandLine(const QStringList& arguments) {
     return !withoutData(arguments, nullptr).isEmpty();
@@ -44,22 +89,60 @@ int runCommandLine(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Pedigrees and Dosage figures of a horse-racing simulation's horses."));
+    parser.setApplicationDescription(modesHelp());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({kData, QStringLiteral("The data folder instead of the standard one."),
                       QStringLiteral("DIR")});
     parser.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("What to do."));
-    if (!parser.parse(QCoreApplication::arguments())) {
-        QTextStream(stderr) << parser.errorText() << '\n';
-        return 2;
+
+    // The mode is known only after a first reading; its own options are then added and the
+    // arguments read again, so that an option of another mode is an error.
+    const QStringList arguments = QCoreApplication::arguments();
+    parser.parse(arguments);
+    const QStringList first = parser.positionalArguments();
+    const CommandLineMode* mode = first.isEmpty() ? nullptr : findMode(first.constFirst());
+    if (mode) {
+        parser.clearPositionalArguments();
+        parser.addPositionalArgument(mode->name, mode->description, mode->name);
+        for (const QString& a : mode->argumentNames) parser.addPositionalArgument(a, a);
+        parser.addOptions(mode->options);
+    }
+    if (!parser.parse(arguments)) {
+        err << "quorvane: " << parser.errorText() << '\n';
+        return kUsageError;
     }
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();  // exits with 0
     if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+    if (!mode) {
+        err << "quorvane: unknown mode \"" << (first.isEmpty() ? QString() : first.constFirst())
+            << "\"; see quorvane --help\n";
+        return kUsageError;
+    }
+    const QStringList modeArguments = parser.positionalArguments().mid(1);
+    if (modeArguments.size() != mode->argumentNames.size()) {
+        err << "quorvane: " << mode->name << " takes " << mode->argumentNames.join(u' ')
+            << "; see quorvane --help\n";
+        return kUsageError;
+    }
 
-    QTextStream(stderr) << "quorvane: unknown mode; see quorvane --help\n";
-    return 2;
+    DataPaths paths = DataPaths::standard();
+    if (parser.isSet(kData)) paths.dataDir = parser.value(kData);
+    try {
+        const int status = mode->run({paths, modeArguments, parser, out, err});
+        out.flush();
+        return status;
+    } catch (const UsageError& e) {
+        err << "quorvane: " << e.message << '\n';
+    } catch (const FileError& e) {
+        // One line: the file, the line when there is one, the problem.
+        err << "quorvane: " << QDir::toNativeSeparators(e.path());
+        if (e.line() > 0) err << ", line " << e.line();
+        err << ": " << e.problem() << '\n';
+    }
+    return kUsageError;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "mating/main_window_access.h"
+#include "mating/name_rule.h"
 #include "mating/sire_list.h"
 #include "shared/colours.h"
 #include "shared/file_error.h"
@@ -192,15 +193,7 @@ void SubForm::Box_Change(int index) {
     m_guard.change(*box(index), m_lastGood[static_cast<size_t>(index)]);
 }
 
-bool SubForm::isnamechars(const QString& text) {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool allowed = u == ' ' || u == '\'' || u == '(' || u == ')' || u == '-' ||
-                             u == '.' || (u >= 'A' && u <= 'Z');
-        if (!allowed) return false;
-    }
-    return true;
-}
+bool SubForm::isnamechars(const QString& text) { return isNameText(text); }
 
 void SubForm::closeEvent(QCloseEvent* event) {
     // Closing empties the boxes as an unload would, without the guard: the last good texts

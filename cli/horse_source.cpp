@@ -1,0 +1,53 @@
+#include "cli/horse_source.h"
+
+#include "breeding/chunk_split.h"
+#include "breeding/record_reader.h"
+#include "cli/mode.h"
+#include "mating/name_rule.h"
+
+std::optional<BreedingRecord> findHorseInBreedingFile(const QString& breedingFile, qint32 id) {
+    const int chunk = chunkNumber(id);
+    BreedingRecordReader reader(breedingFile);
+    BreedingRecord record;
+    while (reader.next(record)) {
+        const int recordChunk = chunkOfLine(reader.recordLine());
+        if (recordChunk > chunk) break;
+        if (recordChunk == chunk && record.id == id) return record;
+    }
+    return std::nullopt;
+}
+
+PedigreeView horseView(const ChefTable& table, const BreedingRecord& record) {
+    PedigreeView view = pedigreeOf(table, sireLine(record));
+    view.id = QString::number(record.id);
+    view.name = record.name;
+    view.ageSex = QStringLiteral(" ") + record.age + QStringLiteral("yo ") + record.sex;
+    return view;
+}
+
+qint32 idArgument(const QString& text) {
+    bool ok = false;
+    const qint32 id = text.toInt(&ok);
+    bool digits = !text.isEmpty();
+    for (QChar c : text) digits = digits && c >= u'0' && c <= u'9';
+    if (!ok || !digits || id < 1)
+        throw UsageError{QStringLiteral("an ID is a whole number from 1 up: \"%1\"").arg(text)};
+    return id;
+}
+
+QString nameArgument(const QString& typed) {
+    QString name;
+    for (QChar c : typed) {
+        if (c == u'\n') continue;
+        name += (c == u'\t' || c == u'\r') ? QChar(u' ') : c.toUpper();
+    }
+    while (name.startsWith(u' ')) name.remove(0, 1);
+    while (name.endsWith(u' ')) name.chop(1);
+    if (isNameText(name)) return name;
+    QString refused;
+    for (QChar c : name)
+        if (!isNameText(QString(c)) && !refused.contains(c)) refused += c;
+    throw UsageError{
+        QStringLiteral("a name holds only A-Z, spaces and ' ( ) - . : \"%1\" has \"%2\"")
+            .arg(typed, refused)};
+}

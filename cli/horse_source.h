@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "breeding/breeding_record.h"
+#include "dosage/pedigree_text.h"
+
+// How the command line finds horses and reads what it is given, without a window.
+
+// The horse with this ID as a lookup finds it: among the records whose first line the cut puts
+// in the ID's chunk file, the first with that ID; nullopt when there is none. Reads the
+// breeding file itself (never the chunk files). Throws FileError.
+std::optional<BreedingRecord> findHorseInBreedingFile(const QString& breedingFile, qint32 id);
+
+// What a lookup shows for a record: its ID, name, " <age>yo <sex>", ancestors, grid and figures.
+PedigreeView horseView(const ChefTable& table, const BreedingRecord& record);
+
+// A horse ID given on the command line: a whole number from 1 up that fits 32 bits. Throws
+// UsageError naming the text otherwise.
+qint32 idArgument(const QString& text);
+
+// A name as a name box leaves it: upper-cased, tabs and CRs as spaces, line feeds dropped,
+// leading and trailing spaces removed. Throws UsageError naming the characters a name box
+// refuses.
+QString nameArgument(const QString& typed);

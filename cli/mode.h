@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+#include "shared/data_paths.h"
+
+// The exit statuses of a command-line run.
+enum ExitStatus : int {
+    kShown = 0,         // something was shown
+    kNothingFound = 1,  // no horse with that ID, no such stallion, no name matched
+    kUsageError = 2,    // a usage error, or a file that is missing or malformed
+};
+
+// Thrown by a mode for arguments it cannot use; the run prints the message on standard error
+// and exits with kUsageError.
+struct UsageError {
+    QString message;
+};
+
+// What a mode is handed: the data folder, its own positional arguments (after its name), the
+// parser that read its options, and the two output streams.
+struct ModeRun {
+    DataPaths paths;
+    QStringList arguments;
+    const QCommandLineParser& parser;
+    QTextStream& out;
+    QTextStream& err;
+};
+
+// One mode of the command line ("show", "mate", ...). A mode never writes a file; it returns
+// an ExitStatus and may throw UsageError or FileError.
+struct CommandLineMode {
+    QString name;
+    QStringList argumentNames;  // its positional arguments, all required: {"ID"}
+    QString description;        // one line for --help
+    QList<QCommandLineOption> options;
+    std::function<int(const ModeRun&)> run;
+};
+
+// The options two or more modes share.
+QCommandLineOption jsonOption();
+QCommandLineOption csvOption();
+
+// Each mode is made by a function of its own file, listed once in cli/mode_list.h.
+#define QUORVANE_MODE(maker) CommandLineMode maker();
+#include "cli/mode_list.h"
+#undef QUORVANE_MODE
+
+// Every mode in the order of the list.
+const QList<CommandLineMode>& commandLineModes();

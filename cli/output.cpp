@@ -1,0 +1,97 @@
+#include "cli/output.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+#include "dosage/duplicates.h"
+#include "dosage/exact_figures.h"
+
+QString csvLine(const QStringList& fields) {
+    QStringList quoted;
+    for (const QString& field : fields) {
+        if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
+            field.contains(u'\r')) {
+            QString doubled = field;
+            doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+            quoted << u'"' + doubled + u'"';
+        } else {
+            quoted << field;
+        }
+    }
+    return quoted.join(u',') + QStringLiteral("\r\n");
+}
+
+QString alignedTable(const QStringList& headings, const std::vector<QStringList>& rows) {
+    std::vector<qsizetype> widths;
+    for (const QString& h : headings) widths.push_back(h.size());
+    for (const QStringList& row : rows)
+        for (qsizetype c = 0; c < row.size() && c < qsizetype(widths.size()); ++c)
+            widths[size_t(c)] = std::max(widths[size_t(c)], row[c].size());
+    const auto line = [&](const QStringList& cells) {
+        QString text;
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            text += cells[c].leftJustified(widths[size_t(c)] + 2);
+        while (text.endsWith(u' ')) text.chop(1);
+        return text + u'\n';
+    };
+    QString text = line(headings);
+    for (const QStringList& row : rows) text += line(row);
+    return text;
+}
+
+QStringList ancestorKeys() {
+    return {QStringLiteral("sire"),         QStringLiteral("siresSire"),
+            QStringLiteral("damSire"),      QStringLiteral("siresSiresSire"),
+            QStringLiteral("siresDamSire"), QStringLiteral("damSiresSire"),
+            QStringLiteral("damsDamSire")};
+}
+
+namespace {
+
+// The keys of the ten figures in the order of the cells PT(35) to PT(44), then the additions.
+QStringList figureKeys() {
+    return {QStringLiteral("B"),      QStringLiteral("I"),  QStringLiteral("C"),
+            QStringLiteral("S"),      QStringLiteral("P"),  QStringLiteral("total"),
+            QStringLiteral("cd"),     QStringLiteral("di"), QStringLiteral("speed"),
+            QStringLiteral("stamina")};
+}
+
+QStringList exactAndDuplicates(const PedigreeView& view) {
+    const ExactFigures exact = exactFigures(profileOf(view.grid));
+    return {exactText(exact.di), exactText(exact.cd),
+            duplicatesText(duplicatedAncestors(view.ancestors))};
+}
+
+const QStringList kAdditions = {QStringLiteral("diExact"), QStringLiteral("cdExact"),
+                                QStringLiteral("duplicates")};
+
+}  // namespace
+
+QStringList figureHeadings() { return figureKeys() + kAdditions; }
+
+QStringList figureColumns(const PedigreeView& view) {
+    QStringList columns;
+    for (const QString& figure : view.figures) columns << figureText(figure);
+    return columns + exactAndDuplicates(view);
+}
+
+QJsonObject pedigreeJson(const PedigreeView& view) {
+    QJsonObject json;
+    const QStringList keys = ancestorKeys();
+    for (int k = 0; k < 7; ++k) json.insert(keys[k], view.ancestors[size_t(k)]);
+    QJsonArray grid;
+    for (int r = 0; r < 7; ++r) {
+        QJsonArray row;
+        for (int c = 0; c < 5; ++c) row.append(view.grid[size_t(5 * r + c)]);
+        grid.append(row);
+    }
+    json.insert(QStringLiteral("grid"), grid);
+    const QStringList columns = figureColumns(view);
+    QJsonArray profile;
+    for (int c = 0; c < 5; ++c) profile.append(columns[c]);
+    json.insert(QStringLiteral("profile"), profile);
+    const QStringList keysAfterProfile = figureHeadings().mid(5);
+    for (qsizetype i = 0; i < keysAfterProfile.size(); ++i)
+        json.insert(keysAfterProfile[i], columns[5 + i]);
+    return json;
+}

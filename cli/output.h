@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "dosage/pedigree_text.h"
+
+// The output forms the modes share: CSV (RFC 4180), aligned text tables, and the JSON and CSV
+// columns of a pedigree and its figures.
+
+// One CSV line: fields quoted when they hold a comma, a quote or a line end (quotes doubled),
+// ended by CRLF.
+QString csvLine(const QStringList& fields);
+
+// A table for people: the headings, then one line per row, columns left-aligned to their widest
+// text and two spaces apart; no trailing spaces.
+QString alignedTable(const QStringList& headings, const std::vector<QStringList>& rows);
+
+// The JSON keys and CSV headings of the seven ancestors in chart order: sire, siresSire,
+// damSire, siresSiresSire, siresDamSire, damSiresSire, damsDamSire.
+QStringList ancestorKeys();
+
+// The CSV headings of the figures: B, I, C, S, P, total, cd, di, speed, stamina, then diExact,
+// cdExact and duplicates.
+QStringList figureHeadings();
+// The values under figureHeadings(): each figure's text without its padding spaces, the exact DI
+// and CD (four decimals, "inf", or empty), the duplicated ancestors ("2x3 NAME", or empty).
+QStringList figureColumns(const PedigreeView& view);
+
+// The ancestors, grid, profile and figures of a view as JSON: the ancestor keys, "grid" (seven
+// rows of five cell texts), "profile" (five texts), "total", "cd", "di", "speed", "stamina",
+// "diExact", "cdExact", "duplicates"; every text without its padding spaces.
+QJsonObject pedigreeJson(const PedigreeView& view);

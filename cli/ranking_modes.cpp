@@ -1,0 +1,127 @@
+// The modes that rank candidate mates: best-mates and best-mares, on the ranking core.
+
+#include "breeding/record_reader.h"
+#include "cli/horse_source.h"
+#include "cli/mode.h"
+#include "cli/output.h"
+#include "dosage/chef_table.h"
+#include "dosage/duplicates.h"
+#include "ranking/ranking.h"
+#include "ranking/ranking_table.h"
+
+namespace {
+
+// A ranking row as the main window would show its foal.
+PedigreeView viewOf(const RankingRow& row) {
+    PedigreeView view;
+    view.ancestors = row.line;
+    view.grid = row.grid;
+    view.figures = shownFigures(row.figures);
+    return view;
+}
+
+// Writes the rows in their order: CSV with the given leading columns, or a table for people
+// with the ranking window's headings and a duplicates column.
+void writeRows(const ModeRun& run, CandidateKind kind, const std::vector<RankingRow>& rows,
+               const QStringList& leadingHeadings,
+               const std::function<QStringList(const RankingRow&)>& leading) {
+    if (run.parser.isSet(csvOption())) {
+        run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings());
+        for (const RankingRow& row : rows) {
+            const PedigreeView view = viewOf(row);
+            QStringList ancestors(view.ancestors.begin(), view.ancestors.end());
+            run.out << csvLine(leading(row) + ancestors + figureColumns(view));
+        }
+        return;
+    }
+    const std::vector<RankColumn> columns = rankingColumns(kind);
+    QStringList headings;
+    for (RankColumn c : columns) headings << columnHeading(c);
+    headings << QStringLiteral("Duplicates");
+    std::vector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const RankingRow& row : rows) {
+        QStringList line;
+        for (RankColumn c : columns) line << cellText(row, c);
+        line << duplicatesText(duplicatedAncestors(row.line));
+        cells.push_back(line);
+    }
+    run.out << alignedTable(headings, cells);
+}
+
+}  // namespace
+
+CommandLineMode bestMatesMode() {
+    return {
+        QStringLiteral("best-mates"),
+        {QStringLiteral("MARE-ID")},
+        QStringLiteral("Every stallion of the sire list as a mate for the mare, in list order."),
+        {csvOption()},
+        [](const ModeRun& run) {
+            const qint32 id = idArgument(run.arguments[0]);
+            const ChefTable table = readChefTable(run.paths.chefFile());
+            const std::optional<BreedingRecord> mare =
+                findHorseInBreedingFile(run.paths.breedingFile(), id);
+            if (!mare || !isFemale(mare->sex)) {
+                run.err << "quorvane: no mare or filly with ID " << id << " in "
+                        << run.paths.breedingFile() << '\n';
+                return int(kNothingFound);
+            }
+            const std::vector<RankingRow> rows =
+                rankStallions(table, readSireList(run.paths.sireListFile()), *mare);
+            if (rows.empty()) {
+                run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';
+                return int(kNothingFound);
+            }
+            writeRows(run, CandidateKind::Stallion, rows, {QStringLiteral("stallion")},
+                      [](const RankingRow& row) { return QStringList{row.name}; });
+            return int(kShown);
+        }};
+}
+
+CommandLineMode bestMaresMode() {
+    return {QStringLiteral("best-mares"),
+            {QStringLiteral("STALLION")},
+            QStringLiteral("Every mare or filly of the breeding file as a mate for the stallion "
+                           "(a sire list name, or an ID), in file order."),
+            {csvOption()},
+            [](const ModeRun& run) {
+                const QString given = run.arguments[0];
+                const ChefTable table = readChefTable(run.paths.chefFile());
+                SireListRecord stallion;
+                const bool byId = !given.isEmpty() && given.front().isDigit();
+                if (byId) {
+                    const qint32 id = idArgument(given);
+                    const std::optional<BreedingRecord> horse =
+                        findHorseInBreedingFile(run.paths.breedingFile(), id);
+                    if (!horse || isFemale(horse->sex)) {
+                        run.err << "quorvane: no stallion with ID " << id << " in "
+                                << run.paths.breedingFile() << '\n';
+                        return int(kNothingFound);
+                    }
+                    stallion = sireSideOf(*horse);
+                } else {
+                    const QString name = nameArgument(given);
+                    const std::vector<SireListRecord> list = readSireList(run.paths.sireListFile());
+                    const SireListRecord* found = findStallion(list, name);
+                    if (!found) {
+                        run.err << "quorvane: no stallion " << name << " in "
+                                << run.paths.sireListFile() << '\n';
+                        return int(kNothingFound);
+                    }
+                    stallion = *found;
+                }
+                Ranking ranking = rankMares(table, stallion, {run.paths.breedingFile()});
+                if (!ranking.problems.empty()) throw ranking.problems.front();
+                if (ranking.rows.empty()) {
+                    run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
+                    return int(kNothingFound);
+                }
+                writeRows(run, CandidateKind::Mare, ranking.rows,
+                          {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("age")},
+                          [](const RankingRow& row) {
+                              return QStringList{QString::number(row.id), row.name, row.age};
+                          });
+                return int(kShown);
+            }};
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "finder/name_index.h"
+
+class QLabel;
+class QLineEdit;
+class QModelIndex;
+class QTableView;
+class FindModel;
+
+// "Find Horse": a text box and the list of every horse whose name contains its text, ignoring
+// case, in file order. Enter in the box or the list, or a double-click, chooses a row: a horse
+// that a lookup of its ID reaches is handed to show; any other gets a message and nothing else.
+class FindWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FindWindow(std::function<void(qint32)> show, QWidget* parent = nullptr);
+    ~FindWindow() override;
+
+    // The names to search; the list is filtered again at once.
+    void setIndex(std::shared_ptr<const NameIndex> index);
+    // Shows the window, raised, with the text selected for a new search.
+    void open();
+
+    QLineEdit* findText() const { return m_text; }
+    QTableView* findList() const { return m_list; }
+    QLabel* countLabel() const { return m_count; }
+    // Chooses the row of the list (a row of the filtered list, from 0).
+    void choose(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void filter();
+    void chooseCurrent();
+
+    std::function<void(qint32)> m_show;
+    std::shared_ptr<const NameIndex> m_index;
+    FindModel* m_model = nullptr;
+    QLineEdit* m_text = nullptr;
+    QTableView* m_list = nullptr;
+    QLabel* m_count = nullptr;
+};

@@ -1,0 +1,185 @@
+#include "finder/name_index.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "breeding/record_reader.h"
+#include "shared/file_error.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// Chunk files written directly (no cut): file k gets chunks[k], the rest are empty.
+struct Chunks {
+    QTemporaryDir dir;
+    DataPaths paths{dir.path(), dir.path()};
+    explicit Chunks(const std::vector<QByteArray>& chunks) {
+        QDir().mkpath(paths.chunkDir());
+        for (int k = 0; k < 9; ++k)
+            writeFile(paths.chunkFile(k),
+                      k < int(chunks.size()) ? chunks[size_t(k)] : QByteArray());
+    }
+};
+
+QByteArray record(const QByteArray& id, const QByteArray& name, const QByteArray& sire = "SIRE",
+                  const QByteArray& damSire = "DAMSIRE") {
+    return id + ",\"" + name + "\",3,Colt\r\n" + id + "," + sire + ",SS,SDS,SSS\r\n" + id + "," +
+           damSire + ",DSS,0,0\r\n" + id + ",DDS,0,0,Bay\r\n";
+}
+
+// Every entry as "chunk|id|name|age|sex|sire|dam-sire".
+QStringList entries(const NameIndex& index) {
+    QStringList out;
+    for (qsizetype i = 0; i < index.size(); ++i) {
+        QStringList fields{QString::number(index.chunk(i))};
+        for (int c = 0; c < NameIndex::kColumns; ++c) fields << index.text(i, NameIndex::Column(c));
+        out << fields.join(u'|');
+    }
+    return out;
+}
+
+// The same, read record by record with the breeding record reader.
+QStringList readerEntries(const DataPaths& paths) {
+    QStringList out;
+    for (int k = 0; k < 9; ++k) {
+        BreedingRecordReader reader(paths.chunkFile(k));
+        BreedingRecord r;
+        while (reader.next(r))
+            out << QStringList{QString::number(k),
+                               QString::number(r.id),
+                               r.name,
+                               r.age,
+                               r.sex,
+                               r.sire,
+                               r.damSire}
+                       .join(u'|');
+    }
+    return out;
+}
+
+}  // namespace
+
+// The quick path of the index must read every chunk exactly as the record reader does; these
+// files hold what the quick path hands over to the field reader, and what it takes itself.
+TEST(NameIndex, ReadsEveryRecordAsTheRecordReaderDoes) {
+    const QByteArray plain = record("1", "ZARIDOR") + record("2", "CAF\xC9 NOIR");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"plain records", plain},
+        {"LF line ends and no last line end", QByteArray(plain).replace("\r\n", "\n").chopped(1)},
+        {"a quoted name with a comma", record("3", "RAIN, OR SHINE")},
+        {"a doubled quote", record("4", "SAY \"\"HI\"\"")},
+        {"blanks around fields",
+         "5 , \"  NAME  \" ,3 , Colt \r\n5, SIRE  ,SS,SDS,SSS\r\n"
+         "5,\tDAMSIRE\t,DSS,0,0\r\n5,DDS,0,0,Bay\r\n"},
+        {"text after a closing quote",
+         "6,\"NAME\"xx,3,Colt\r\n6,\"SIRE\" (IRE),SS,SDS,SSS\r\n"
+         "6,DS,DSS,0,0\r\n6,DDS,0,0,Bay\r\n"},
+        {"a quoted ID",
+         "\"7\",NAME,3,Colt\r\n7,SIRE,SS,SDS,SSS\r\n7,DS,DSS,0,0\r\n7,DDS,0,0,Bay\r\n"},
+        {"a record on other lines",
+         "8,NAME,\r\n3,Colt\r\n8,SIRE,SS,SDS,SSS\r\n8,DS,DSS,0,0\r\n"
+         "8,DDS,0,0,Bay\r\n"},
+        {"an empty line between records", record("9", "A") + "\r\n" + record("10", "B")},
+        {"a lone CR ends a line", "11,NAME,3,Colt\r12x\r\n"},
+        {"a quoted name over two lines", record("12", "TWO\r\nLINES")},
+        {"empty fields", "13,,,\r\n13,,SS,SDS,SSS\r\n13,,DSS,0,0\r\n13,DDS,0,0,Bay\r\n"},
+        {"a signed ID",
+         "+14,NAME,3,Colt\r\n14,SIRE,SS,SDS,SSS\r\n14,DS,DSS,0,0\r\n14,DDS,0,0,Bay\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Chunks chunks({plain, c.bytes, plain});
+        QStringList expected;
+        try {
+            expected = readerEntries(chunks.paths);
+        } catch (const FileError& e) {
+            // The index gives the reader's error.
+            const FileError got = thrownFileError([&] { NameIndex::read(chunks.paths); });
+            EXPECT_EQ(got.message(), e.message());
+            continue;
+        }
+        EXPECT_EQ(entries(NameIndex::read(chunks.paths)), expected);
+    }
+}
+
+TEST(NameIndex, AMalformedChunkNamesTheFileAndLine) {
+    const Chunks chunks({record("1", "A"), "2,NAME,3,Colt\r\n2,SIRE,SS\r\n"});
+    const FileError e = thrownFileError([&] { NameIndex::read(chunks.paths); });
+    EXPECT_EQ(e.path(), chunks.paths.chunkFile(1));
+    EXPECT_GT(e.line(), 0);
+}
+
+// A lookup reads the chunk its ID names and takes the first record with the ID there.
+TEST(NameIndex, KnowsWhichRecordsALookupReaches) {
+    const Chunks chunks(
+        {record("1", "ONE") + record("12345", "IN THE WRONG CHUNK") + record("1", "ONE AGAIN") +
+             record("2", "TWO"),
+         record("10001", "FIRST") + record("10000", "DOWN") + record("10001", "REPEATED"),
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         record("80000", "EIGHT") + record("100000", "SIX DIGITS")});
+    const NameIndex index = NameIndex::read(chunks.paths);
+    QStringList got;
+    for (qsizetype i = 0; i < index.size(); ++i)
+        got << index.text(i, NameIndex::kName) + (index.reachable(i) ? " yes" : " no");
+    EXPECT_EQ(got,
+              (QStringList{"ONE yes", "IN THE WRONG CHUNK no", "ONE AGAIN no", "TWO yes",
+                           "FIRST yes", "DOWN yes", "REPEATED no", "EIGHT yes", "SIX DIGITS yes"}));
+}
+
+TEST(NameIndex, MatchesPartsOfNamesIgnoringCase) {
+    const Chunks chunks({record("1", "ZARIDOR") + record("2", "BORA BORA") +
+                             record("3", "CAF\xC9 NOIR") + record("4", "Little Dorrit"),
+                         record("10000", "DORADO")});
+    const NameIndex index = NameIndex::read(chunks.paths);
+    const struct {
+        QString text;
+        QList<qint32> ids;
+    } cases[] = {
+        {"dor", {1, 4, 10000}},
+        {"DOR", {1, 4, 10000}},
+        {"or", {1, 2, 4, 10000}},   // BORA BORA counts once
+        {"orb", {}},                // ZARIDOR + BORA: never across two names
+        {"caf\u00e9", {3}},         // é matches É
+        {"\u0100", {}},             // beyond Latin-1: in no name
+        {"", {1, 2, 3, 4, 10000}},  // everything
+        {"e d", {4}},
+        {"DORRIT", {4}},
+        {"ZARIDORX", {}},
+    };
+    for (const auto& c : cases) {
+        QList<qint32> ids;
+        for (qsizetype row : index.matching(c.text)) ids << index.id(row);
+        EXPECT_EQ(ids, c.ids) << c.text.toStdString();
+    }
+}
+
+// The search agrees with a plain case-insensitive scan of the names on many names.
+TEST(NameIndex, AgreesWithAPlainScan) {
+    QByteArray chunk;
+    const char* parts[] = {"AMBER", "bra", "C\xC9", "dUSK", "Ember", "fa"};
+    QStringList names;
+    for (int i = 1; i <= 500; ++i) {
+        const QByteArray name =
+            QByteArray(parts[i % 6]) + parts[(i / 6) % 6] + " " + QByteArray::number(i % 37);
+        names << QString::fromLatin1(name);
+        chunk += record(QByteArray::number(i), name);
+    }
+    const Chunks chunks({chunk});
+    const NameIndex index = NameIndex::read(chunks.paths);
+    for (const QString text : {"a", "BRA", "\u00e9d", "ER A", "1", "sK", "x", "ae", "MBERF"}) {
+        std::vector<qsizetype> expected;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (names[i].contains(text, Qt::CaseInsensitive)) expected.push_back(i);
+        EXPECT_EQ(index.matching(text), expected) << text.toStdString();
+    }
+}
