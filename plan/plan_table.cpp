@@ -1,5 +1,6 @@
 #include "plan/plan_table.h"
 
+#include "dosage/pedigree_text.h"
 #include "ranking/ranking_table.h"
 
 namespace {
@@ -122,7 +123,7 @@ QStringList planCsvFields(const PlanRow& row) {
     }
     fields << row.stallion();
     for (const QString& name : row.foal.line) fields << name;
-    for (const QString& figure : row.foal.figures) fields << figure.trimmed();
+    for (const QString& figure : shownFigures(row.foal.figures)) fields << figureText(figure);
     fields << exactText(row.foal.exact.di) << exactText(row.foal.exact.cd)
            << duplicatesText(row.duplicates) << exactText(row.cost);
     return fields;

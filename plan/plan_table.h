@@ -36,8 +36,8 @@ QString planCell(const PlanRow& row, PlanColumn column, const BookLimits& books)
 // The CSV headings of a plan: mareId, mare, stallion, the seven ancestors, the ten figures,
 // diExact, cdExact, duplicates, cost.
 QStringList planCsvHeadings();
-// The values under planCsvHeadings(); a mare without a stallion has every column after her name
-// empty.
+// The values under planCsvHeadings(), the figures as the window's cells show them; a mare without
+// a stallion has every column after her name empty.
 QStringList planCsvFields(const PlanRow& row);
 
 // Lines of fields joined by sep: CSV (RFC 4180 quoting, CRLF) or TSV (tabs and line breaks in a

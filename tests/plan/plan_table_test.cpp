@@ -45,8 +45,9 @@ TEST(PlanTableTest, RowsOfAPlan) {
     planned.foal.figures = {"8", "6", "4", "4", "0", " 22", " 0.818", " 2.666", " 16.0", "  6.0"};
     planned.foal.exact = {18.0 / 22.0, 32.0 / 12.0};
     planned.cost = std::abs(18.0 / 22.0 - 0.5);
+    // CD and DI as the window's cells show them: their first five characters.
     EXPECT_EQ(csvLines({planCsvFields(planned)}),
-              "3,SECOND,STAY,STAY,MID,QUICK,SPEED,,SS 3,DS 3,8,6,4,4,0,22,0.818,2.666,16.0,6.0,"
+              "3,SECOND,STAY,STAY,MID,QUICK,SPEED,,SS 3,DS 3,8,6,4,4,0,22,0.81,2.66,16.0,6.0,"
               "2.6667,0.8182,,0.3182\r\n");
     BookLimits books;
     books.byStallion.insert("STAY", 3);
