@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <cmath>
 
+#include "breeding/breeding_watcher.h"
 #include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
 #include "breeding/splash_window.h"
@@ -63,9 +64,20 @@ QLineEdit* makeCell(QWidget* parent, const QString& name, const QRect& rect, con
     return cell;
 }
 
+// A folder, FIFO or device is never opened: it counts as missing.
 bool canOpen(const QString& path) {
+    if (!fileExists(path)) return false;
     QFile file(path);
     return file.open(QIODevice::ReadOnly);
+}
+
+// The most of a text from a file that a box lays out: a longer one would hold up the window.
+// Names of a normal length are shown whole.
+constexpr qsizetype kMaxShown = 1000;
+
+QString shownText(const QString& text) {
+    if (text.size() <= kMaxShown) return text;
+    return text.left(kMaxShown) + QChar(0x2026);
 }
 
 QGroupBox* makeFrame(QWidget* parent, const QString& name, const QRect& rect) {
@@ -83,7 +95,8 @@ MainForm::MainForm(DataPaths paths, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_paths(std::move(paths)),
       m_guard(
-          idBoxCharRule, [this](const QString& text) { return isdigits(text); }, false) {
+          idBoxCharRule, [this](const QString& text) { return isdigits(text); }, false),
+      m_store(m_paths) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("QUORVANE v0.94(beta)"));
     setFixedSize(px(7470), px(6855));
@@ -96,7 +109,10 @@ MainForm::MainForm(DataPaths paths, QWidget* parent)
     createEntryControls();
 
     m_started = startUp();
-    if (m_started) chunkCheck();
+    if (m_started) {
+        chunkCheck();
+        watchBreedingFile();
+    }
     createAdditions();
     m_searchID->setFocus();
 }
@@ -353,23 +369,13 @@ void MainForm::missingbreeding() {
 }
 
 void MainForm::chunkCheck() {
+    if (m_store.isCurrent(m_currentStamp)) return;
     try {
-        // Only a stamp closed by its comma, as savestamp writes it, can match; a stamp file that
-        // cannot be read counts as differing.
-        bool closed = false;
-        const std::optional<QString> stored = readStoredStamp(m_paths.stampFile(), &closed);
-        if (stored && closed && *stored == m_currentStamp) return;
-    } catch (const FileError&) {
-    }
-    try {
-        // The folder is made whenever the chunks are cut, also when an old stamp exists.
-        if (!folderExists(m_paths.chunkDir())) createFolder(m_paths.chunkDir());
         splitbreeding();
-        savestamp(m_currentStamp);
         emit chunksReplaced();
     } catch (const FileError& e) {
-        // No stamp is written, so the next start cuts the file again.
-        showFileError(e.message());
+        // The store leaves no stamp over chunks that are not whole, so the next start cuts again.
+        showFileError(m_store.failureText(e));
     }
 }
 
@@ -383,7 +389,7 @@ void MainForm::splitbreeding() {
     QApplication::processEvents();
     splash.progressBar()->setVisible(true);
     try {
-        splitBreedingFile(m_paths, [&](int value) { splash.progressBar()->setValue(value); });
+        m_store.cut(m_currentStamp, [&](int value) { splash.progressBar()->setValue(value); });
     } catch (...) {
         splash.close();
         throw;
@@ -391,15 +397,35 @@ void MainForm::splitbreeding() {
     splash.close();
 }
 
-void MainForm::savestamp(const QString& stamp) { writeStamp(m_paths.stampFile(), stamp); }
+// ---- a new breeding file while the program runs
+
+void MainForm::watchBreedingFile() {
+    m_watcher = new BreedingWatcher(m_paths.breedingFile(), this);
+    connect(m_watcher, &BreedingWatcher::settled, this, &MainForm::breedingFileSettled);
+}
+
+bool MainForm::breedingChangePending() const { return m_watcher && m_watcher->pending(); }
+
+void MainForm::breedingFileSettled() {
+    // A file that is gone, or no regular file, leaves the chunks as they are.
+    try {
+        m_currentStamp = fileDateTimeText(m_paths.breedingFile());
+    } catch (const FileError&) {
+        return;
+    }
+    chunkCheck();
+}
 
 // ---- the chart and the figures
 
 QPlainTextEdit* MainForm::chartBox(int n) const { return m_chart[static_cast<size_t>(n - 2)]; }
 
-QString MainForm::chartText(int box) const { return chartBox(box)->toPlainText(); }
-void MainForm::setChartText(int box, const QString& text) { chartBox(box)->setPlainText(text); }
-void MainForm::setAgeSexText(const QString& text) { m_ageSex->setText(text); }
+QString MainForm::chartText(int box) const { return m_chartTexts[static_cast<size_t>(box - 2)]; }
+void MainForm::setChartText(int box, const QString& text) {
+    m_chartTexts[static_cast<size_t>(box - 2)] = text;
+    chartBox(box)->setPlainText(shownText(text));
+}
+void MainForm::setAgeSexText(const QString& text) { m_ageSex->setText(shownText(text)); }
 void MainForm::setText2Colour(const QColor& colour) { setBackground(chartBox(2), colour); }
 void MainForm::setAgeSexColour(const QColor& colour) { setBackground(m_ageSex, colour); }
 void MainForm::setSearchIDText(const QString& text) { m_searchID->setBoxText(text); }
@@ -470,11 +496,12 @@ void MainForm::lookUp(qint32 id) {
 
 void MainForm::hupdate() {
     clear();
+    // A breeding file that is still changing is cut first: the lookup reads the new chunks.
+    if (m_watcher) m_watcher->waitUntilSettled();
     setBusy(true);
     bool found = false;
-    const QString chunk = m_paths.chunkFile(chunkNumber(m_searchedId));
     try {
-        found = findRecord(chunk, m_searchedId, m_record);
+        found = findRecord(m_store.chunkForLookup(m_searchedId), m_searchedId, m_record);
     } catch (const FileError& e) {
         setBusy(false);
         showFileError(e.message());

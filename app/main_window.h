@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "breeding/breeding_record.h"
+#include "breeding/chunk_store.h"
 #include "dosage/chef_table.h"
 #include "dosage/pedigree_text.h"
 #include "mating/main_window_access.h"
@@ -20,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TextBox;
 class SubForm;
+class BreedingWatcher;
 
 // The program's main window: the lineage chart, the dosage grid and figures, the ID box and the
 // buttons. Creating it runs the start-up sequence and the chunk check; started() tells whether
@@ -77,6 +79,8 @@ public:
     // The values the progress bar took during the last cut, in order.
     const std::vector<int>& progressValues() const { return m_progressValues; }
     bool splashShown() const { return m_splashShown; }
+    // True while a change of the breeding file waits to settle before the chunks are cut again.
+    bool breedingChangePending() const;
 
     // MainWindowAccess
     QString chartText(int box) const override;
@@ -111,7 +115,8 @@ private:
     bool startUp();
     void chunkCheck();
     void splitbreeding();
-    void savestamp(const QString& stamp);
+    void watchBreedingFile();
+    void breedingFileSettled();
     void missingchef();
     void missingsires();
     void missingbreeding();
@@ -128,6 +133,9 @@ private:
     EditGuard<qint32> m_guard;
     std::vector<int> m_progressValues;
     bool m_splashShown = false;
+    ChunkStore m_store;
+    BreedingWatcher* m_watcher = nullptr;
+    std::array<QString, 8> m_chartTexts;  // Text2 to Text9 whole; a box may show less
 
     std::array<QPlainTextEdit*, 8> m_chart{};  // Text2 to Text9
     QLineEdit* m_ageSex = nullptr;

@@ -216,7 +216,8 @@ int main(int argc, char** argv) {
     const double mares = reporter.of("BM_BestMaresDemoFile");
     const double count = reporter.of("BM_CountLinesOfChunks");
     const double records = reporter.of("BM_ReadRecordsOfChunks");
-    std::printf("\nreal time, medians when repeated, same run\n");
+    std::printf("\nreal time, medians when repeated, same run; a row takes %zu bytes\n",
+                sizeof(RankingRow));
     if (stallions > 0)
         std::printf("best mates, per stallion of 2,000 (limit 10 us)     %8.2f us\n",
                     stallions / kSireListSize * 1e6);

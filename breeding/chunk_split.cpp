@@ -1,9 +1,12 @@
 #include "breeding/chunk_split.h"
 
 #include <QFile>
+#include <bit>
 #include <cstring>
-#if defined(__SSE2__)
+#include <filesystem>
+#if (defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64)
 #include <emmintrin.h>
+#define QUORVANE_SPLIT_SSE2 1
 #endif
 #include <limits>
 #include <memory>
@@ -46,48 +49,58 @@ constexpr qint64 kFirstChunkLines = 39996;
 constexpr qint64 kChunkLines = 40000;
 constexpr int kChunks = 9;
 
-#if defined(__SSE2__)
-// One bit per byte of the 64 bytes at p that equal c.
-inline quint64 blockMask(const char* p, char c) {
-    const __m128i needle = _mm_set1_epi8(c);
-    const auto part = [&](int k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        return static_cast<quint64>(
-            static_cast<quint16>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))));
-    };
-    return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
-}
-
-constexpr qsizetype kStretch = 255 * 16;  // the most that 8-bit counters can count
-
-// The LFs in the kStretch bytes at p, which all have a CR before them, or -1 when one has not.
-// Reads the byte before p.
-inline qint64 crlfLines(const char* p) {
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    __m128i counts = _mm_setzero_si128();
-    __m128i bare = _mm_setzero_si128();
-    for (qsizetype k = 0; k < kStretch; k += 16) {
-        const __m128i lfs =
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), lf);
-        const __m128i crs =
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k - 1)), cr);
-        counts = _mm_sub_epi8(counts, lfs);
-        bare = _mm_or_si128(bare, _mm_andnot_si128(crs, lfs));
-    }
-    if (_mm_movemask_epi8(bare) != 0) return -1;
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    return _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
-}
-
-// Without a popcnt instruction to rely on, the compiler would call a library routine.
+// Without a popcnt instruction to rely on, std::popcount would call a library routine.
 inline int bitCount(quint64 x) {
     x = x - ((x >> 1) & 0x5555555555555555ULL);
     x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
     return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
 }
+
+#if defined(QUORVANE_SPLIT_SSE2)
+inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// One bit per byte of the 64 bytes at p that equal c.
+inline quint64 blockMask(const char* p, char c) {
+    const __m128i needle = _mm_set1_epi8(c);
+    const auto part = [&](int k) {
+        return static_cast<quint64>(
+            static_cast<quint16>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(p + 16 * k), needle))));
+    };
+    return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+}
+
+constexpr qsizetype kStretch = 255 * 16;  // the most that 8-bit counters can count
+
+// The line ends in the kStretch bytes at p when every one of them is a CRLF, or -1. Reads the
+// byte before p and the byte after the stretch.
+inline qint64 crlfLines(const char* p) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    __m128i counts = _mm_setzero_si128();
+    __m128i other = _mm_setzero_si128();
+    for (qsizetype k = 0; k < kStretch; k += 16) {
+        const __m128i lfs = _mm_cmpeq_epi8(load(p + k), lf);
+        const __m128i crsBefore = _mm_cmpeq_epi8(load(p + k - 1), cr);
+        const __m128i crs = _mm_cmpeq_epi8(load(p + k), cr);
+        const __m128i lfsAfter = _mm_cmpeq_epi8(load(p + k + 1), lf);
+        counts = _mm_sub_epi8(counts, lfs);
+        other = _mm_or_si128(other, _mm_or_si128(_mm_andnot_si128(crsBefore, lfs),
+                                                 _mm_andnot_si128(lfsAfter, crs)));
+    }
+    if (_mm_movemask_epi8(other) != 0) return -1;
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+}
 #endif
+
+// The first CR or LF in [i, end) of b, or end.
+inline qsizetype findLineEnd(const char* b, qsizetype i, qsizetype end) {
+    const void* lf = std::memchr(b + i, '\n', end - i);
+    const qsizetype lfAt = lf ? static_cast<const char*>(lf) - b : end;
+    const void* cr = std::memchr(b + i, '\r', lfAt - i);
+    return cr ? static_cast<const char*>(cr) - b : lfAt;
+}
 
 // Copies lines from the breeding file to one chunk file at a time. Bytes are moved in runs
 // between the line ends that need no change, so a CRLF file is copied without touching each
@@ -99,16 +112,19 @@ public:
           m_in(breedingPath),
           m_inBuffer(new char[kBufferSize]),
           m_outBuffer(new char[kBufferSize]) {
+        requireRegularFile(breedingPath);
         if (!m_in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw FileError(m_inPath, 0, QStringLiteral("cannot be opened: ") + m_in.errorString());
     }
 
-    void create(const QString& chunkPath) {
+    // Creates the file at path; errors name the chunk file it is to become.
+    void create(const QString& path, const QString& chunkPath) {
         m_outPath = chunkPath;
         // A new file rather than the old one truncated: a file system may write a truncated
         // file out at once when it is closed. A failure shows when the file is created.
-        QFile::remove(chunkPath);
-        m_out.setFileName(chunkPath);
+        QFile::remove(path);
+        ignoreFileSizeSignal();
+        m_out.setFileName(path);
         if (!m_out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             throw FileError(m_outPath, 0,
                             QStringLiteral("cannot be created: ") + m_out.errorString());
@@ -122,48 +138,69 @@ public:
                             QStringLiteral("cannot be written: ") + m_out.errorString());
     }
 
-    // Copies up to count lines; fewer when the breeding file ends first.
+    // Copies up to count lines; fewer when the breeding file ends first. A line ends as the
+    // field reader ends it: at an LF, a CRLF or a lone CR.
     void copyLines(qint64 count) {
         qint64 done = 0;
         while (done < count) {
-            if (m_pos == m_end && !fill()) {
-                if (m_partial) {
-                    // A last line without a line end still gets one; a lone CR there is taken
-                    // as the line end.
-                    if (m_previous == '\r')
-                        put("\n", 1);
-                    else
-                        put("\r\n", 2);
+            // A CR as the last byte waits for the next byte, which tells whether an LF follows.
+            const bool crWaits = m_end - m_pos == 1 && m_inBuffer[m_end - 1] == '\r' && !m_eof;
+            if ((m_pos == m_end || crWaits) && !fill()) {
+                if (m_pos < m_end) {
+                    // The file ends in a lone CR: that ends the last line.
+                    put("\r\n", 2);
+                    m_pos = m_end;
                     m_partial = false;
                     ++m_lines;
+                    ++done;
+                } else if (m_partial) {
+                    // A last line without a line end still gets one.
+                    put("\r\n", 2);
+                    m_partial = false;
+                    ++m_lines;
+                    ++done;
                 }
                 return;
             }
             const char* b = m_inBuffer.get();
             qsizetype run = m_pos;  // bytes from here on are not yet put
-            qsizetype p = m_pos;    // scanned up to here
-            // Ends the line at the LF at lf; an LF without its CR gets one.
-            const auto endLine = [&](qsizetype lf) {
-                const bool crlf = lf > 0 ? b[lf - 1] == '\r' : m_previous == '\r';
-                if (!crlf) {
-                    put(b + run, lf - run);
-                    put("\r\n", 2);
-                    run = lf + 1;
+            qsizetype p = m_pos;    // scanned up to here; every line end before p is counted
+            // The line end at i, which is a CR or an LF; false when a CR at the buffer's end
+            // must wait for the next byte.
+            const auto endLine = [&](qsizetype i) {
+                if (b[i] == '\r') {
+                    if (i + 1 == m_end) return false;
+                    if (b[i + 1] == '\n') {
+                        p = i + 1;  // the LF ends the line
+                        return true;
+                    }
+                    put(b + run, i + 1 - run);
+                    put("\n", 1);
+                    run = i + 1;
+                } else {
+                    const bool crlf = i > 0 ? b[i - 1] == '\r' : m_previous == '\r';
+                    if (!crlf) {
+                        put(b + run, i - run);
+                        put("\r\n", 2);
+                        run = i + 1;
+                    }
                 }
-                p = lf + 1;
+                p = i + 1;
                 ++m_lines;
                 ++done;
+                return true;
             };
-#if defined(__SSE2__)
+#if defined(QUORVANE_SPLIT_SSE2)
             // Stretches of CRLF lines short of the last line wanted are only counted, about
-            // 4 KiB at a time; then 64 bytes at a time, and only a block that holds an LF
-            // without a CR or the last line wanted is taken line by line.
+            // 4 KiB at a time; then 64 bytes at a time, and only a block that holds a line end
+            // other than CRLF, or the last line wanted, is taken line by line. Each test also
+            // looks at the byte after its bytes, so a CR at their end is seen with its LF.
             qsizetype blocksUntil = 0;  // a stretch that holds the last line is taken by blocks
-            while (done < count && m_end - p >= 64) {
-                if (!m_bareSeen && p >= blocksUntil && p > 0 && m_end - p >= kStretch) {
+            while (done < count && m_end - p > 64) {
+                if (!m_otherSeen && p >= blocksUntil && p > 0 && m_end - p > kStretch) {
                     const qint64 lines = crlfLines(b + p);
                     if (lines < 0) {
-                        m_bareSeen = true;
+                        m_otherSeen = true;
                     } else if (lines < count - done) {
                         done += lines;
                         m_lines += lines;
@@ -174,31 +211,38 @@ public:
                     }
                 }
                 const quint64 lfs = blockMask(b + p, '\n');
+                const quint64 crs = blockMask(b + p, '\r');
                 const bool crBefore = p > 0 ? b[p - 1] == '\r' : m_previous == '\r';
-                const quint64 bare = lfs & ~((blockMask(b + p, '\r') << 1) | quint64(crBefore));
+                const bool lfAfter = b[p + 64] == '\n';
+                const quint64 bareLf = lfs & ~((crs << 1) | quint64(crBefore));
+                const quint64 loneCr = crs & ~((lfs >> 1) | (quint64(lfAfter) << 63));
                 const int lines = bitCount(lfs);
-                if (bare == 0 && lines < count - done) {
+                if ((bareLf | loneCr) == 0 && lines < count - done) {
                     done += lines;
                     m_lines += lines;
                     p += 64;
                     continue;
                 }
                 const qsizetype block = p;
-                for (quint64 bits = lfs; bits != 0 && done < count; bits &= bits - 1)
-                    endLine(block + __builtin_ctzll(bits));
+                for (quint64 bits = lfs | loneCr; bits != 0 && done < count; bits &= bits - 1)
+                    endLine(block + std::countr_zero(bits));
                 if (done < count) p = block + 64;
             }
 #endif
             while (done < count) {
-                const void* found = std::memchr(b + p, '\n', m_end - p);
-                if (!found) {
+                const qsizetype i = findLineEnd(b, p, m_end);
+                if (i == m_end) {
                     p = m_end;
                     break;
                 }
-                endLine(static_cast<const char*>(found) - b);
+                if (!endLine(i)) {
+                    p = i;  // the CR is read again with the next buffer
+                    break;
+                }
             }
             put(b + run, p - run);
-            m_partial = b[p - 1] != '\n';
+            // Only a lone CR is ever left as the last byte before p; it ended its line.
+            if (p > m_pos) m_partial = b[p - 1] != '\n' && b[p - 1] != '\r';
             m_pos = p;
         }
     }
@@ -215,17 +259,24 @@ private:
     qsizetype m_outSize = 0;
     char m_previous = 0;      // the last byte of the previous input buffer
     bool m_partial = false;   // bytes of an unfinished line are already copied
-    bool m_bareSeen = false;  // the file has LF line ends: counting stretches would not pay
+    bool m_eof = false;
+    bool m_otherSeen = false;  // the file has other line ends than CRLF: stretches would not pay
     qint64 m_lines = 0;       // lines copied so far, for messages
 
+    // Keeps the unread bytes [m_pos, m_end), moved to the buffer's start, and reads more after
+    // them. False when nothing more could be read.
     bool fill() {
-        if (m_end > 0) m_previous = m_inBuffer[m_end - 1];
-        const qint64 got = m_in.read(m_inBuffer.get(), kBufferSize);
+        if (m_pos > 0) m_previous = m_inBuffer[m_pos - 1];
+        const qsizetype kept = m_end - m_pos;
+        if (kept > 0) std::memmove(m_inBuffer.get(), m_inBuffer.get() + m_pos, kept);
+        m_pos = 0;
+        m_end = kept;
+        const qint64 got = m_in.read(m_inBuffer.get() + kept, kBufferSize - kept);
         if (got < 0)
             throw FileError(m_inPath, m_lines + 1,
                             QStringLiteral("cannot be read: ") + m_in.errorString());
-        m_pos = 0;
-        m_end = got;
+        m_end += got;
+        m_eof = got == 0;
         return got > 0;
     }
 
@@ -248,33 +299,66 @@ private:
 
     void writeOut(const char* data, qsizetype size) {
         if (size == 0) return;
-        if (m_out.write(data, size) != size)
-            throw FileError(m_outPath, 0,
-                            QStringLiteral("cannot be written: ") + m_out.errorString());
+        writeWhole(m_out, m_outPath, data, size);
     }
 };
 
 }  // namespace
 
-void splitBreedingFile(const DataPaths& paths, const std::function<void(int)>& progress) {
+QString newChunkFile(const DataPaths& paths, int k) {
+    return paths.chunkFile(k) + QStringLiteral(".new");
+}
+
+void writeNewChunks(const DataPaths& paths, const std::function<void(int)>& progress) {
     const auto report = [&progress](int value) {
         if (progress) progress(value);
     };
     if (!folderExists(paths.chunkDir())) createFolder(paths.chunkDir());
-    Splitter splitter(paths.breedingFile());
-    for (int k = 0; k < kChunks; ++k) {
-        splitter.create(paths.chunkFile(k));
-        if (k == 0) report(2);
-        if (k == kChunks - 1) {
-            // The last chunk takes the rest; its four-line groups need no count of their own.
-            splitter.copyLines(std::numeric_limits<qint64>::max());
-            report(100);
-        } else {
-            splitter.copyLines(k == 0 ? kFirstChunkLines : kChunkLines);
+    try {
+        Splitter splitter(paths.breedingFile());
+        for (int k = 0; k < kChunks; ++k) {
+            splitter.create(newChunkFile(paths, k), paths.chunkFile(k));
+            if (k == 0) report(2);
+            if (k == kChunks - 1) {
+                // The last chunk takes the rest; its four-line groups need no count of their own.
+                splitter.copyLines(std::numeric_limits<qint64>::max());
+                report(100);
+            } else {
+                splitter.copyLines(k == 0 ? kFirstChunkLines : kChunkLines);
+            }
+            splitter.closeChunk();
+            if (k < kChunks - 1) report(11 * k + 11);
         }
-        splitter.closeChunk();
-        if (k < kChunks - 1) report(11 * k + 11);
+    } catch (...) {
+        removeNewChunks(paths);
+        throw;
     }
+}
+
+void removeNewChunks(const DataPaths& paths) {
+    for (int k = 0; k < kChunks; ++k) QFile::remove(newChunkFile(paths, k));
+}
+
+void moveNewChunks(const DataPaths& paths, int* moved) {
+    if (moved) *moved = 0;
+    for (int k = 0; k < kChunks; ++k) {
+        // A rename within the folder replaces the old file in one step.
+        std::error_code error;
+        std::filesystem::rename(newChunkFile(paths, k).toStdWString(),
+                                paths.chunkFile(k).toStdWString(), error);
+        if (error) {
+            removeNewChunks(paths);
+            throw FileError(paths.chunkFile(k), 0,
+                            QStringLiteral("cannot be replaced: ") +
+                                QString::fromLocal8Bit(error.message().c_str()));
+        }
+        if (moved) *moved = k + 1;
+    }
+}
+
+void splitBreedingFile(const DataPaths& paths, const std::function<void(int)>& progress) {
+    writeNewChunks(paths, progress);
+    moveNewChunks(paths);
 }
 
 int chunkOfLine(qint64 line) {

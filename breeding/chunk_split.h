@@ -17,12 +17,30 @@ std::optional<QString> readStoredStamp(const QString& stampPath, bool* closed = 
 void writeStamp(const QString& stampPath, const QString& stamp);
 
 // Cuts the breeding file into file0 (lines 1 to 39,996), file1 to file7 (40,000 lines each) and
-// file8 (the rest, copied in groups of four lines) in the chunk folder, copying each line's
-// bytes unchanged and ending every line in CRLF. A file shorter than that is cut as far as it
-// goes; the chunk files after its end are written empty. progress receives 2, 11, 22, ..., 88
-// and 100 in this order. A last line without a line end gets one. Creates the chunk folder when
-// it is missing. Streams through a buffer. Throws FileError when a file cannot be read or written.
+// file8 (the rest) and puts them in place of the old chunk files: writeNewChunks, then
+// moveNewChunks. Throws FileError when a file cannot be read, written or moved.
 void splitBreedingFile(const DataPaths& paths, const std::function<void(int)>& progress);
+
+// Where the cut writes chunk k before it takes the place of the old one: "fileK.new" beside it.
+QString newChunkFile(const DataPaths& paths, int k);
+
+// Writes the nine new chunk files (newChunkFile) and closes each, copying each line's bytes
+// unchanged and ending every line in CRLF. A line ends at an LF, a CRLF or a lone CR, as the
+// field reader counts lines; a last line without a line end gets one. A file shorter than the
+// chunks' line counts is cut as far as it goes; the chunk files after its end are written empty.
+// progress receives 2, 11, 22, ..., 88 and 100 in this order. Creates the chunk folder when it
+// is missing. Streams through a buffer. The old chunk files are not touched. Throws FileError
+// when a file cannot be read or written; the new files written so far are removed then.
+void writeNewChunks(const DataPaths& paths, const std::function<void(int)>& progress);
+
+// Renames the nine new chunk files over the old ones, file0 first; each rename replaces one
+// whole file. *moved counts the chunks replaced. Throws FileError naming the chunk file that
+// could not be replaced (the chunks before it are then already the new ones, and the new files
+// left are removed).
+void moveNewChunks(const DataPaths& paths, int* moved = nullptr);
+
+// Removes whatever new chunk files a cut left; never fails.
+void removeNewChunks(const DataPaths& paths);
 
 // The chunk file that the cut puts the given 1-based line of the breeding file in: lines 1 to
 // 39,996 file0, then 40,000 lines each for file1 to file7, the rest file8.

@@ -134,7 +134,7 @@ CommandLineMode gridMode() {
                 for (const RankingRow& row : rankStallions(table, sires, mare)) {
                     PedigreeView view;
                     view.ancestors = row.line;
-                    view.grid = row.grid;
+                    view.grid = dosageGrid(table, row.line);
                     view.figures = shownFigures(row.figures);
                     run.out << csvLine(QStringList{QString::number(mare.id), row.name} +
                                        QStringList(row.line.begin(), row.line.end()) +

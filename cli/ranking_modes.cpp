@@ -5,30 +5,29 @@
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "dosage/chef_table.h"
-#include "dosage/duplicates.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
 
 namespace {
 
-// A ranking row as the main window would show its foal.
-PedigreeView viewOf(const RankingRow& row) {
+// A ranking row as the main window would show its foal (a row keeps no grid: it is made here).
+PedigreeView viewOf(const ChefTable& table, const RankingRow& row) {
     PedigreeView view;
     view.ancestors = row.line;
-    view.grid = row.grid;
+    view.grid = dosageGrid(table, row.line);
     view.figures = shownFigures(row.figures);
     return view;
 }
 
 // Writes the rows in their order: CSV with the given leading columns, or a table for people
-// with the ranking window's headings and a duplicates column.
-void writeRows(const ModeRun& run, CandidateKind kind, const std::vector<RankingRow>& rows,
-               const QStringList& leadingHeadings,
+// with the ranking window's headings (its last column the duplicates).
+void writeRows(const ModeRun& run, const ChefTable& table, CandidateKind kind,
+               const std::vector<RankingRow>& rows, const QStringList& leadingHeadings,
                const std::function<QStringList(const RankingRow&)>& leading) {
     if (run.parser.isSet(csvOption())) {
         run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings());
         for (const RankingRow& row : rows) {
-            const PedigreeView view = viewOf(row);
+            const PedigreeView view = viewOf(table, row);
             QStringList ancestors(view.ancestors.begin(), view.ancestors.end());
             run.out << csvLine(leading(row) + ancestors + figureColumns(view));
         }
@@ -37,13 +36,11 @@ void writeRows(const ModeRun& run, CandidateKind kind, const std::vector<Ranking
     const std::vector<RankColumn> columns = rankingColumns(kind);
     QStringList headings;
     for (RankColumn c : columns) headings << columnHeading(c);
-    headings << QStringLiteral("Duplicates");
     std::vector<QStringList> cells;
     cells.reserve(rows.size());
     for (const RankingRow& row : rows) {
         QStringList line;
         for (RankColumn c : columns) line << cellText(row, c);
-        line << duplicatesText(duplicatedAncestors(row.line));
         cells.push_back(line);
     }
     run.out << alignedTable(headings, cells);
@@ -73,7 +70,7 @@ CommandLineMode bestMatesMode() {
                 run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';
                 return int(kNothingFound);
             }
-            writeRows(run, CandidateKind::Stallion, rows, {QStringLiteral("stallion")},
+            writeRows(run, table, CandidateKind::Stallion, rows, {QStringLiteral("stallion")},
                       [](const RankingRow& row) { return QStringList{row.name}; });
             return int(kShown);
         }};
@@ -117,7 +114,7 @@ CommandLineMode bestMaresMode() {
                     run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
                     return int(kNothingFound);
                 }
-                writeRows(run, CandidateKind::Mare, ranking.rows,
+                writeRows(run, table, CandidateKind::Mare, ranking.rows,
                           {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("age")},
                           [](const RankingRow& row) {
                               return QStringList{QString::number(row.id), row.name, row.age};

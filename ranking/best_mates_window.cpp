@@ -1,7 +1,9 @@
 #include "ranking/best_mates_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDoubleValidator>
 #include <QFileDialog>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -45,6 +48,16 @@ std::optional<double> boundOf(const QLineEdit* box) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+// Both windows share the band and the duplicates choice: a breeder aims at the same figures
+// whichever side is fixed.
+const QString kBandKey = QStringLiteral("ranking/band");
+const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
+
+// The text of a band's end in its box: as short as the number allows ("4", "1.25").
+QString endText(const std::optional<double>& end) {
+    return end ? QString::number(*end, 'f', QLocale::FloatingPointShortest) : QString();
+}
+
 QString horseText(const BreedingRecord& horse) {
     return QStringLiteral("%1 %2, %3yo %4").arg(horse.id).arg(horse.name, horse.age, horse.sex);
 }
@@ -67,6 +80,7 @@ BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& tabl
     createFilters();
     createTable();
     createButtons();
+    restoreFilterSettings();
     resize(1180, 660);
     if (!stallions) loadSireList();
 }
@@ -119,7 +133,7 @@ void BestMatesWindow::createFilters() {
             box->setMaximumWidth(60);
         } else {
             box->setMinimumWidth(
-                fontMetrics().horizontalAdvance(QStringLiteral("any ancestor or name")) + 40);
+                fontMetrics().horizontalAdvance(QStringLiteral("any ancestor or name")) + 16);
             box->setPlaceholderText(tr("any ancestor or name"));
         }
         box->setClearButtonEnabled(i == 4);
@@ -132,11 +146,32 @@ void BestMatesWindow::createFilters() {
         row->addWidget(label);
         row->addWidget(buddy);
     };
+    m_bandChoice = new QComboBox(this);
+    m_bandChoice->setObjectName(QStringLiteral("bandChoice"));
+    m_bandChoice->addItem(tr("Own band"));
+    m_bandChoice->addItem(bandCaption(classicBand()));
+    m_bandChoice->addItem(bandCaption(dualQualifierBand()));
+    // The captions are long: the closed box shows their start, the list and the tip all of them.
+    m_bandChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_bandChoice->setMinimumContentsLength(13);
+    for (int i = 0; i < m_bandChoice->count(); ++i)
+        m_bandChoice->setItemData(i, m_bandChoice->itemText(i), Qt::ToolTipRole);
+    connect(m_bandChoice, &QComboBox::activated, this, &BestMatesWindow::bandChoice_Activated);
+    auto* bandLabel = new QLabel(tr("&Target:"), this);
+    bandLabel->setBuddy(m_bandChoice);
+    row->addWidget(bandLabel);
+    row->addWidget(m_bandChoice);
+    row->addSpacing(6);
     addLabel(tr("&DI from"), m_filter[0]);
     addLabel(tr("to"), m_filter[1]);
     row->addSpacing(12);
     addLabel(tr("&CD from"), m_filter[2]);
     addLabel(tr("to"), m_filter[3]);
+    row->addSpacing(12);
+    m_noCloseDuplicates = new QCheckBox(tr("No duplicate closer than &3x3"), this);
+    m_noCloseDuplicates->setObjectName(QStringLiteral("noCloseDuplicates"));
+    connect(m_noCloseDuplicates, &QCheckBox::toggled, this, &BestMatesWindow::applyFilter);
+    row->addWidget(m_noCloseDuplicates);
     row->addSpacing(12);
     addLabel(tr("Na&me contains"), m_filter[4]);
     row->addStretch(1);
@@ -171,7 +206,9 @@ void BestMatesWindow::createTable() {
         const RankColumn column = columns[static_cast<std::size_t>(c)];
         const bool wide = column == RankColumn::Speed || column == RankColumn::Stamina ||
                           column == RankColumn::Total || column == RankColumn::Id;
-        header->resizeSection(c, isNumericColumn(column) ? digit * (wide ? 7 : 5) + 8 : digit * 17);
+        header->resizeSection(c, isNumericColumn(column)            ? digit * (wide ? 7 : 5) + 8
+                                 : column == RankColumn::Duplicates ? digit * 24
+                                                                    : digit * 17);
     }
     m_table->installEventFilter(this);
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { openCurrent(); });
@@ -375,19 +412,58 @@ void BestMatesWindow::showMessage(const QString& text) {
 }
 
 void BestMatesWindow::applyFilter() {
+    if (m_settingBand) return;
     RankingFilter filter;
-    filter.diMin = boundOf(m_filter[0]);
-    filter.diMax = boundOf(m_filter[1]);
-    filter.cdMin = boundOf(m_filter[2]);
-    filter.cdMax = boundOf(m_filter[3]);
+    filter.band.di = {boundOf(m_filter[0]), boundOf(m_filter[1])};
+    filter.band.cd = {boundOf(m_filter[2]), boundOf(m_filter[3])};
+    filter.noCloseDuplicates = m_noCloseDuplicates->isChecked();
     filter.text = m_filter[4]->text().trimmed();
+    {
+        const QSignalBlocker blocker(m_bandChoice);
+        m_bandChoice->setCurrentIndex(filter.band == classicBand()         ? 1
+                                      : filter.band == dualQualifierBand() ? 2
+                                                                           : 0);
+    }
+    m_bandError = bandError(filter.band);
+    QSettings settings;
+    settings.setValue(kBandKey, bandSpec(filter.band));
+    settings.setValue(kNoCloseDuplicatesKey, filter.noCloseDuplicates);
+    m_plot->setBand(filter.band);
     m_model->setFilter(std::move(filter));
+}
+
+void BestMatesWindow::bandChoice_Activated(int index) {
+    if (index == 1) setBandBoxes(classicBand());
+    if (index == 2) setBandBoxes(dualQualifierBand());
+}
+
+void BestMatesWindow::setBandBoxes(const Band& band) {
+    m_settingBand = true;
+    m_filter[0]->setText(endText(band.di.lo));
+    m_filter[1]->setText(endText(band.di.hi));
+    m_filter[2]->setText(endText(band.cd.lo));
+    m_filter[3]->setText(endText(band.cd.hi));
+    m_settingBand = false;
+    applyFilter();
+}
+
+void BestMatesWindow::restoreFilterSettings() {
+    const QSettings settings;
+    {
+        const QSignalBlocker blocker(m_noCloseDuplicates);
+        m_noCloseDuplicates->setChecked(settings.value(kNoCloseDuplicatesKey, false).toBool());
+    }
+    // A band that no longer reads (an edited settings file) leaves the boxes empty.
+    const BandParse saved = parseBand(settings.value(kBandKey).toString());
+    setBandBoxes(saved.error.isEmpty() ? saved.band : Band{});
 }
 
 void BestMatesWindow::updateCount() {
     const auto total = m_model->rows().size();
     const QString what = m_candidates == CandidateKind::Stallion ? tr("stallions") : tr("mares");
-    m_count->setText(tr("%1 of %2 %3").arg(m_model->rowCount()).arg(total).arg(what));
+    QString text = tr("%1 of %2 %3").arg(m_model->rowCount()).arg(total).arg(what);
+    if (!m_bandError.isEmpty()) text += QStringLiteral(" (") + m_bandError + u')';
+    m_count->setText(text);
 }
 
 void BestMatesWindow::updatePlot() {

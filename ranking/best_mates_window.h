@@ -11,6 +11,8 @@
 #include "shared/data_paths.h"
 
 class DosagePlot;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,10 +21,12 @@ class RankingModel;
 
 // Lists every candidate mate with the foal's ancestors and figures: the stallions of the sire
 // list for one mare (candidates Stallion), or the mares and fillies of the breeding data for one
-// stallion (candidates Mare). The table sorts by a heading click and filters by DI, CD and a
-// name; the plot shows the rows that pass. Enter, a double-click or "Open" hands the row's
-// ancestors to the open handler; Ctrl+C copies the selected rows, "Export CSV..." writes the
-// table. Problems with the files show in the window, which keeps what could be read.
+// stallion (candidates Mare). The table sorts by a heading click and filters by a target band of
+// DI and CD (a preset or the user's own, kept in the settings between runs), by duplicated
+// ancestors and by a name; the plot shows the rows that pass and shades the band. Enter, a
+// double-click or "Open" hands the row's ancestors to the open handler; Ctrl+C copies the selected
+// rows, "Export CSV..." writes the table. Problems with the files show in the window, which keeps
+// what could be read.
 class BestMatesWindow : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +59,9 @@ public:
     QLineEdit* idBox() const { return m_idBox; }
     QLineEdit* nameBox() const { return m_nameBox; }  // null for stallion candidates
     QLineEdit* filterBox(int which) const;  // 0 DI from, 1 DI to, 2 CD from, 3 CD to, 4 name
+    // The band presets: 0 the user's own band (the four boxes), 1 classic, 2 dual qualifier.
+    QComboBox* bandChoice() const { return m_bandChoice; }
+    QCheckBox* noCloseDuplicatesBox() const { return m_noCloseDuplicates; }
     QLabel* subjectLabel() const { return m_subject; }
     QLabel* countLabel() const { return m_count; }
     QLabel* messageLabel() const { return m_message; }
@@ -73,6 +80,10 @@ private:
     void showMessage(const QString& text);
     void loadSireList();
     void applyFilter();
+    void bandChoice_Activated(int index);
+    // Writes the band's ends into the four boxes and filters once.
+    void setBandBoxes(const Band& band);
+    void restoreFilterSettings();
     void updateCount();
     void updatePlot();
     void selectIndex(int index);
@@ -98,6 +109,10 @@ private:
     QLineEdit* m_idBox = nullptr;
     QLineEdit* m_nameBox = nullptr;
     std::array<QLineEdit*, 5> m_filter{};
+    QComboBox* m_bandChoice = nullptr;
+    QCheckBox* m_noCloseDuplicates = nullptr;
+    bool m_settingBand = false;  // the boxes are being filled from a band
+    QString m_bandError;
     QLabel* m_subject = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_message = nullptr;

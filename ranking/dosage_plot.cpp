@@ -16,6 +16,7 @@ constexpr double kHitRadius = 7;
 const QColor kPointColour(40, 90, 170, 150);
 const QColor kOverColour(200, 110, 20, 200);
 const QColor kSelectedColour(210, 20, 20);
+const QColor kBandColour(60, 170, 90, 50);
 
 }  // namespace
 
@@ -42,6 +43,24 @@ void DosagePlot::setSelected(int index) {
     if (index == m_selected) return;
     m_selected = index;
     update();
+}
+
+void DosagePlot::setBand(const Band& band) {
+    if (band == m_band) return;
+    m_band = band;
+    m_picture = QPixmap();
+    update();
+}
+
+QRectF DosagePlot::bandArea() const {
+    // An open band covers everything, and one whose ends cross covers nothing: neither is shaded.
+    if ((m_band.di.isOpen() && m_band.cd.isOpen()) || !bandError(m_band).isEmpty()) return {};
+    const QRectF area = plotArea();
+    const double left = m_band.cd.lo ? position(*m_band.cd.lo, 0).x() : area.left();
+    const double right = m_band.cd.hi ? position(*m_band.cd.hi, 0).x() : area.right();
+    const double top = m_band.di.hi ? position(0, *m_band.di.hi).y() : area.top();
+    const double bottom = m_band.di.lo ? position(0, *m_band.di.lo).y() : area.bottom();
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
 }
 
 QRectF DosagePlot::plotArea() const {
@@ -106,6 +125,7 @@ void DosagePlot::paintPicture(QPainter& painter) {
     const QFontMetrics fm(font());
     const QColor text = palette().color(QPalette::Text);
     const QColor grid = palette().color(QPalette::Mid);
+    painter.fillRect(bandArea(), kBandColour);
 
     // Grid lines with their values: CD every 0.5, DI every 1 (every 2 above 6).
     painter.setPen(QPen(grid, 0, Qt::DotLine));

@@ -4,9 +4,11 @@
 #include <QWidget>
 #include <vector>
 
+#include "dosage/band.h"
+
 // CD across and DI up, one point per candidate; the selected one ringed; a click on a point
 // reports its candidate. A DI above the top of the scale (and an infinite one) is drawn on the
-// top edge as a triangle.
+// top edge as a triangle. The target band is shaded.
 class DosagePlot : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +25,10 @@ public:
     // index -1: nothing selected.
     void setSelected(int index);
     int selected() const { return m_selected; }
+    void setBand(const Band& band);
+    const Band& band() const { return m_band; }
+    // The shaded part of the plot, in widget pixels; empty when the band is open on every side.
+    QRectF bandArea() const;
 
     // The top of the DI scale: the largest finite DI rounded up, at least 1 and at most 10.
     double diTop() const { return m_diTop; }
@@ -53,4 +59,5 @@ private:
     std::vector<Point> m_points;
     int m_selected = -1;
     double m_diTop = 1;
+    Band m_band;
 };

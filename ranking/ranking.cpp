@@ -1,36 +1,39 @@
 #include "ranking/ranking.h"
 
 #include <QFileInfo>
-#include <cstdint>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include <algorithm>
 
 #include "breeding/record_reader.h"
+#include "shared/field_reader.h"
 
 namespace {
 
 constexpr int kWeights[7] = {4, 2, 2, 1, 1, 1, 1};
 
-// A ranking of a large file writes tens of megabytes of fresh rows; in 4 KiB pages the page
-// faults cost more than the ranking itself (measured ten times more on the development
-// machine), so the row storage asks for huge pages where the system has them.
-void adviseHugePages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-    const auto from = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
+// A grid that holds the profile in the sire's row: dosageFigures reads the column sums only, so
+// it gives the figures of every grid with this profile.
+DosageGrid gridOfProfile(const Profile& profile) {
+    DosageGrid grid;
+    for (std::size_t c = 0; c < 5; ++c)
+        if (profile[c] > 0) grid[c] = QString::number(profile[c]);
+    return grid;
 }
 
-// The index of a slot's weight among 4, 2 and 1.
-int weightIndex(int slot) { return slot == 0 ? 0 : slot <= 2 ? 1 : 2; }
-
 }  // namespace
+
+FigureTexts::FigureTexts() {
+    static const auto kEmpty = std::make_shared<const DosageFigures>();
+    m_texts = kEmpty;
+}
+
+FigureTexts::FigureTexts(DosageFigures texts)
+    : m_texts(std::make_shared<const DosageFigures>(std::move(texts))) {}
+
+FigureTexts::FigureTexts(std::initializer_list<QString> texts) {
+    DosageFigures figures;
+    std::copy_n(texts.begin(), std::min(texts.size(), figures.size()), figures.begin());
+    m_texts = std::make_shared<const DosageFigures>(std::move(figures));
+}
 
 DamSide damSideOf(const BreedingRecord& mare) { return {mare.sire, mare.siresSire, mare.damSire}; }
 
@@ -44,9 +47,9 @@ AncestorNames foalLine(const SireListRecord& stallion, const DamSide& dam) {
 }
 
 void computeFigures(const ChefTable& table, RankingRow& row) {
-    row.grid = dosageGrid(table, row.line);
-    row.figures = dosageFigures(row.grid);
-    row.profile = profileOf(row.grid);
+    const DosageGrid grid = dosageGrid(table, row.line);
+    row.figures = dosageFigures(grid);
+    row.profile = profileOf(grid);
     row.exact = exactFigures(row.profile);
 }
 
@@ -56,64 +59,50 @@ std::size_t FoalCalculator::ProfileHash::operator()(const Profile& p) const noex
     return h;
 }
 
-FoalCalculator::FoalCalculator(const ChefTable& table)
-    : m_table(table), m_cells(table.size() * 3), m_cellsMade(table.size() * 3, false) {
+FoalCalculator::FoalCalculator(const ChefTable& table) : m_table(table) {
     // Inserting from the last row down leaves each name with its first row, as findChef finds.
     for (auto i = static_cast<qsizetype>(table.size()) - 1; i >= 0; --i)
         m_firstRow.insert(table[static_cast<std::size_t>(i)].name, static_cast<int>(i));
 }
 
-int FoalCalculator::chefRow(int slot, const QString& chartText) {
-    // The stallion's side is usually the same row after row: comparing with the slot's last text
-    // is cheaper than hashing it.
-    const auto s = static_cast<std::size_t>(slot);
-    if (m_lastKnown[s] && m_lastText[s] == chartText) return m_lastRow[s];
+int FoalCalculator::chefRowOf(const QString& chartText) {
     auto it = m_rowOfText.constFind(chartText);
-    if (it == m_rowOfText.constEnd()) {
-        const int row = m_firstRow.value(searchName(chartText), -1);
-        it = m_rowOfText.insert(chartText, row);
-    }
-    m_lastText[s] = chartText;
-    m_lastRow[s] = *it;
-    m_lastKnown[s] = true;
+    if (it == m_rowOfText.constEnd())
+        it = m_rowOfText.insert(chartText, m_firstRow.value(searchName(chartText), -1));
     return *it;
 }
 
-const std::array<QString, 5>& FoalCalculator::cells(int chefRow, int slot) {
-    const std::size_t at =
-        static_cast<std::size_t>(chefRow) * 3 + static_cast<std::size_t>(weightIndex(slot));
-    if (!m_cellsMade[at]) {
-        const ChefRow& chef = m_table[static_cast<std::size_t>(chefRow)];
-        for (int c = 0; c < 5; ++c) {
-            const qint32 points = chef.points[static_cast<std::size_t>(c)];
-            if (points > 0)
-                m_cells[at][static_cast<std::size_t>(c)] = QString::number(points * kWeights[slot]);
+void FoalCalculator::compute(RankingRow& row) {
+    // The stallion's side is usually the same row after row: comparing with the slot's last text
+    // is cheaper than hashing it.
+    std::array<int, 7> rows;
+    for (std::size_t k = 0; k < 7; ++k) {
+        const QString& text = row.line[k];
+        if (!m_lastKnown[k] || m_lastText[k] != text) {
+            m_lastText[k] = text;
+            m_lastRow[k] = chefRowOf(text);
+            m_lastKnown[k] = true;
         }
-        m_cellsMade[at] = true;
+        rows[k] = m_lastRow[k];
     }
-    return m_cells[at];
+    computeFromRows(row, rows);
 }
 
-void FoalCalculator::compute(RankingRow& row) {
-    row.grid = DosageGrid();
+void FoalCalculator::computeFromRows(RankingRow& row, const std::array<int, 7>& chefRows) {
+    // A cell whose points are 0 or less stays empty in the grid, so it adds nothing.
     Profile profile{};
-    for (int k = 0; k < 7; ++k) {
-        const int chef = chefRow(k, row.line[static_cast<std::size_t>(k)]);
-        if (chef < 0) continue;
-        const std::array<QString, 5>& texts = cells(chef, k);
-        const ChefRow& points = m_table[static_cast<std::size_t>(chef)];
-        for (int c = 0; c < 5; ++c) {
-            const auto ci = static_cast<std::size_t>(c);
-            if (points.points[ci] <= 0) continue;
-            row.grid[static_cast<std::size_t>(5 * k + c)] = texts[ci];
-            profile[ci] += static_cast<qint64>(points.points[ci]) * kWeights[k];
-        }
+    for (std::size_t k = 0; k < 7; ++k) {
+        if (chefRows[k] < 0) continue;
+        const ChefRow& chef = m_table[static_cast<std::size_t>(chefRows[k])];
+        for (std::size_t c = 0; c < 5; ++c)
+            if (chef.points[c] > 0) profile[c] += static_cast<qint64>(chef.points[c]) * kWeights[k];
     }
     row.profile = profile;
-    // The figures are read from the grid's column sums only, so one profile has one set of texts.
     auto it = m_figures.find(profile);
     if (it == m_figures.end())
-        it = m_figures.emplace(profile, Figures{dosageFigures(row.grid), exactFigures(profile)})
+        it = m_figures
+                 .emplace(profile,
+                          Figures{dosageFigures(gridOfProfile(profile)), exactFigures(profile)})
                  .first;
     row.figures = it->second.texts;
     row.exact = it->second.exact;
@@ -146,33 +135,114 @@ Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
     return ranking;
 }
 
+namespace {
+
+// A text read from the breeding data, kept once for every row that names it, and its chef row.
+struct SharedName {
+    QString text;
+    int chefRow;
+};
+
+// The ranking of the mares of one file: reads of each record only what a mare's row needs, and
+// passes over the other fields (checked as the record reader checks them, not decoded).
+class MareRanker {
+public:
+    MareRanker(const ChefTable& table, const SireListRecord& stallion, Ranking& ranking)
+        : m_calculator(table), m_side(foalLine(stallion, DamSide{})), m_ranking(ranking) {
+        for (std::size_t k : {0, 1, 3, 4}) m_chefRows[k] = m_calculator.chefRowOf(m_side[k]);
+    }
+
+    // Adds the mares of the file; throws FileError as BreedingRecordReader::next does.
+    void rankFile(const QString& path) {
+        FieldReader reader(path);
+        while (!reader.atEnd()) {
+            const qint64 recordLine = reader.line();
+            try {
+                readRecord(reader);
+            } catch (const FileError& e) {
+                throw FileError(
+                    e.path(), e.line(),
+                    e.problem() +
+                        QStringLiteral(" (in the record that begins on line %1)").arg(recordLine));
+            }
+        }
+    }
+
+private:
+    // The four lines of a record as readRest reads them: ID, name, age, sex; ID, sire, sire's
+    // sire, sire's dam-sire, sire's sire's sire; ID, dam-sire, dam-sire's sire, two more; ID,
+    // dam's dam-sire, three more.
+    void readRecord(FieldReader& reader) {
+        const qint32 id = reader.readInt32();
+        QString name = reader.readText();
+        QString age = reader.readText();
+        const QString sex = reader.readText();
+        if (!isFemale(sex)) {
+            for (int line = 2; line <= 4; ++line) {
+                reader.readInt32();
+                reader.skipFields(4);
+            }
+            return;
+        }
+        reader.readInt32();
+        const SharedName sire = shared(reader.readText());
+        const SharedName siresSire = shared(reader.readText());
+        reader.skipFields(2);
+        reader.readInt32();
+        const SharedName damSire = shared(reader.readText());
+        reader.skipFields(3);
+        reader.readInt32();
+        reader.skipFields(4);
+
+        RankingRow& row = m_ranking.rows.emplace_back();
+        row.order = m_order++;
+        row.id = id;
+        row.name = std::move(name);
+        row.age = std::move(age);
+        row.sex = sex == m_mare ? m_mare : m_filly;
+        row.line = m_side;
+        row.line[2] = sire.text;
+        row.line[5] = siresSire.text;
+        row.line[6] = damSire.text;
+        m_chefRows[2] = sire.chefRow;
+        m_chefRows[5] = siresSire.chefRow;
+        m_chefRows[6] = damSire.chefRow;
+        m_calculator.computeFromRows(row, m_chefRows);
+    }
+
+    // A copy: a reference into the hash would not outlive the next insertion.
+    SharedName shared(const QString& text) {
+        auto it = m_names.constFind(text);
+        if (it == m_names.constEnd())
+            it = m_names.insert(text, SharedName{text, m_calculator.chefRowOf(text)});
+        return *it;
+    }
+
+    FoalCalculator m_calculator;
+    const AncestorNames m_side;  // the stallion's side; the dam's slots empty
+    Ranking& m_ranking;
+    std::array<int, 7> m_chefRows{};
+    QHash<QString, SharedName> m_names;
+    const QString m_mare = QStringLiteral("Mare");
+    const QString m_filly = QStringLiteral("Filly");
+    qint64 m_order = 0;
+};
+
+}  // namespace
+
 Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
                   const QStringList& breedingFiles) {
     Ranking ranking;
-    // Growing a vector of large rows copies them and touches fresh memory again and again; a
-    // record of the export takes about 200 bytes and about half the horses are mares, so this
-    // usually holds them all (memory reserved and never written costs only address space).
+    // Growing a vector of rows moves them and touches fresh memory again; a record of the export
+    // takes about 200 bytes, so this holds them all even when every horse is a mare (memory
+    // reserved and never written costs only address space).
     qint64 bytes = 0;
     for (const QString& path : breedingFiles) bytes += QFileInfo(path).size();
     ranking.rows.reserve(static_cast<std::size_t>(bytes / 200));
-    adviseHugePages(ranking.rows.data(), ranking.rows.capacity() * sizeof(RankingRow));
-    FoalCalculator calculator(table);
-    BreedingRecord record;
-    qint64 order = 0;
+    MareRanker ranker(table, stallion, ranking);
     for (const QString& path : breedingFiles) {
         try {
-            BreedingRecordReader reader(path);
-            while (reader.next(record)) {
-                if (!isFemale(record.sex)) continue;
-                RankingRow& row = ranking.rows.emplace_back();
-                row.order = order++;
-                row.id = record.id;
-                row.line = foalLine(stallion, damSideOf(record));
-                row.name = std::move(record.name);
-                row.age = std::move(record.age);
-                row.sex = std::move(record.sex);
-                calculator.compute(row);
-            }
+            ranker.rankFile(path);
         } catch (const FileError& e) {
             ranking.problems.push_back(e);
         }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <initializer_list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -36,45 +38,70 @@ SireListRecord sireSideOf(const BreedingRecord& stallion);
 // her sire, his sire's sire, his dam-sire, her sire's sire, her dam-sire.
 AncestorNames foalLine(const SireListRecord& stallion, const DamSide& dam);
 
-// One candidate mate and the figures of the foal.
+// The ten figure texts of a foal, shared by every row of the same profile: a ranking of many
+// rows holds one pointer per row, not ten texts. Reads like a DosageFigures; a default one holds
+// ten empty texts.
+class FigureTexts {
+public:
+    FigureTexts();
+    FigureTexts(DosageFigures texts);  // implicit: a row takes dosageFigures() as it is
+    // The ten texts in order, as a DosageFigures takes them: figures = {"8", "6", ...}.
+    FigureTexts(std::initializer_list<QString> texts);
+
+    const QString& operator[](std::size_t i) const { return (*m_texts)[i]; }
+    DosageFigures::const_iterator begin() const { return m_texts->begin(); }
+    DosageFigures::const_iterator end() const { return m_texts->end(); }
+    static constexpr std::size_t size() { return 10; }
+    // Implicit, so that a row's figures go wherever a DosageFigures is read.
+    operator const DosageFigures&() const { return *m_texts; }
+    bool operator==(const FigureTexts& other) const { return *m_texts == *other.m_texts; }
+
+private:
+    std::shared_ptr<const DosageFigures> m_texts;
+};
+
+// One candidate mate and the figures of the foal. The grid of points is not kept (it is the
+// larger part of a row and only an opened row needs it): dosageGrid(table, row.line) gives it.
 struct RankingRow {
-    qint64 order = 0;       // 0-based place of the candidate in the sire list or the breeding data
-    qint32 id = 0;          // the mare's ID; 0 for a stallion of the sire list
-    QString name;           // the candidate's name
-    QString age;            // the mare's age text; empty for a stallion
-    QString sex;            // the mare's sex text; empty for a stallion
-    AncestorNames line;     // the foal's seven ancestors, chart order
-    DosageGrid grid;        // as dosageGrid gives it for line
-    DosageFigures figures;  // as dosageFigures gives it for grid (untrimmed texts)
+    qint64 order = 0;     // 0-based place of the candidate in the sire list or the breeding data
+    qint32 id = 0;        // the mare's ID; 0 for a stallion of the sire list
+    QString name;         // the candidate's name
+    QString age;          // the mare's age text; empty for a stallion
+    QString sex;          // the mare's sex text; empty for a stallion
+    AncestorNames line;   // the foal's seven ancestors, chart order
+    FigureTexts figures;  // as dosageFigures gives them for the grid of line (untrimmed texts)
     Profile profile{};
     ExactFigures exact;
 };
 
-// The row-by-row computation: grid, figures, profile and exact figures of row.line by the same
-// functions as the main window.
+// The row-by-row computation: figures, profile and exact figures of row.line by the same
+// functions as the main window (dosageGrid, dosageFigures, profileOf, exactFigures).
 void computeFigures(const ChefTable& table, RankingRow& row);
 
-// The fast path for many rows: each distinct chart text is searched in the table once, the
-// points texts of a chef row are made once per weight, and the figures once per profile. It
-// fills the same texts as computeFigures. Keeps a reference to table, which must outlive it.
+// The fast path for many rows: each distinct chart text is searched in the table once, and the
+// figures are made once per profile (they depend on the grid's column sums only). It fills the
+// same values as computeFigures. Keeps a reference to table, which must outlive it.
 class FoalCalculator {
 public:
     explicit FoalCalculator(const ChefTable& table);
 
-    // Fills grid, figures, profile and exact of row from row.line.
+    // The first row of the table whose name equals the search name of chartText, or -1.
+    int chefRowOf(const QString& chartText);
+
+    // Fills figures, profile and exact of row from row.line.
     void compute(RankingRow& row);
+    // The same from the chef rows of the seven chart slots (-1 where none), as chefRowOf gives
+    // them for row.line.
+    void computeFromRows(RankingRow& row, const std::array<int, 7>& chefRows);
 
 private:
     struct Figures {
-        DosageFigures texts;
+        FigureTexts texts;
         ExactFigures exact;
     };
     struct ProfileHash {
         std::size_t operator()(const Profile& p) const noexcept;
     };
-
-    int chefRow(int slot, const QString& chartText);
-    const std::array<QString, 5>& cells(int chefRow, int slot);
 
     const ChefTable& m_table;
     QHash<QString, int> m_firstRow;     // search name -> first equal row
@@ -82,8 +109,6 @@ private:
     std::array<QString, 7> m_lastText;  // the last text seen in each chart slot and its row
     std::array<int, 7> m_lastRow{};
     std::array<bool, 7> m_lastKnown{};
-    std::vector<std::array<QString, 5>> m_cells;  // per chef row and weight (4, 2, 1)
-    std::vector<bool> m_cellsMade;
     std::unordered_map<Profile, Figures, ProfileHash> m_figures;
 };
 

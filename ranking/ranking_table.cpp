@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dosage/duplicates.h"
+
 namespace {
 
 constexpr int kFirstAncestor = static_cast<int>(RankColumn::Sire);
@@ -66,7 +68,7 @@ QString joinedText(const std::vector<RankingRow>& rows, const std::vector<int>& 
 std::vector<RankColumn> rankingColumns(CandidateKind kind) {
     std::vector<RankColumn> columns;
     if (kind == CandidateKind::Mare) columns = {RankColumn::Id, RankColumn::Name, RankColumn::Age};
-    for (int c = kFirstAncestor; c <= static_cast<int>(RankColumn::Stamina); ++c)
+    for (int c = kFirstAncestor; c <= static_cast<int>(RankColumn::Duplicates); ++c)
         columns.push_back(static_cast<RankColumn>(c));
     return columns;
 }
@@ -91,16 +93,19 @@ QString columnHeading(RankColumn column) {
                                             "CD",
                                             "DI",
                                             "Speed",
-                                            "Stamina"};
+                                            "Stamina",
+                                            "Duplicates"};
     return QString::fromLatin1(kHeadings[static_cast<int>(column)]);
 }
 
 bool isNumericColumn(RankColumn column) {
-    return column == RankColumn::Id || column == RankColumn::Age || column >= RankColumn::B;
+    return column == RankColumn::Id || column == RankColumn::Age ||
+           (column >= RankColumn::B && column <= RankColumn::Stamina);
 }
 
 QString cellText(const RankingRow& row, RankColumn column) {
     if (column == RankColumn::Id) return row.id > 0 ? QString::number(row.id) : QString();
+    if (column == RankColumn::Duplicates) return duplicatesText(duplicatedAncestors(row.line));
     if (column >= RankColumn::B)
         return row.figures[static_cast<std::size_t>(figureIndex(column))].trimmed();
     return textOf(row, column);
@@ -132,19 +137,19 @@ std::optional<double> sortKey(const RankingRow& row, RankColumn column) {
             return static_cast<double>(b + i) + static_cast<double>(c) * 0.5;
         case RankColumn::Stamina:
             return static_cast<double>(p + s) + static_cast<double>(c) * 0.5;
+        case RankColumn::Duplicates: {
+            const std::vector<Duplicate> duplicates = duplicatedAncestors(row.line);
+            if (duplicates.empty()) return std::nullopt;
+            return duplicates.front().closeness();
+        }
         default:
             return std::nullopt;
     }
 }
 
 bool RankingFilter::accepts(const RankingRow& row) const {
-    auto within = [](const std::optional<double>& value, const std::optional<double>& lo,
-                     const std::optional<double>& hi) {
-        if (!lo && !hi) return true;
-        if (!value) return false;
-        return (!lo || *value >= *lo) && (!hi || *value <= *hi);
-    };
-    if (!within(row.exact.di, diMin, diMax) || !within(row.exact.cd, cdMin, cdMax)) return false;
+    if (!band.contains(row.exact)) return false;
+    if (noCloseDuplicates && hasDuplicateCloserThan3x3(duplicatedAncestors(row.line))) return false;
     if (text.isEmpty()) return true;
     if (row.name.contains(text, Qt::CaseInsensitive)) return true;
     return std::any_of(row.line.begin(), row.line.end(), [this](const QString& name) {
@@ -160,7 +165,7 @@ std::vector<int> arrangeRows(const std::vector<RankingRow>& rows, const RankingF
         if (filter.accepts(rows[i])) indices.push_back(static_cast<int>(i));
     const bool descending = order == Qt::DescendingOrder;
 
-    if (isNumericColumn(column)) {
+    if (isNumericColumn(column) || column == RankColumn::Duplicates) {
         // Keys are taken once; a missing key is NaN and goes last whatever the order.
         std::vector<double> keys(rows.size());
         for (int i : indices)

@@ -1,12 +1,14 @@
 #include "shared/field_reader.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "shared/file_error.h"
+#include "shared/text_files.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ constexpr std::array<bool, 256> makeStops() {
     stops[','] = stops['\n'] = stops['\r'] = true;
     return stops;
 }
-constexpr std::array<bool, 256> kStops = makeStops();
+[[maybe_unused]] constexpr std::array<bool, 256> kStops = makeStops();
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -39,7 +41,7 @@ inline int bitCount(quint64 x) {
 using Mask = unsigned __int128;
 inline int lowestBit(Mask m) {
     const auto low = static_cast<quint64>(m);
-    return low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<quint64>(m >> 64));
+    return low ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<quint64>(m >> 64));
 }
 template <class M>
 bool bitAt(M m, int bit) {
@@ -48,7 +50,7 @@ bool bitAt(M m, int bit) {
 inline int bitCount(Mask m) {
     return bitCount(static_cast<quint64>(m)) + bitCount(static_cast<quint64>(m >> 64));
 }
-inline int lowestBit(quint64 m) { return __builtin_ctzll(m); }
+inline int lowestBit(quint64 m) { return std::countr_zero(m); }
 
 // Whether the line at s holds count fields, from the masks of its bytes before the line end:
 // commas, quotes and the line itself. False also when it cannot tell.
@@ -90,7 +92,7 @@ inline qsizetype findStop(const char* b, qsizetype i, qsizetype end) {
         const __m128i hits = _mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, cr));
         const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0) return qMin(i + __builtin_ctz(static_cast<unsigned>(mask)), end);
+        if (mask != 0) return qMin(i + std::countr_zero(static_cast<unsigned>(mask)), end);
         i += 16;
     }
     return end;
@@ -110,6 +112,7 @@ QString shown(const char* data, qsizetype size) {
 }  // namespace
 
 FieldReader::FieldReader(const QString& path) : m_path(path), m_file(path) {
+    requireRegularFile(path);
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileError(m_path, 0, QStringLiteral("cannot be opened: ") + m_file.errorString());
     m_buffer.resize(kChunk + kPad);
@@ -193,12 +196,14 @@ FieldReader::Field FieldReader::readField(const char* target) {
     qsizetype start = m_pos;
     // The offset from start of the comma or line end at or after n, refilling as needed.
     const auto stopFrom = [&](qsizetype n) {
+        const qsizetype from = n;
         for (;;) {
             const char* b = m_buffer.constData() + start;
             const qsizetype limit = m_end - start;
             n = findStop(b, n, limit);
+            // Checked at every refill, so a field is never buffered far past the limit.
+            if (n - from > kMaxField) throw tooLong();
             if (n < limit) return n;
-            if (limit > kMaxField) throw tooLong();
             const bool gotMore = more(start);
             start = 0;
             if (!gotMore) return n;
@@ -217,6 +222,8 @@ FieldReader::Field FieldReader::readField(const char* target) {
     bool doubled = false;
     qsizetype close = 1;
     for (;;) {
+        // The bytes between the quotes so far, doubled quotes counted as two.
+        if (close - 1 > kMaxField) throw tooLong();
         const char* b = m_buffer.constData() + start;
         const qsizetype limit = m_end - start;
         const void* quote = std::memchr(b + close, '"', limit - close);
@@ -237,13 +244,14 @@ FieldReader::Field FieldReader::readField(const char* target) {
             continue;
         }
         close = limit;
-        if (limit > kMaxField) throw tooLong();
+        if (close - 1 > kMaxField) throw tooLong();
         if (!more(start))
             throw FileError(
                 m_path, m_fieldLine,
                 QStringLiteral("a quoted field is not closed before the end of the file"));
         start = 0;
     }
+    if (close - 1 > kMaxField) throw tooLong();
     {
         const char* b = m_buffer.constData() + start;
         for (qsizetype k = 1; k < close; ++k) {
@@ -289,6 +297,7 @@ bool FieldReader::fastField(Field& field) {
         while (contentEnd > i && isBlank(b[contentEnd - 1])) --contentEnd;
         field = {b + i, contentEnd - i};
     }
+    if (stop - i > kMaxField) return false;  // readField reports it
     const char c = b[stop];
     if (c == ',') {
         m_pos = stop + 1;
@@ -332,7 +341,7 @@ bool FieldReader::skipLine(int count) {
             }
             quint64 lfs;
             std::memcpy(&lfs, lfBits, sizeof lfs);
-            if (lfs != 0) lf = __builtin_ctzll(lfs);
+            if (lfs != 0) lf = std::countr_zero(lfs);
         }
         for (; lf < 0 && block < 8 && 16 * block < available; ++block) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 16 * block));
@@ -342,7 +351,7 @@ bool FieldReader::skipLine(int count) {
             unsigned lfs = bytesEqual(v, '\n');
             if (available - 16 * block < 16) lfs &= (1u << (available - 16 * block)) - 1;
             if (lfs != 0) {
-                lf = 16 * block + __builtin_ctz(lfs);
+                lf = 16 * block + std::countr_zero(lfs);
                 break;
             }
         }
@@ -391,7 +400,7 @@ bool FieldReader::skipLine(int count) {
         crs += c == '\r';
         quotes = quotes || c == '"';
     }
-    if (lf < 0) return false;
+    if (lf < 0 || lf - i > kMaxField) return false;  // a long field: field by field
     const qsizetype lineEnd = b[lf - 1] == '\r' ? lf - 1 : lf;
     if (crs != (lineEnd < lf ? 1 : 0)) return false;
     if (quotes) {

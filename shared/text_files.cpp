@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <cstring>
 
 #include "shared/file_error.h"
@@ -12,6 +13,7 @@ constexpr qsizetype kChunk = 64 * 1024;
 }
 
 TextReader::TextReader(const QString& path) : m_path(path), m_file(path) {
+    requireRegularFile(path);
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileError(m_path, 0, QStringLiteral("cannot be opened: ") + m_file.errorString());
 }
@@ -60,6 +62,7 @@ char TextReader::readChar() {
 }
 
 TextWriter::TextWriter(const QString& path) : m_path(path), m_file(path) {
+    ignoreFileSizeSignal();
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw FileError(m_path, 0, QStringLiteral("cannot be created: ") + m_file.errorString());
     m_buffer.reserve(kChunk + 256);
@@ -85,12 +88,12 @@ void TextWriter::write(const QByteArray& text) {
 
 void TextWriter::flush() {
     if (m_buffer.isEmpty()) return;
-    const qint64 written = m_file.write(m_buffer);
-    if (written != m_buffer.size()) {
-        const QString reason = m_file.errorString();
+    try {
+        writeWhole(m_file, m_path, m_buffer.constData(), m_buffer.size());
+    } catch (const FileError&) {
         m_buffer.clear();
         m_file.close();
-        throw FileError(m_path, 0, QStringLiteral("cannot be written: ") + reason);
+        throw;
     }
     m_buffer.clear();
 }
@@ -101,6 +104,36 @@ void TextWriter::close() {
     m_file.close();
     if (m_file.error() != QFileDevice::NoError)
         throw FileError(m_path, 0, QStringLiteral("cannot be written: ") + m_file.errorString());
+}
+
+void writeWhole(QFile& file, const QString& path, const char* data, qint64 size) {
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0) {
+            // Only a write that fails from its first byte leaves the system's reason.
+            const QString reason = file.error() != QFileDevice::NoError
+                                       ? file.errorString()
+                                       : QStringLiteral("nothing more could be written");
+            throw FileError(path, 0, QStringLiteral("cannot be written: ") + reason);
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+void ignoreFileSizeSignal() {
+#ifdef SIGXFSZ
+    static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    Q_UNUSED(ignored);
+#endif
+}
+
+void requireRegularFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isFile()) return;
+    throw FileError(path, 0,
+                    info.exists() ? QStringLiteral("cannot be opened: it is not a regular file")
+                                  : QStringLiteral("cannot be opened: the file does not exist"));
 }
 
 bool fileExists(const QString& path) { return QFileInfo(path).isFile(); }
@@ -124,7 +157,7 @@ void createFolder(const QString& path) {
 }
 
 QString fileDateTimeText(const QString& path) {
+    requireRegularFile(path);
     const QFileInfo info(path);
-    if (!info.exists()) throw FileError(path, 0, QStringLiteral("the file does not exist"));
     return info.lastModified().toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }

@@ -42,10 +42,24 @@ private:
     void flush();
 };
 
+// Writes size bytes of data to file, which is open for writing. A short write is tried again, so
+// that the failure brings the system's reason ("No space left on device", "File too large").
+// Throws FileError (path, "cannot be written: " and the reason).
+void writeWhole(QFile& file, const QString& path, const char* data, qint64 size);
+
+// Lets a write past the process's file-size limit fail with "File too large" rather than end the
+// program; does nothing where there is no such signal. Every writer calls it.
+void ignoreFileSizeSignal();
+
+// Throws FileError (path, "cannot be opened: " and why) unless path names a
+// regular file: a folder, a FIFO or a device is never opened for reading.
+void requireRegularFile(const QString& path);
+
+// True for a regular file (or a link to one); a folder, FIFO or device is no file here.
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 void createFolder(const QString& path);  // throws FileError when the folder cannot be made
 
 // The file's last-modified local date-time as "yyyy-MM-dd hh:mm:ss" (no comma, the same text
-// for the same date-time); throws FileError when the file does not exist.
+// for the same date-time); throws FileError when the file does not exist or is not a regular file.
 QString fileDateTimeText(const QString& path);

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "mating/sub_form.h"
@@ -38,9 +40,14 @@ const QByteArray kSireList =
 class BestMatesAppTest : public ::testing::Test {
 protected:
     AppData data;
+    std::unique_ptr<QTemporaryDir> settingsDir;
     std::unique_ptr<MainForm> window;
 
     void start(const QByteArray& breeding) {
+        // The ranking windows keep their filter in the settings: each test starts from empty ones.
+        settingsDir = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir->path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir->path());
         data.writeChef(exampleChefRows() << QStringLiteral("O'HARA,1,0,0,0,1"));
         data.writeSireList(kSireList);
         data.writeBreedingBytes(breeding);
@@ -76,7 +83,8 @@ protected:
     // The row's texts as the main window's cells hold them.
     QStringList cellsOf(const RankingRow& row) const {
         QStringList texts;
-        for (const QString& cell : row.grid) texts << cell;
+        for (const QString& cell : dosageGrid(readChefTable(data.paths.chefFile()), row.line))
+            texts << cell;
         for (int i = 0; i < 10; ++i) {
             const int max = window->pt(35 + i)->maxLength();
             texts << row.figures[i].left(max);

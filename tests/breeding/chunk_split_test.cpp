@@ -73,7 +73,8 @@ class ChunkSplitFullTest : public ::testing::Test {
 protected:
     struct Progress {
         int value;
-        std::vector<qint64> sizes;  // of file0..file8, -1 when missing
+        std::vector<qint64> sizes;     // of the new file0..file8, -1 when missing
+        std::vector<qint64> oldSizes;  // of file0..file8 themselves
     };
     static inline std::unique_ptr<QTemporaryDir> s_dir;
     static inline std::vector<Progress> s_progress;
@@ -90,10 +91,11 @@ protected:
         writeFile(big.breedingFile(), breedingLines(1, 400000, "\r\n"));
         for (int k = 0; k < 9; ++k) writeFile(big.chunkFile(k), QByteArray(3000000, 'o'));
         splitBreedingFile(big, [big](int value) {
-            Progress p{value, {}};
+            Progress p{value, {}, {}};
             for (int k = 0; k < 9; ++k) {
-                const QFileInfo info(big.chunkFile(k));
+                const QFileInfo info(newChunkFile(big, k));
                 p.sizes.push_back(info.exists() ? info.size() : -1);
+                p.oldSizes.push_back(QFileInfo(big.chunkFile(k)).size());
             }
             s_progress.push_back(p);
         });
@@ -123,16 +125,20 @@ TEST_F(ChunkSplitFullTest, ProgressComesInOrderAsEachChunkIsDone) {
     for (const Progress& p : s_progress) values.push_back(p.value);
     EXPECT_EQ(values, (std::vector<int>{2, 11, 22, 33, 44, 55, 66, 77, 88, 100}));
     ASSERT_EQ(s_progress.size(), 10u);
-    // At 2 file0 has been created anew and nothing is copied yet; at 11 * k + 11 chunk k is
-    // complete on disk and the next one not yet created.
+    // At 2 the new file0 has been created and nothing is copied yet; at 11 * k + 11 the new
+    // chunk k is complete on disk and the next one not yet created. The old chunks stay as they
+    // were until all nine new ones are written.
     EXPECT_EQ(s_progress[0].sizes[0], 0);
-    EXPECT_EQ(s_progress[0].sizes[1], 3000000);
+    EXPECT_EQ(s_progress[0].sizes[1], -1);
     for (int k = 0; k < 8; ++k) {
         const Range r = ranges[k];
         const qint64 size = breedingLines(r.first, r.last, "\r\n").size();
         EXPECT_EQ(s_progress[k + 1].sizes[k], size) << "at " << s_progress[k + 1].value;
-        EXPECT_EQ(s_progress[k + 1].sizes[k + 1], 3000000) << "at " << s_progress[k + 1].value;
+        EXPECT_EQ(s_progress[k + 1].sizes[k + 1], -1) << "at " << s_progress[k + 1].value;
     }
+    for (const Progress& p : s_progress)
+        EXPECT_EQ(p.oldSizes, std::vector<qint64>(9, 3000000)) << "at " << p.value;
+    for (int k = 0; k < 9; ++k) EXPECT_FALSE(QFile::exists(newChunkFile(crlf400(), k))) << k;
 }
 
 class ChunkSplitTest : public ::testing::Test {
@@ -187,7 +193,11 @@ TEST_F(ChunkSplitTest, LineBytesAndLineEnds) {
         QByteArray input, file0;
     } cases[] = {
         {"mixed line ends", "a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n"},
-        {"lone CR kept inside a line", "c\rd\n", "c\rd\r\n"},
+        {"lone CR ends a line, as in the field reader", "c\rd\n", "c\r\nd\r\n"},
+        {"CR-only line ends", "a\rb\rc", "a\r\nb\r\nc\r\n"},
+        {"CR before CRLF", "\r\r\n", "\r\n\r\n"},
+        {"two CRs at the end", "x\r\r", "x\r\n\r\n"},
+        {"LF then CR", "\n\r", "\r\n\r\n"},
         {"empty lines", "\n\r\n\n", "\r\n\r\n\r\n"},
         {"last line without line end", "a\r\nb", "a\r\nb\r\n"},
         {"CR at the very end ends the line", "x\r", "x\r\n"},
@@ -206,11 +216,11 @@ TEST_F(ChunkSplitTest, LineBytesAndLineEnds) {
 TEST_F(ChunkSplitTest, LineEndsAcrossTheBuffer) {
     for (const qsizetype lead : {1048574, 1048575, 1048576}) {
         const QByteArray first(lead, 'x');
-        for (const char* end : {"\r\n", "\n"}) {
+        for (const char* end : {"\r\n", "\n", "\r"}) {
             split(first + end + "y" + end + "z");
             EXPECT_TRUE(readFile(m_paths.chunkFile(0)) == first + "\r\ny\r\nz\r\n")
                 << "first line of " << lead << " bytes, line end "
-                << (end[0] == '\r' ? "CRLF" : "LF");
+                << QByteArray(end).toHex().toStdString();
         }
     }
 }
@@ -231,9 +241,9 @@ TEST_F(ChunkSplitTest, FailuresNameTheFile) {
     EXPECT_TRUE(problemFor(m_paths.breedingFile()).startsWith("cannot be opened: "));
 
     writeFile(m_paths.breedingFile(), breedingLines(1, 40000, "\r\n"));
-    // A folder in the place of file3 stops its creation, for any user.
+    // A folder in the place of file3 cannot be replaced by the new file3, for any user.
     ASSERT_TRUE(QDir().mkdir(m_paths.chunkFile(3)));
-    EXPECT_TRUE(problemFor(m_paths.chunkFile(3)).startsWith("cannot be created: "));
+    EXPECT_TRUE(problemFor(m_paths.chunkFile(3)).startsWith("cannot be replaced: "));
     ASSERT_TRUE(QDir().rmdir(m_paths.chunkFile(3)));
 
 #ifdef Q_OS_UNIX
@@ -253,7 +263,7 @@ TEST_F(ChunkSplitTest, FailuresNameTheFile) {
                 std::signal(SIGXFSZ, handler);
             }
         } limit;
-        EXPECT_TRUE(problemFor(m_paths.chunkFile(0)).startsWith("cannot be written: "));
+        EXPECT_EQ(problemFor(m_paths.chunkFile(0)), "cannot be written: File too large");
     }
 #endif
 

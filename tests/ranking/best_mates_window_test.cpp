@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +34,11 @@ protected:
     ChefTable chef = exampleTable();
 
     void SetUp() override {
+        // The windows keep their filter in the settings: each test starts from empty ones.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           dir.filePath(QStringLiteral("config")));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           dir.filePath(QStringLiteral("config")));
         writeFile(paths.sireListFile(),
                   "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
                   "DELTA,ECHO,ALPHA,FOXTROT\r\n"
@@ -150,11 +158,11 @@ TEST_F(BestMatesWindowTest, CtrlCCopiesTheSelectedRowsAsTabSeparatedText) {
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("Sire\tB\tI\tC\tS\tP\tTotal\tCD\tDI\tSpeed\tStamina\tSire's Sire\t"
                              "Dam-Sire\tSire's Sire's Sire\tSire's Dam-Sire\tDam-Sire's Sire\t"
-                             "Dam's Dam-Sire\n"
+                             "Dam's Dam-Sire\tDuplicates\n"
                              "ALPHA\t14\t4\t2\t4\t0\t24\t1.17\t3.80\t19.0\t5.0\tBRAVO\tALPHA\t"
-                             "DELTA\tCHARLIE\tCHARLIE\tDELTA\n"
+                             "DELTA\tCHARLIE\tCHARLIE\tDELTA\t1x2 ALPHA; 3x3 DELTA; 3x3 CHARLIE\n"
                              "ECHO\t9\t2\t5\t2\t4\t22\t0.45\t1.58\t13.5\t8.5\tALPHA\tALPHA\t"
-                             "SMITH, \"JR\"\tBRAVO\tCHARLIE\tDELTA\n"));
+                             "SMITH, \"JR\"\tBRAVO\tCHARLIE\tDELTA\t2x2 ALPHA\n"));
 }
 
 TEST_F(BestMatesWindowTest, ExportWritesTheFilteredTableAsCsvAndReportsAFailure) {
@@ -167,12 +175,12 @@ TEST_F(BestMatesWindowTest, ExportWritesTheFilteredTableAsCsvAndReportsAFailure)
     EXPECT_TRUE(
         csv.startsWith("Sire,B,I,C,S,P,Total,CD,DI,Speed,Stamina,Sire's Sire,Dam-Sire,"
                        "Sire's Sire's Sire,Sire's Dam-Sire,Dam-Sire's Sire,"
-                       "Dam's Dam-Sire\r\n"));
+                       "Dam's Dam-Sire,Duplicates\r\n"));
     EXPECT_EQ(csv.count("\r\n"), 3);  // DELTA's row has ECHO as his sire
     EXPECT_TRUE(csv.contains("\r\nDELTA,")) << csv.toStdString();
     EXPECT_TRUE(
         csv.endsWith("\r\nECHO,9,2,5,2,4,22,0.45,1.58,13.5,8.5,ALPHA,ALPHA,"
-                     "\"SMITH, \"\"JR\"\"\",BRAVO,CHARLIE,DELTA\r\n"))
+                     "\"SMITH, \"\"JR\"\"\",BRAVO,CHARLIE,DELTA,2x2 ALPHA\r\n"))
         << csv.toStdString();
 
     const QString bad = dir.filePath(QStringLiteral("missing/out.csv"));
@@ -277,6 +285,12 @@ TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
     w->resize(1180, 660);
     w->rankForId(1);
     QApplication::processEvents();
+    // Every control of the filter row fits the default width.
+    EXPECT_EQ(w->width(), 1180);
+    for (int b = 0; b < 4; ++b)
+        EXPECT_GE(w->filterBox(b)->width(),
+                  w->filterBox(b)->fontMetrics().horizontalAdvance(QStringLiteral("-1.25")) + 12)
+            << b;
     const QImage window = w->grab().toImage();
     EXPECT_TRUE(window.save(QStringLiteral("best-mates-window.png")));
     const QImage plot = w->plot()->grab().toImage();
@@ -298,6 +312,158 @@ TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
     const auto& other = w->model()->rows()[2];
     const QPointF moved = w->plot()->position(*other.exact.cd, *other.exact.di);
     EXPECT_TRUE(red(after.pixelColor(((moved + QPointF(6.5, 0)) * ratio).toPoint())));
+}
+
+// Mare 6 (dam side: her sire ZULU, his sire CHARLIE, her dam-sire ALPHA) with three stallions
+// whose foals sit on the edges of the presets: DI exactly 4 and CD exactly 1.25; DI exactly 4
+// and CD 1.30; DI 4.14 and CD 0.94.
+class BandEdgeTest : public BestMatesWindowTest {
+protected:
+    void SetUp() override {
+        BestMatesWindowTest::SetUp();
+        writeFile(paths.sireListFile(),
+                  "ALPHA,CHARLIE,DELTA,DELTA\r\n"
+                  "ALPHA,DELTA,CHARLIE,ALPHA\r\n"
+                  "BRAVO,ALPHA,ECHO,NOBODY\r\n");
+    }
+};
+
+TEST_F(BandEdgeTest, PresetsAndOwnBandsKeepRowsOnTheirEdges) {
+    auto w = open(CandidateKind::Stallion);
+    w->rankForId(6);
+    ASSERT_EQ(column(*w, RankColumn::CD), QStringLiteral("1.25|1.30|0.94"));
+    ASSERT_EQ(column(*w, RankColumn::DI), QStringLiteral("4.00|4.00|4.14"));
+    QComboBox* choice = w->bandChoice();
+    EXPECT_EQ(choice->currentText(), QStringLiteral("Own band"));
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Down);
+    EXPECT_EQ(choice->currentText(), QStringLiteral("Classic: DI 4.00 or less"));
+    EXPECT_EQ(column(*w, RankColumn::CD), QStringLiteral("1.25|1.30"));
+    EXPECT_EQ(w->filterBox(1)->text(), QStringLiteral("4"));
+    QTest::keyClick(choice, Qt::Key_Down);
+    EXPECT_EQ(choice->currentText(),
+              QStringLiteral("Dual qualifier: DI 4.00 or less and CD 1.25 or less"));
+    EXPECT_EQ(column(*w, RankColumn::CD), QStringLiteral("1.25"));
+    EXPECT_EQ(w->countLabel()->text(), QStringLiteral("1 of 3 stallions"));
+    EXPECT_EQ(w->plot()->points().size(), 1u);
+
+    // Own bands typed into the boxes, each end exact.
+    const struct {
+        const char* diFrom;
+        const char* diTo;
+        const char* cdFrom;
+        const char* cdTo;
+        const char* cds;
+        const char* choice;
+    } cases[] = {
+        {"", "4", "", "", "1.25|1.30", "Classic: DI 4.00 or less"},
+        {"4", "4", "", "", "1.25|1.30", "Own band"},
+        {"", "3.99", "", "", "", "Own band"},
+        {"4.1", "", "", "", "0.94", "Own band"},
+        {"", "", "1.25", "", "1.25|1.30", "Own band"},
+        {"", "", "", "1.25", "1.25|0.94", "Own band"},
+        {"", "", "1.26", "1.3", "1.30", "Own band"},
+        {"", "", "", "", "1.25|1.30|0.94", "Own band"},
+    };
+    for (const auto& c : cases) {
+        for (int b = 0; b < 4; ++b) w->filterBox(b)->clear();
+        QTest::keyClicks(w->filterBox(0), QString::fromLatin1(c.diFrom));
+        QTest::keyClicks(w->filterBox(1), QString::fromLatin1(c.diTo));
+        QTest::keyClicks(w->filterBox(2), QString::fromLatin1(c.cdFrom));
+        QTest::keyClicks(w->filterBox(3), QString::fromLatin1(c.cdTo));
+        const std::string what =
+            std::string("DI ") + c.diFrom + "-" + c.diTo + ", CD " + c.cdFrom + "-" + c.cdTo;
+        EXPECT_EQ(column(*w, RankColumn::CD), QString::fromLatin1(c.cds)) << what;
+        EXPECT_EQ(choice->currentText(), QString::fromLatin1(c.choice)) << what;
+    }
+
+    // Ends that cross: nothing passes and the count says why.
+    QTest::keyClicks(w->filterBox(0), QStringLiteral("4.5"));
+    QTest::keyClicks(w->filterBox(1), QStringLiteral("4"));
+    EXPECT_EQ(w->model()->rowCount(), 0);
+    EXPECT_TRUE(w->countLabel()->text().contains(QStringLiteral("the lower end 4.5 is above")))
+        << w->countLabel()->text().toStdString();
+}
+
+TEST_F(BandEdgeTest, TheBandAndTheDuplicatesChoiceAreKeptBetweenRuns) {
+    {
+        auto w = open(CandidateKind::Stallion);
+        w->bandChoice()->setFocus();
+        QTest::keyClick(w->bandChoice(), Qt::Key_Down);
+        QTest::keyClick(w->bandChoice(), Qt::Key_Down);
+        w->noCloseDuplicatesBox()->click();
+    }
+    EXPECT_EQ(QSettings().value(QStringLiteral("ranking/band")).toString(), QStringLiteral("dual"));
+    {
+        // The other window reads the same choice.
+        auto w = open(CandidateKind::Mare);
+        EXPECT_EQ(w->bandChoice()->currentIndex(), 2);
+        EXPECT_EQ(w->filterBox(3)->text(), QStringLiteral("1.25"));
+        EXPECT_TRUE(w->noCloseDuplicatesBox()->isChecked());
+        for (int b = 0; b < 4; ++b) w->filterBox(b)->clear();
+        QTest::keyClicks(w->filterBox(0), QStringLiteral("0.5"));
+        QTest::keyClicks(w->filterBox(3), QStringLiteral("-0.25"));
+        w->noCloseDuplicatesBox()->click();
+    }
+    auto w = open(CandidateKind::Stallion);
+    EXPECT_EQ(w->bandChoice()->currentText(), QStringLiteral("Own band"));
+    EXPECT_EQ(w->filterBox(0)->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(w->filterBox(1)->text(), QString());
+    EXPECT_EQ(w->filterBox(2)->text(), QString());
+    EXPECT_EQ(w->filterBox(3)->text(), QStringLiteral("-0.25"));
+    EXPECT_FALSE(w->noCloseDuplicatesBox()->isChecked());
+
+    // A settings file edited by hand into nonsense leaves the filter open.
+    QSettings().setValue(QStringLiteral("ranking/band"), QStringLiteral("DI:4-1"));
+    auto fresh = open(CandidateKind::Stallion);
+    for (int b = 0; b < 4; ++b) EXPECT_EQ(fresh->filterBox(b)->text(), QString()) << b;
+}
+
+TEST_F(BestMatesWindowTest, DuplicatesColumnAndTheFilterOfCloseOnes) {
+    auto w = open(CandidateKind::Stallion);
+    w->rankForId(6);
+    // ALPHA: ALPHA is the sire and the dam's dam-sire; CHARLIE the sire's dam-sire and her
+    // sire's sire. DELTA: ALPHA his dam-sire and hers. ECHO: ALPHA his sire and her dam-sire.
+    EXPECT_EQ(column(*w, RankColumn::Duplicates),
+              QStringLiteral("1x3 ALPHA; 3x3 CHARLIE|3x3 ALPHA|2x3 ALPHA"));
+    w->noCloseDuplicatesBox()->click();
+    EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("DELTA"));
+    EXPECT_EQ(w->countLabel()->text(), QStringLiteral("1 of 3 stallions"));
+    w->noCloseDuplicatesBox()->click();
+    // Sorted by the closest duplicate: 1x3, then 2x3, then 3x3.
+    const auto& columns = w->model()->columns();
+    const int section =
+        int(std::find(columns.begin(), columns.end(), RankColumn::Duplicates) - columns.begin());
+    w->model()->sort(section, Qt::AscendingOrder);
+    EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("ALPHA|ECHO|DELTA"));
+}
+
+TEST_F(BestMatesWindowTest, ThePlotShadesTheBand) {
+    auto w = open(CandidateKind::Stallion);
+    w->resize(1180, 660);
+    w->rankForId(1);
+    DosagePlot* plot = w->plot();
+    EXPECT_TRUE(plot->bandArea().isEmpty());
+    auto colourAt = [&](double cd, double di) {
+        const QImage image = plot->grab().toImage();
+        return image.pixelColor((plot->position(cd, di) * image.devicePixelRatio()).toPoint());
+    };
+    const QColor base = plot->palette().color(QPalette::Base);
+    EXPECT_EQ(colourAt(-1.8, 0.3), base);
+    // DI 1 or more, CD 0.5 or less: ECHO's row alone (CD 0.45, DI 1.58) passes.
+    QTest::keyClicks(w->filterBox(0), QStringLiteral("1"));
+    QTest::keyClicks(w->filterBox(3), QStringLiteral("0.5"));
+    ASSERT_EQ(column(*w, RankColumn::Sire), QStringLiteral("ECHO"));
+    const QRectF band = plot->bandArea();
+    EXPECT_NEAR(band.bottom(), plot->position(0, 1).y(), 0.5);
+    EXPECT_NEAR(band.right(), plot->position(0.5, 0).x(), 0.5);
+    const QColor inside = colourAt(-1.8, 1.3);
+    EXPECT_NE(inside, base);
+    EXPECT_GT(inside.green(), inside.red());
+    EXPECT_EQ(colourAt(-1.8, 0.3), base);  // below the band
+    EXPECT_EQ(colourAt(1.2, 1.3), base);   // right of it
+    const QImage image = w->grab().toImage();
+    EXPECT_TRUE(image.save(QStringLiteral("best-mates-band.png")));
 }
 
 TEST_F(BestMatesWindowTest, PlotScaleAndPositions) {

@@ -13,7 +13,9 @@ std::vector<RankingRow> rowsWithDi(std::initializer_list<std::optional<double>> 
         row.name = QStringLiteral("MARE %1").arg(rows.size());
         row.exact.di = di;
         row.exact.cd = di ? std::optional<double>(0.0) : std::nullopt;
-        row.figures[7] = di ? QString::number(*di) : QStringLiteral("   -- ");
+        row.figures = {
+            QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), di ? QString::number(*di) : QStringLiteral("   -- ")};
     }
     return rows;
 }
@@ -38,7 +40,7 @@ TEST(RankingModel, SortsFiltersAndMapsRowsBothWays) {
     EXPECT_EQ(model.shownRow(1).id, 4);
 
     RankingFilter filter;
-    filter.diMin = 1.0;
+    filter.band.di.lo = 1.0;
     model.setFilter(filter);  // the order stays
     EXPECT_EQ(column(model, 0), QStringLiteral("1|4"));
     EXPECT_EQ(model.viewRowOf(2), -1);

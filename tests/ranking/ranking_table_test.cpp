@@ -20,10 +20,11 @@ RankingRow rowWith(const char* name, Profile profile, qint64 order = 0) {
     row.order = order;
     row.name = QString::fromLatin1(name);
     row.line[0] = row.name;
+    DosageGrid grid;
     for (int c = 0; c < 5; ++c)
-        if (profile[c] > 0) row.grid[c] = QString::number(profile[c]);
-    row.figures = dosageFigures(row.grid);
-    row.profile = profileOf(row.grid);
+        if (profile[c] > 0) grid[c] = QString::number(profile[c]);
+    row.figures = dosageFigures(grid);
+    row.profile = profileOf(grid);
     row.exact = exactFigures(row.profile);
     return row;
 }
@@ -70,7 +71,8 @@ TEST(RankingTable, ColumnsAndHeadingsForEachKind) {
     for (RankColumn c : rankingColumns(CandidateKind::Mare)) mares << columnHeading(c);
     EXPECT_EQ(stallions.join(u'|'),
               QStringLiteral("Sire|Sire's Sire|Dam-Sire|Sire's Sire's Sire|Sire's Dam-Sire|"
-                             "Dam-Sire's Sire|Dam's Dam-Sire|B|I|C|S|P|Total|CD|DI|Speed|Stamina"));
+                             "Dam-Sire's Sire|Dam's Dam-Sire|B|I|C|S|P|Total|CD|DI|Speed|Stamina|"
+                             "Duplicates"));
     EXPECT_EQ(mares.join(u'|'), QStringLiteral("ID|Mare|Age|") + stallions.join(u'|'));
 }
 
@@ -126,15 +128,13 @@ TEST(RankingTable, SortsMaresByIdAndAgeAsNumbers) {
 TEST(RankingTable, FiltersByDiCdAndText) {
     const std::vector<RankingRow> rows = sampleRows();
     RankingFilter diBand;
-    diBand.diMin = 1.0;
-    diBand.diMax = 4.0;
+    diBand.band.di = {1.0, 4.0};
     RankingFilter diAbove;
-    diAbove.diMin = 2.0;
+    diAbove.band.di.lo = 2.0;
     RankingFilter cdBelow;
-    cdBelow.cdMax = 0.0;
+    cdBelow.band.cd.hi = 0.0;
     RankingFilter cdExact;
-    cdExact.cdMin = 0.0;
-    cdExact.cdMax = 0.0;
+    cdExact.band.cd = {0.0, 0.0};
     RankingFilter text;
     text.text = QStringLiteral("even");
     RankingFilter both = diBand;
@@ -157,6 +157,48 @@ TEST(RankingTable, FiltersByDiCdAndText) {
                       .join(u'|'),
                   QString::fromLatin1(c.names))
             << c.what;
+}
+
+TEST(RankingTable, PresetBandsKeepTheirEdges) {
+    // DI exactly 4 with CD 0.6, 1.4 and 1.25 (DI 3); DI 5; CD exactly 1.25 with DI 3.8.
+    const std::vector<RankingRow> rows = {
+        rowWith("DI4 CD0.6", {0, 4, 0, 1, 0}),    rowWith("DI4 CD1.4", {4, 0, 0, 1, 0}),
+        rowWith("DI3 CD1.25", {3, 0, 0, 1, 0}),   rowWith("DI5", {4, 1, 0, 1, 0}),
+        rowWith("DI3.8 CD1.25", {8, 0, 3, 1, 0}), rowWith("NONE", {0, 0, 0, 0, 0})};
+    RankingFilter classic;
+    classic.band = classicBand();
+    RankingFilter dual;
+    dual.band = dualQualifierBand();
+    EXPECT_EQ(namesIn(rows, arrangeRows(rows, classic, RankColumn::Id, Qt::AscendingOrder)),
+              QStringList({"DI4 CD0.6", "DI4 CD1.4", "DI3 CD1.25", "DI3.8 CD1.25"}));
+    EXPECT_EQ(namesIn(rows, arrangeRows(rows, dual, RankColumn::Id, Qt::AscendingOrder)),
+              QStringList({"DI4 CD0.6", "DI3 CD1.25", "DI3.8 CD1.25"}));
+}
+
+TEST(RankingTable, DuplicatesColumnSortAndFilter) {
+    std::vector<RankingRow> rows = {rowWith("NO DUPLICATE", {1, 0, 0, 0, 0}),
+                                    rowWith("THREE BY THREE", {1, 0, 0, 0, 0}),
+                                    rowWith("TWO BY THREE", {1, 0, 0, 0, 0})};
+    rows[0].line = {"A", "B", "C", "D", "E", "F", "G"};
+    rows[1].line = {"A", "B", "C", "X (IRE)", "E", "F", "X"};  // the search names meet
+    rows[2].line = {"A", "Y", "C", "D", "E", "F", "Y"};
+    const struct {
+        int row;
+        const char* text;
+    } cases[] = {{0, ""}, {1, "3x3 X"}, {2, "2x3 Y"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cellText(rows[c.row], RankColumn::Duplicates), QString::fromLatin1(c.text))
+            << c.row;
+    EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, RankColumn::Duplicates, Qt::AscendingOrder)),
+              QStringList({"TWO BY THREE", "THREE BY THREE", "NO DUPLICATE"}));
+    EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, RankColumn::Duplicates, Qt::DescendingOrder)),
+              QStringList({"THREE BY THREE", "TWO BY THREE", "NO DUPLICATE"}));
+    RankingFilter filter;
+    filter.noCloseDuplicates = true;
+    EXPECT_EQ(namesIn(rows, arrangeRows(rows, filter, RankColumn::Id, Qt::AscendingOrder)),
+              QStringList({"NO DUPLICATE", "THREE BY THREE"}));
+    EXPECT_EQ(rankingColumns(CandidateKind::Stallion).back(), RankColumn::Duplicates);
+    EXPECT_FALSE(isNumericColumn(RankColumn::Duplicates));
 }
 
 TEST(RankingTable, TextFilterLooksAtEveryAncestor) {

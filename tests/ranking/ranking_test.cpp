@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <random>
 
+#include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
 #include "ranking/ranking_table.h"
 #include "tests/ranking/ranking_fixture.h"
@@ -17,8 +21,6 @@ std::string show(const QString& text) { return '"' + text.toStdString() + '"'; }
 
 void expectSameFigures(const RankingRow& actual, const RankingRow& expected,
                        const std::string& what) {
-    for (int i = 0; i < 35; ++i)
-        ASSERT_EQ(show(actual.grid[i]), show(expected.grid[i])) << what << ", PT(" << i << ")";
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(show(actual.figures[i]), show(expected.figures[i]))
             << what << ", PT(" << 35 + i << ")";
@@ -130,6 +132,9 @@ TEST(RankStallions, RanksEveryStallionOfTheListInOrder) {
     }
     // DELTA S2 x4, ECHO C1 P1 x2, ALPHA B2 x2 (her sire) and x1, BRAVO I1 C1, ECHO (IRE) C1 P1.
     EXPECT_EQ(show(rows[0].figures[5]), show(QStringLiteral(" 22")));
+    // The shared texts read as the ten texts of dosageFigures wherever those are taken.
+    const DosageFigures& texts = rows[0].figures;
+    EXPECT_EQ(texts, dosageFigures(dosageGrid(table, rows[0].line)));
     EXPECT_EQ(rows[0].profile, (Profile{6, 1, 4, 8, 3}));
 }
 
@@ -210,6 +215,88 @@ TEST(RankMares, KeepsWhatCouldBeReadAndNamesEachBadFileAndLine) {
     EXPECT_EQ(ranking.problems[0].path(), bad);
     EXPECT_EQ(ranking.problems[0].line(), 5);
     EXPECT_EQ(ranking.problems[1].path(), gone);
+}
+
+TEST(RankMares, ReportsAMalformedRecordWhereTheRecordReaderDoes) {
+    // Whether the bad field is one a mare's row needs or one that is passed over, in a mare's
+    // record or another's, the problem names the same line as BreedingRecordReader.
+    const QByteArray good = horseLines(1, "Mare", "ALPHA", "BRAVO");
+    const struct {
+        const char* what;
+        QByteArray record;
+    } cases[] = {
+        {"a mare's second ID", horseLines(2, "Mare", "A", "B").replace("\r\n2,", "\r\nX,")},
+        {"a colt's third ID", horseLines(2, "Colt", "A", "B").replace("\r\n2,B,", "\r\nX,B,")},
+        {"a colt's quote never closed",
+         horseLines(2, "Colt", "A", "B").replace("SSS 2", "\"SSS 2")},
+        {"a filly's last line cut short",
+         horseLines(2, "Filly", "A", "B")
+             .left(horseLines(2, "Filly", "A", "B").lastIndexOf("\r\n2,"))},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("chunk"));
+        writeFile(path, good + c.record);
+        int expectedLine = -1;
+        try {
+            BreedingRecordReader reader(path);
+            BreedingRecord record;
+            while (reader.next(record)) {
+            }
+        } catch (const FileError& e) {
+            expectedLine = static_cast<int>(e.line());
+        }
+        ASSERT_GT(expectedLine, 0) << c.what << ": the record reader finds no fault";
+        const Ranking ranking =
+            rankMares(exampleTable(), {QStringLiteral("ALPHA"), {}, {}, {}}, {path});
+        ASSERT_EQ(ranking.problems.size(), 1u) << c.what;
+        EXPECT_EQ(ranking.problems[0].line(), expectedLine) << c.what;
+        EXPECT_TRUE(ranking.problems[0].problem().contains(QStringLiteral("begins on line 5")))
+            << c.what << ": " << ranking.problems[0].problem().toStdString();
+        ASSERT_GE(ranking.rows.size(), 1u) << c.what;
+        EXPECT_EQ(ranking.rows[0].id, 1) << c.what;
+    }
+}
+
+// The whole of a generated demo file: every mare's row equals the row-by-row computation.
+TEST(RankMares, EqualsTheRowByRowComputationOnADemoFile) {
+    const QString generator = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/../quorvane_demo_data"));
+    ASSERT_TRUE(QFileInfo::exists(generator)) << "build quorvane_demo_data first";
+    QTemporaryDir dir;
+    const DataPaths paths{dir.path(), dir.path()};
+    ASSERT_EQ(QProcess::execute(generator, {dir.path(), QStringLiteral("20000")}), 0);
+    splitBreedingFile(paths, {});
+    const ChefTable table = readChefTable(paths.chefFile());
+    const std::vector<SireListRecord> list = readSireList(paths.sireListFile());
+    ASSERT_GE(list.size(), 2u);
+    for (const SireListRecord& stallion : {list.front(), list.back()}) {
+        const Ranking ranking = rankMares(table, stallion, chunkFiles(paths));
+        ASSERT_TRUE(ranking.problems.empty());
+        std::size_t at = 0;
+        for (const QString& path : chunkFiles(paths)) {
+            BreedingRecordReader reader(path);
+            BreedingRecord record;
+            while (reader.next(record)) {
+                if (!isFemale(record.sex)) continue;
+                ASSERT_LT(at, ranking.rows.size());
+                const RankingRow& row = ranking.rows[at];
+                ASSERT_EQ(row.order, static_cast<qint64>(at));
+                ASSERT_EQ(row.id, record.id);
+                ASSERT_EQ(show(row.name), show(record.name));
+                ASSERT_EQ(show(row.age), show(record.age));
+                ASSERT_EQ(show(row.sex), show(record.sex));
+                RankingRow expected;
+                expected.line = foalLine(stallion, damSideOf(record));
+                ASSERT_EQ(lineText(row.line), lineText(expected.line));
+                computeFigures(table, expected);
+                expectSameFigures(row, expected, "mare " + std::to_string(record.id));
+                ++at;
+            }
+        }
+        EXPECT_EQ(at, ranking.rows.size());
+        EXPECT_GT(at, 5000u);
+    }
 }
 
 TEST(FindHorse, FindsARecordInItsChunkAndTellsAMissingId) {

@@ -150,6 +150,65 @@ TEST(FieldReaderTest, LongFields) {
     EXPECT_THROW(open.readText(), FileError);
 }
 
+// Every form of field is held to 1 MiB: exactly 1 MiB reads, one byte more is an error on the
+// field's line, for a text read and a skip, wherever the buffer is refilled.
+TEST(FieldReaderTest, FieldLimitHoldsForEveryForm) {
+    constexpr qsizetype kLimit = 1024 * 1024;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("limit"));
+    const QByteArray q = "\"";
+    struct Form {
+        const char* what;
+        QByteArray atLimit, pastLimit;  // the field as written in the file
+        qsizetype length;               // of the text read at the limit
+    } forms[] = {
+        {"unquoted", QByteArray(kLimit, 'u'), QByteArray(kLimit + 1, 'u'), kLimit},
+        {"unquoted, blanks after it", QByteArray(kLimit - 2, 'u') + "  ",
+         QByteArray(kLimit - 1, 'u') + "  ", kLimit - 2},
+        {"quoted", q + QByteArray(kLimit, 'q') + q, q + QByteArray(kLimit + 1, 'q') + q, kLimit},
+        {"doubled quotes", q + QByteArray(kLimit, '"') + q, q + QByteArray(kLimit + 2, '"') + q,
+         kLimit / 2},
+        {"quoted, ending in a doubled quote", q + QByteArray(kLimit - 2, 'q') + "\"\"\"",
+         q + QByteArray(kLimit - 1, 'q') + "\"\"\"", kLimit - 1},
+    };
+    for (const Form& f : forms) {
+        for (const char* reads : {"T", "K"}) {
+            const std::string head = std::string(f.what) + ", read " + reads + ": ";
+            writeFile(path, "1\n" + f.atLimit + ",2\n");
+            FieldReader reader(path);
+            reader.skip();
+            if (reads[0] == 'T') {
+                EXPECT_EQ(reader.readText().size(), f.length) << head << "at the limit";
+                EXPECT_EQ(reader.readInt32(), 2) << head;
+            } else {
+                reader.skipFields(2);
+            }
+            EXPECT_TRUE(reader.atEnd()) << head << "at the limit";
+            writeFile(path, "1\n" + f.pastLimit + ",2\n");
+            const QString past = runReads(path, (QByteArray("K") + reads).constData());
+            EXPECT_EQ(past.toStdString(), "-|!2") << head << "one past the limit";
+        }
+    }
+}
+
+// A field that never ends is reported when it passes the limit, not at the end of the file.
+TEST(FieldReaderTest, EndlessFieldsStopAtTheLimit) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("endless"));
+    const qsizetype size = 8 * 1024 * 1024;
+    const QByteArray q = "\"";
+    const QByteArray bodies[] = {q + QByteArray(size, '"'), q + QByteArray(size, '"') + q,
+                                 q + QByteArray(size, 'q'), QByteArray(size, 'u')};
+    for (const QByteArray& body : bodies) {
+        writeFile(path, body);
+        const FileError e = thrownFileError([&] { FieldReader(path).readText(); });
+        EXPECT_EQ(e.problem(), QStringLiteral("a field is longer than 1 MiB (a quote not closed?)"))
+            << body.left(3).toStdString();
+    }
+}
+
 TEST(FieldReaderTest, ErrorsNameFileLineAndProblem) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -7,7 +7,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+#include "shared/field_reader.h"
 #include "shared/file_error.h"
+#include "tests/file_size_limit.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -157,5 +164,57 @@ TEST(TextFilesTest, DateTimeTextIsLocalAndStable) {
     EXPECT_EQ(fileDateTimeText(path), fileDateTimeText(path));
     EXPECT_THROW(fileDateTimeText(dir.filePath(QStringLiteral("gone"))), FileError);
 }
+
+}  // namespace
+
+namespace {
+
+// A folder, a FIFO or a device is never opened for reading: each reader says so at once, and
+// none of them waits for a writer that never comes.
+TEST(TextFilesTest, OnlyRegularFilesAreRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList notFiles{dir.path()};
+#ifdef Q_OS_UNIX
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    notFiles << fifo;
+    if (QFileInfo::exists(QStringLiteral("/dev/zero"))) notFiles << QStringLiteral("/dev/zero");
+#endif
+    for (const QString& path : notFiles) {
+        const std::string what = path.toStdString();
+        EXPECT_FALSE(fileExists(path)) << what;
+        for (const auto& open : std::initializer_list<std::function<void()>>{
+                 [&] { TextReader reader(path); }, [&] { FieldReader reader(path); },
+                 [&] { fileDateTimeText(path); }}) {
+            const FileError e = thrownFileError(open);
+            EXPECT_EQ(e.path(), path) << what;
+            EXPECT_EQ(e.problem(), QStringLiteral("cannot be opened: it is not a regular file"))
+                << what;
+        }
+    }
+}
+
+#ifdef QUORVANE_HAS_FILE_SIZE_LIMIT
+// A write that falls short at the file-size limit is tried again, and the second try brings the
+// system's reason; the limit's signal does not end the program.
+TEST(TextFilesTest, ShortWriteGivesTheSystemsReason) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("big"));
+    FileError e(QString(), 0, QString());
+    {
+        FileSizeLimit limit(100000);
+        e = thrownFileError([&] {
+            TextWriter writer(path);
+            writer.write(QByteArray(300000, 'x'));
+            writer.close();
+        });
+    }
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(e.problem(), QStringLiteral("cannot be written: File too large"));
+    EXPECT_EQ(QFileInfo(path).size(), 100000);
+}
+#endif
 
 }  // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+#include "breeding/chunk_split.h"
+#include "shared/file_error.h"
+#include "shared/text_files.h"
+#include "tests/app/app_fixture.h"
+#include "tests/file_size_limit.h"
+#include "tests/test_support.h"
+
+namespace {
+
+void setModified(const QString& path, const QDateTime& when) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// The breeding file of n horses in which every name reads "<word> n".
+QByteArray breedingNamed(int horses, const QByteArray& word) {
+    QByteArray bytes;
+    for (int n = 1; n <= horses; ++n) bytes += breedingRecord(n);
+    return bytes.replace("\"Horse ", "\"" + word + " ");
+}
+
+// Replaces the breeding file as a game may: a new file renamed over the old one.
+void replaceBreeding(const DataPaths& paths, const QByteArray& bytes, const QDateTime& when) {
+    const QString fresh = paths.dataDir + QStringLiteral("/breeding.tmp");
+    writeFile(fresh, bytes);
+    setModified(fresh, when);
+    QFile::remove(paths.breedingFile());
+    ASSERT_TRUE(QFile::rename(fresh, paths.breedingFile()));
+}
+
+QString lookUpName(MainForm& window, qint32 id, QString* message = nullptr) {
+    const QString seen = closeModalDuring([&] { window.lookUp(id); });
+    if (message) *message = seen;
+    return window.chartText(2);
+}
+
+// ---- reference files that are not regular files
+
+TEST(Hardening, ReferencePathThatIsNoFileIsAMissingFile) {
+    struct Case {
+        const char* file;
+        bool fifo;  // else a folder
+    } cases[] = {{"ChefTable", false},    {"QV_SireList", false}, {"breeding.txt", false},
+                 {"ChefTable", true},     {"QV_SireList", true},  {"breeding.txt", true}};
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.file) + (c.fifo ? " as a FIFO" : " as a folder");
+        AppData data;
+        data.writeAll();
+        const QString path = data.paths.dataDir + QLatin1Char('/') + QLatin1String(c.file);
+        QFile::remove(path);
+        if (c.fifo) {
+#ifdef Q_OS_UNIX
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << what;
+#else
+            continue;
+#endif
+        } else {
+            ASSERT_TRUE(QDir().mkdir(path)) << what;
+        }
+        auto window = data.start();
+        EXPECT_FALSE(window->started()) << what;
+        EXPECT_EQ(data.startupMessage, QStringLiteral("File Error|") +
+                                           data.paths.missingFileText(QLatin1String(c.file)))
+            << what;
+        EXPECT_FALSE(QFile::exists(data.paths.stampFile())) << what;
+    }
+}
+
+TEST(Hardening, ChunkFileThatIsNoFileIsReportedAtTheLookup) {
+    AppData data;
+    data.writeAll();
+    auto window = data.start();
+    ASSERT_TRUE(window->started());
+    const QString chunk = data.paths.chunkFile(0);
+    ASSERT_TRUE(QFile::remove(chunk));
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chunk).constData(), 0600), 0);
+#else
+    ASSERT_TRUE(QDir().mkdir(chunk));
+#endif
+    QString message;
+    EXPECT_EQ(lookUpName(*window, 5, &message), QString());
+    EXPECT_EQ(message.toStdString(),
+              "File Error|" +
+                  FileError(chunk, 0, QStringLiteral("cannot be opened: it is not a regular file"))
+                      .message()
+                      .toStdString());
+}
+
+// ---- a cut that fails
+
+#ifdef QUORVANE_HAS_FILE_SIZE_LIMIT
+TEST(Hardening, FailedCutAtStartUpKeepsThePreviousChunks) {
+    AppData data;
+    data.writeAll();
+    setModified(data.paths.breedingFile(), QDateTime(QDate(2021, 3, 1), QTime(8, 0, 0)));
+    { auto first = data.start(); }
+    const QByteArray stamp = readFile(data.paths.stampFile());
+
+    data.writeBreedingBytes(breedingNamed(20000, "Newer"));
+    setModified(data.paths.breedingFile(), QDateTime(QDate(2021, 3, 2), QTime(8, 0, 0)));
+    std::unique_ptr<MainForm> window;
+    {
+        FileSizeLimit limit(512 * 1024);
+        window = data.start();
+    }
+    ASSERT_TRUE(window->started());
+    const FileError error(data.paths.chunkFile(0), 0,
+                          QStringLiteral("cannot be written: File too large"));
+    EXPECT_EQ(data.startupMessage.toStdString(),
+              "File Error|" + error.message().toStdString() +
+                  "\n\nThe lookups use the chunks of the previous breeding file until the next "
+                  "start.");
+    EXPECT_EQ(readFile(data.paths.stampFile()), stamp);
+    EXPECT_EQ(lookUpName(*window, 5), QStringLiteral("Horse 5"));
+    EXPECT_EQ(lookUpName(*window, 12000), QString());
+
+    // Without the limit the next start cuts the new file.
+    auto next = data.start();
+    EXPECT_EQ(data.startupMessage, QString());
+    EXPECT_EQ(lookUpName(*next, 12000), QStringLiteral("Newer 12000"));
+}
+#endif
+
+// ---- text from a file never holds up the window
+
+TEST(Hardening, LongNamesAreCutInTheChartAndKeptWhole) {
+    AppData data;
+    data.writeAll();
+    const QByteArray longName(1000000, 'L');
+    const QByteArray sire(5000, 'S');
+    QByteArray bytes = breedingNamed(3, "Horse");
+    bytes.replace("\"Horse 2\"", longName);
+    bytes.replace("SIRE 2,", sire + ",");
+    data.writeBreedingBytes(bytes);
+    auto window = data.start();
+    ASSERT_TRUE(window->started());
+
+    lookUpName(*window, 2);
+    EXPECT_EQ(window->chartText(2), QString::fromLatin1(longName));
+    EXPECT_EQ(window->chartText(3), QString::fromLatin1(sire));
+    const QString shown = window->chartBox(2)->toPlainText();
+    EXPECT_EQ(shown.size(), 1001);
+    EXPECT_TRUE(shown.startsWith(QString(1000, QLatin1Char('L'))));
+    EXPECT_EQ(shown.back(), QChar(0x2026));
+    EXPECT_EQ(window->chartBox(3)->toPlainText().size(), 1001);
+
+    // Names of a normal length are shown whole, as they are.
+    const QString normal(999, QLatin1Char('N'));
+    window->showMating({normal, QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                        QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")});
+    EXPECT_EQ(window->chartBox(3)->toPlainText(), normal);
+    lookUpName(*window, 3);
+    EXPECT_EQ(window->chartBox(2)->toPlainText(), QStringLiteral("Horse 3"));
+    EXPECT_EQ(window->chartBox(3)->toPlainText(), QStringLiteral("SIRE 3"));
+}
+
+// ---- a new breeding file while the program runs
+
+TEST(Hardening, NewBreedingFileIsCutWhileTheWindowRuns) {
+    AppData data;
+    data.writeAll();
+    setModified(data.paths.breedingFile(), QDateTime(QDate(2022, 1, 1), QTime(9, 0, 0)));
+    auto window = data.start();
+    ASSERT_TRUE(window->started());
+    EXPECT_EQ(lookUpName(*window, 7), QStringLiteral("Horse 7"));
+    QSignalSpy replaced(window.get(), &MainForm::chunksReplaced);
+
+    replaceBreeding(data.paths, breedingNamed(12, "Renamed"),
+                    QDateTime(QDate(2022, 1, 2), QTime(9, 0, 0)));
+    EXPECT_TRUE(replaced.wait(10000));
+    EXPECT_FALSE(window->breedingChangePending());
+    EXPECT_EQ(readFile(data.paths.stampFile()), QByteArray("2022-01-02 09:00:00,"));
+    // The chart stays as it was until the next lookup.
+    EXPECT_EQ(window->chartText(2), QStringLiteral("Horse 7"));
+    EXPECT_EQ(lookUpName(*window, 7), QStringLiteral("Renamed 7"));
+
+    // A lookup while the file is changing waits for the cut.
+    replaceBreeding(data.paths, breedingNamed(12, "Again"),
+                    QDateTime(QDate(2022, 1, 3), QTime(9, 0, 0)));
+    EXPECT_EQ(lookUpName(*window, 7), QStringLiteral("Again 7"));
+    EXPECT_EQ(replaced.count(), 2);
+    EXPECT_EQ(readFile(data.paths.stampFile()), QByteArray("2022-01-03 09:00:00,"));
+}
+
+TEST(Hardening, FailedCutWhileTheWindowRunsIsReportedAndLookupsGoOn) {
+    AppData data;
+    data.writeAll();
+    setModified(data.paths.breedingFile(), QDateTime(QDate(2022, 1, 1), QTime(9, 0, 0)));
+    auto window = data.start();
+    ASSERT_TRUE(window->started());
+    const QByteArray stamp = readFile(data.paths.stampFile());
+    // Something that cannot be replaced where the new file0 must be written.
+    ASSERT_TRUE(QDir().mkpath(newChunkFile(data.paths, 0) + QStringLiteral("/x")));
+
+    replaceBreeding(data.paths, breedingNamed(12, "Renamed"),
+                    QDateTime(QDate(2022, 1, 2), QTime(9, 0, 0)));
+    QString message;
+    EXPECT_EQ(lookUpName(*window, 7, &message), QStringLiteral("Horse 7"));
+    const QString head =
+        FileError(data.paths.chunkFile(0), 0, QStringLiteral("cannot be created: ")).message();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("File Error|") + head)) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(
+        "The lookups use the chunks of the previous breeding file until the next start.")));
+    EXPECT_EQ(readFile(data.paths.stampFile()), stamp);
+    EXPECT_EQ(lookUpName(*window, 8), QStringLiteral("Horse 8"));
+}
+
+}  // namespace
