@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "dosage/pedigree_text.h"
 #include "finder/find_window.h"
+#include "plan/plan_window.h"
 #include "ranking/best_mates_window.h"
 #include "shared/file_error.h"
 
@@ -78,6 +79,21 @@ void MainForm::createAdditions() {
     }
 
     // Breeding plan (F9)
+    addMenuAction(tr("Breeding plan..."), QKeySequence(Qt::Key_F9), [this] {
+        auto* plan = findChild<PlanWindow*>();
+        if (!plan) {
+            plan = new PlanWindow(chefTable(), paths(), QString(), this);
+            plan->setOpenHandler([this](const AncestorNames& names) {
+                showMating(names);
+                raise();
+                activateWindow();
+            });
+            plan->setShownHorse([this] { return shownId(); });
+        }
+        plan->show();
+        plan->raise();
+        plan->activateWindow();
+    });
 }
 
 PedigreeView MainForm::shownPedigree() const {

@@ -1,0 +1,145 @@
+// The modes of the breeding plan: plan (one stallion for each of my mares) and grid (every mare
+// with every stallion), on the plan core.
+
+#include "breeding/record_reader.h"
+#include "cli/horse_source.h"
+#include "cli/mode.h"
+#include "cli/output.h"
+#include "dosage/chef_table.h"
+#include "plan/plan.h"
+#include "plan/plan_table.h"
+
+namespace {
+
+QCommandLineOption maresOption() {
+    return QCommandLineOption(QStringLiteral("mares"),
+                              QStringLiteral("The mares' IDs, separated by commas."),
+                              QStringLiteral("ID,ID,..."));
+}
+
+// The IDs of --mares; a usage error when it is missing or holds something else.
+std::vector<qint32> mareIds(const ModeRun& run) {
+    if (!run.parser.isSet(maresOption()))
+        throw UsageError{QStringLiteral("give the mares with --mares ID,ID,...")};
+    QString error;
+    const std::vector<qint32> ids = parseMareIds(run.parser.value(maresOption()), &error);
+    if (!error.isEmpty()) throw UsageError{QStringLiteral("--mares: ") + error};
+    if (ids.empty()) throw UsageError{QStringLiteral("--mares names no mare")};
+    return ids;
+}
+
+// The mares found in the breeding file, each ID that is no mare or filly named on standard error.
+std::vector<BreedingRecord> findMares(const ModeRun& run, const std::vector<qint32>& ids) {
+    const QString file = run.paths.breedingFile();
+    const MareLookup lookup = lookUpMares(ids, [&file](qint32 id, BreedingRecord& record) {
+        const std::optional<BreedingRecord> found = findHorseInBreedingFile(file, id);
+        if (found) record = *found;
+        return found.has_value();
+    });
+    for (const QString& problem : lookup.problems) run.err << "quorvane: " << problem << '\n';
+    return lookup.mares;
+}
+
+// The request the options give; a usage error names a bad value, and nothing is planned.
+PlanRequest planRequest(const ModeRun& run) {
+    PlanRequest request;
+    const BandParse band = parseBand(run.parser.value(QStringLiteral("band")));
+    if (!band.error.isEmpty()) throw UsageError{QStringLiteral("--band: ") + band.error};
+    request.band = band.band;
+    bool ok = false;
+    const QString target = run.parser.value(QStringLiteral("cd-target"));
+    request.targetCd = target.toDouble(&ok);
+    if (!ok) throw UsageError{QStringLiteral("--cd-target: \"%1\" is not a number").arg(target)};
+    const QString book = run.parser.value(QStringLiteral("book"));
+    request.books.standard = book.toInt(&ok);
+    if (!ok) throw UsageError{QStringLiteral("--book: \"%1\" is not a whole number").arg(book)};
+    request.noCloseDuplicates = run.parser.isSet(QStringLiteral("no-close-duplicates"));
+    const QString error = request.error();
+    if (!error.isEmpty()) throw UsageError{error + QStringLiteral(": nothing planned")};
+    return request;
+}
+
+}  // namespace
+
+CommandLineMode planMode() {
+    return {
+        QStringLiteral("plan"),
+        {},
+        QStringLiteral("One stallion of the sire list for each of the mares: as many as can "
+                       "inside the band, then the smallest sum of |CD - target|."),
+        {maresOption(),
+         QCommandLineOption(QStringLiteral("band"),
+                            QStringLiteral("classic (DI 4.00 or less, the default), dual (and CD "
+                                           "1.25 or less) or DI:lo-hi,CD:lo-hi."),
+                            QStringLiteral("BAND"), QStringLiteral("classic")),
+         QCommandLineOption(QStringLiteral("cd-target"), QStringLiteral("The target CD (0.5)."),
+                            QStringLiteral("X"), QStringLiteral("0.5")),
+         QCommandLineOption(QStringLiteral("book"),
+                            QStringLiteral("The most mares one stallion may take (1)."),
+                            QStringLiteral("N"), QStringLiteral("1")),
+         QCommandLineOption(QStringLiteral("no-close-duplicates"),
+                            QStringLiteral("Leave out matings with a duplicate closer than 3x3.")),
+         csvOption()},
+        [](const ModeRun& run) {
+            const std::vector<qint32> ids = mareIds(run);
+            const PlanRequest request = planRequest(run);
+            const ChefTable table = readChefTable(run.paths.chefFile());
+            const std::vector<BreedingRecord> mares = findMares(run, ids);
+            if (mares.empty()) return int(kNothingFound);
+            const Plan plan =
+                makePlan(table, readSireList(run.paths.sireListFile()), mares, request);
+            for (const PlanRow& row : plan.rows)
+                if (!row.planned())
+                    run.err << "quorvane: ID " << row.mareId << " (" << row.mare
+                            << "): no stallion: " << row.reason << '\n';
+            if (run.parser.isSet(csvOption())) {
+                run.out << csvLine(planCsvHeadings());
+                for (const PlanRow& row : plan.rows) run.out << csvLine(planCsvFields(row));
+            } else {
+                QStringList headings;
+                std::vector<QStringList> cells;
+                const PlanColumn columns[] = {
+                    PlanColumn::Id, PlanColumn::Mare,       PlanColumn::Stallion, PlanColumn::CD,
+                    PlanColumn::DI, PlanColumn::Duplicates, PlanColumn::Cost,     PlanColumn::Note};
+                for (const PlanColumn c : columns) headings << planHeading(c);
+                for (const PlanRow& row : plan.rows) {
+                    QStringList line;
+                    for (const PlanColumn c : columns) line << planCell(row, c, request.books);
+                    cells.push_back(line);
+                }
+                run.out << alignedTable(headings, cells);
+            }
+            return int(kShown);
+        }};
+}
+
+CommandLineMode gridMode() {
+    return {
+        QStringLiteral("grid"),
+        {},
+        QStringLiteral("Every mare with every stallion of the sire list, as best-mates rows "
+                       "with the mare's ID first."),
+        {maresOption(), csvOption()},
+        [](const ModeRun& run) {
+            if (!run.parser.isSet(csvOption()))
+                throw UsageError{QStringLiteral("grid writes CSV only: add --csv")};
+            const std::vector<qint32> ids = mareIds(run);
+            const ChefTable table = readChefTable(run.paths.chefFile());
+            const std::vector<BreedingRecord> mares = findMares(run, ids);
+            if (mares.empty()) return int(kNothingFound);
+            const std::vector<SireListRecord> sires = readSireList(run.paths.sireListFile());
+            run.out << csvLine(QStringList{QStringLiteral("mareId"), QStringLiteral("stallion")} +
+                               ancestorKeys() + figureHeadings());
+            for (const BreedingRecord& mare : mares)
+                for (const RankingRow& row : rankStallions(table, sires, mare)) {
+                    PedigreeView view;
+                    view.ancestors = row.line;
+                    view.grid = dosageGrid(table, row.line);
+                    view.figures = shownFigures(row.figures);
+                    run.out << csvLine(QStringList{QString::number(mare.id), row.name} +
+                                       QStringList(row.line.begin(), row.line.end()) +
+                                       figureColumns(view));
+                }
+            return int(kShown);
+        }};
+}

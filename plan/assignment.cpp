@@ -1,0 +1,88 @@
+#include "plan/assignment.h"
+
+#include <lemon/network_simplex.h>
+#include <lemon/smart_graph.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+std::vector<Choice> cheapestChoices(std::vector<Choice> choices, size_t keep) {
+    if (keep == 0) return {};
+    if (choices.size() > keep) {
+        std::nth_element(choices.begin(), choices.begin() + static_cast<std::ptrdiff_t>(keep - 1),
+                         choices.end(), [](const Choice& a, const Choice& b) {
+                             return a.cost != b.cost ? a.cost < b.cost : a.stallion < b.stallion;
+                         });
+        choices.resize(keep);
+    }
+    return choices;
+}
+
+std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
+                             const std::vector<int>& limits) {
+    using Graph = lemon::SmartDigraph;
+    const int mares = static_cast<int>(choices.size());
+    std::vector<int> result(choices.size(), -1);
+    if (mares == 0) return result;
+
+    Graph graph;
+    const Graph::Node source = graph.addNode();
+    const Graph::Node sink = graph.addNode();
+    std::vector<Graph::Node> mareNode;
+    for (int m = 0; m < mares; ++m) mareNode.push_back(graph.addNode());
+    std::vector<Graph::Node> stallionNode(limits.size(), lemon::INVALID);
+    Graph::ArcMap<qint64> capacity(graph), cost(graph);
+    struct Link {
+        Graph::Arc arc;
+        int mare;
+        int stallion;
+    };
+    std::vector<Link> links;
+
+    // A mare left without costs more than every mare's dearest choice together, so no saving in
+    // cost ever buys a mare fewer.
+    qint64 unplaced = 1;
+    std::vector<std::vector<Choice>> kept(choices.size());
+    for (int m = 0; m < mares; ++m) {
+        std::vector<Choice> open;
+        for (const Choice& c : choices[m]) {
+            if (c.stallion < 0 || c.stallion >= static_cast<int>(limits.size()) || c.cost < 0)
+                throw std::invalid_argument("assignMares: a choice out of range");
+            if (limits[c.stallion] > 0) open.push_back(c);
+        }
+        kept[m] = cheapestChoices(std::move(open), choices.size());
+        qint64 dearest = 0;
+        for (const Choice& c : kept[m]) dearest = std::max(dearest, c.cost);
+        unplaced += dearest;
+    }
+
+    for (int m = 0; m < mares; ++m) {
+        const Graph::Arc in = graph.addArc(source, mareNode[m]);
+        capacity[in] = 1;
+        cost[in] = 0;
+        const Graph::Arc without = graph.addArc(mareNode[m], sink);
+        capacity[without] = 1;
+        cost[without] = unplaced;
+        for (const Choice& c : kept[m]) {
+            if (stallionNode[c.stallion] == lemon::INVALID) {
+                stallionNode[c.stallion] = graph.addNode();
+                const Graph::Arc out = graph.addArc(stallionNode[c.stallion], sink);
+                capacity[out] = limits[c.stallion];
+                cost[out] = 0;
+            }
+            const Graph::Arc arc = graph.addArc(mareNode[m], stallionNode[c.stallion]);
+            capacity[arc] = 1;
+            cost[arc] = c.cost;
+            links.push_back({arc, m, c.stallion});
+        }
+    }
+
+    lemon::NetworkSimplex<Graph, qint64, qint64> simplex(graph);
+    simplex.upperMap(capacity).costMap(cost).stSupply(source, sink, mares);
+    // Every mare has her way round to the sink, so the problem always has a solution.
+    if (simplex.run() != lemon::NetworkSimplex<Graph, qint64, qint64>::OPTIMAL)
+        throw std::logic_error("assignMares: the flow has no optimum");
+    for (const Link& link : links)
+        if (simplex.flow(link.arc) > 0) result[link.mare] = link.stallion;
+    return result;
+}

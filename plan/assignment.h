@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+#include <vector>
+
+// A stallion a mare may go to and what the mating costs (whole units, smaller is better).
+struct Choice {
+    int stallion = 0;
+    qint64 cost = 0;
+};
+
+// Gives each mare at most one of her choices, no stallion more mares than his limit, so that
+// first as many mares as possible get one and then the sum of their costs is the smallest. Solved
+// as a minimum-cost flow (source -> mare -> stallion -> sink, with a dearer way round for a mare
+// left without). Returns the chosen stallion per mare, -1 for none. choices[m] lists mare m's
+// choices (each stallion at most once); limits[s] is stallion s's book, 0 or more; costs are 0
+// or more.
+std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
+                             const std::vector<int>& limits);
+
+// The `keep` cheapest choices (ties by stallion), in no order. Choices with an open book beyond
+// as many as there are mares never change the best assignment: the other mares fill at most
+// that many less one of them, so one of these stays open to her, no dearer than one left out.
+std::vector<Choice> cheapestChoices(std::vector<Choice> choices, size_t keep);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "breeding/breeding_record.h"
+#include "dosage/band.h"
+#include "dosage/chef_table.h"
+#include "dosage/duplicates.h"
+#include "mating/sire_list.h"
+#include "ranking/ranking.h"
+#include "shared/data_paths.h"
+
+// How many mares each stallion may take: one default and limits of single stallions by name.
+struct BookLimits {
+    int standard = 1;
+    QHash<QString, int> byStallion;
+
+    int limitOf(const QString& stallion) const { return byStallion.value(stallion, standard); }
+    // "the book limit -1 of NAME is below 0", or empty.
+    QString error() const;
+};
+
+// What a plan asks for.
+struct PlanRequest {
+    Band band = classicBand();
+    double targetCd = 0.5;
+    BookLimits books;
+    bool noCloseDuplicates = false;  // leave out matings with a duplicate closer than 3x3
+
+    // The band's or the book limits' problem, or empty: nothing is planned while there is one.
+    QString error() const;
+};
+
+// One of my mares in the plan, with her stallion or the reason she has none.
+struct PlanRow {
+    qint32 mareId = 0;
+    QString mare;
+    RankingRow foal;  // the mating with her stallion; empty when she has none
+    std::vector<Duplicate> duplicates;
+    double cost = 0;  // |CD - target| of the foal, exact
+    QString reason;   // why she has no stallion; empty when she has one
+
+    bool planned() const { return reason.isEmpty(); }
+    const QString& stallion() const { return foal.name; }
+};
+
+struct Plan {
+    std::vector<PlanRow> rows;  // the mares in the order given
+    double totalCost = 0;
+};
+
+// The cost unit of the flow: |CD - target| in billionths.
+qint64 costUnits(double cost);
+
+// The plan for mares (their records) with the stallions of the sire list. A name listed twice
+// in the sire list is one stallion, as the first record gives him. request.error() must be empty.
+Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireList,
+              const std::vector<BreedingRecord>& mares, const PlanRequest& request);
+
+// My mares as the breeding data holds them.
+struct MareLookup {
+    std::vector<BreedingRecord> mares;  // those found, in the order given
+    QStringList
+        problems;  // "ID 12: no horse has this ID", "ID 7 (NAME): a Colt, not a mare or filly"
+};
+
+// Finds the horse with an ID: false when there is none. May throw FileError.
+using HorseFinder = std::function<bool(qint32 id, BreedingRecord& record)>;
+
+// Looks the IDs up with find and keeps the mares and fillies. An ID given twice is looked up
+// once. A FileError is a problem of the ID being looked up.
+MareLookup lookUpMares(const std::vector<qint32>& ids, const HorseFinder& find);
+// The same in the chunk files, as the main window looks horses up.
+MareLookup lookUpMares(const DataPaths& paths, const std::vector<qint32>& ids);
+
+// "12,7, 30" as IDs; a piece that is not a whole number from 1 up is named in error.
+std::vector<qint32> parseMareIds(const QString& text, QString* error);

@@ -1,0 +1,39 @@
+#include "plan/plan_settings.h"
+
+#include <QStringList>
+
+namespace {
+const QString kMares = QStringLiteral("plan/mares");
+const QString kBands = QStringLiteral("plan/bands");
+}  // namespace
+
+std::vector<qint32> PlanSettings::mares() const {
+    std::vector<qint32> ids;
+    for (const QString& text : m_settings.value(kMares).toStringList()) {
+        bool ok = false;
+        const qint32 id = text.toInt(&ok);
+        if (ok && id > 0) ids.push_back(id);
+    }
+    return ids;
+}
+
+void PlanSettings::setMares(const std::vector<qint32>& ids) {
+    QStringList texts;
+    for (const qint32 id : ids) texts << QString::number(id);
+    m_settings.setValue(kMares, texts);
+}
+
+std::vector<Band> PlanSettings::ownBands() const {
+    std::vector<Band> bands;
+    for (const QString& spec : m_settings.value(kBands).toStringList()) {
+        const BandParse parsed = parseBand(spec);
+        if (parsed.error.isEmpty()) bands.push_back(parsed.band);
+    }
+    return bands;
+}
+
+void PlanSettings::setOwnBands(const std::vector<Band>& bands) {
+    QStringList specs;
+    for (const Band& band : bands) specs << bandSpec(band);
+    m_settings.setValue(kBands, specs);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <vector>
+
+#include "dosage/band.h"
+
+// What the plan window keeps between runs, under "plan/" in the settings: my mares' IDs and the
+// bands of the user's own. Entries that no longer read (a hand-edited file) are dropped.
+class PlanSettings {
+public:
+    // Keeps a reference to settings, which must outlive this.
+    explicit PlanSettings(QSettings& settings) : m_settings(settings) {}
+
+    std::vector<qint32> mares() const;
+    void setMares(const std::vector<qint32>& ids);
+
+    // The own bands in the order they were kept.
+    std::vector<Band> ownBands() const;
+    void setOwnBands(const std::vector<Band>& bands);
+
+private:
+    QSettings& m_settings;
+};

@@ -1,0 +1,496 @@
+#include "plan/plan_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "plan/plan_settings.h"
+#include "plan/plan_table.h"
+#include "ranking/ranking_table.h"
+#include "shared/file_error.h"
+
+namespace {
+
+class BusyCursor {
+public:
+    explicit BusyCursor(QWidget* window) : m_window(window) { m_window->setCursor(Qt::WaitCursor); }
+    ~BusyCursor() { m_window->unsetCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+const char* const kRangeNames[4] = {"diFrom", "diTo", "cdFrom", "cdTo"};
+const char* const kRangeCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};
+
+QString boundBoxText(const std::optional<double>& value) {
+    return value ? QString::number(*value, 'f', QLocale::FloatingPointShortest) : QString();
+}
+
+}  // namespace
+
+PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& settingsFile,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_chefTable(table),
+      m_paths(std::move(paths)),
+      m_settings(settingsFile.isEmpty()
+                     ? std::make_unique<QSettings>()
+                     : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)) {
+    setObjectName(QStringLiteral("BreedingPlan"));
+    setWindowTitle(tr("Breeding plan"));
+    m_model = new PlanModel(this);
+    // Queued: the plan is made again once the table has closed its editor.
+    connect(m_model, &PlanModel::bookChanged, this, &PlanWindow::stallionBook_Change,
+            Qt::QueuedConnection);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(createMares(), 1);
+    top->addWidget(createChoices(), 2);
+    layout->addLayout(top);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_message->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0)"));
+    layout->addWidget(m_message);
+    createTable();
+    resize(1120, 640);
+
+    m_ownBands = PlanSettings(*m_settings).ownBands();
+    fillBandBox();
+    showBand(classicBand());
+    loadMares();
+    showBooks();
+}
+
+PlanWindow::~PlanWindow() = default;
+
+QWidget* PlanWindow::createMares() {
+    auto* group = new QGroupBox(tr("My mares"), this);
+    auto* layout = new QVBoxLayout(group);
+    m_mareList = new QListWidget(group);
+    m_mareList->setObjectName(QStringLiteral("mareList"));
+    m_mareList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_mareList->installEventFilter(this);
+    layout->addWidget(m_mareList);
+
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(tr("&ID:"), group);
+    m_mareIdBox = new QLineEdit(group);
+    m_mareIdBox->setObjectName(QStringLiteral("mareId"));
+    m_mareIdBox->setValidator(
+        new QIntValidator(1, std::numeric_limits<qint32>::max(), m_mareIdBox));
+    label->setBuddy(m_mareIdBox);
+    auto* add = new QPushButton(tr("&Add"), group);
+    add->setObjectName(QStringLiteral("addMare"));
+    row->addWidget(label);
+    row->addWidget(m_mareIdBox, 1);
+    row->addWidget(add);
+    layout->addLayout(row);
+    const auto addTyped = [this] {
+        const qint32 id = m_mareIdBox->text().toInt();
+        if (id > 0) addMare(id);
+    };
+    connect(add, &QPushButton::clicked, this, addTyped);
+    connect(m_mareIdBox, &QLineEdit::returnPressed, this, addTyped);
+
+    auto* buttons = new QHBoxLayout;
+    auto* shown = new QPushButton(tr("Add &shown mare"), group);
+    shown->setObjectName(QStringLiteral("addShown"));
+    auto* remove = new QPushButton(tr("&Remove"), group);
+    remove->setObjectName(QStringLiteral("removeMare"));
+    buttons->addWidget(shown);
+    buttons->addWidget(remove);
+    layout->addLayout(buttons);
+    connect(shown, &QPushButton::clicked, this, &PlanWindow::addShownMare);
+    connect(remove, &QPushButton::clicked, this, &PlanWindow::removeSelectedMares);
+    return group;
+}
+
+QWidget* PlanWindow::createChoices() {
+    auto* group = new QGroupBox(tr("Plan"), this);
+    auto* form = new QFormLayout(group);
+
+    m_bandBox = new QComboBox(group);
+    m_bandBox->setObjectName(QStringLiteral("band"));
+    connect(m_bandBox, &QComboBox::activated, this, &PlanWindow::bandBox_Activated);
+    form->addRow(tr("&Band:"), m_bandBox);
+
+    auto* ranges = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        auto* box = new QLineEdit(group);
+        box->setObjectName(QLatin1String(kRangeNames[i]));
+        box->setPlaceholderText(tr("open"));
+        box->setMaximumWidth(70);
+        m_range[static_cast<size_t>(i)] = box;
+        ranges->addWidget(new QLabel(tr(kRangeCaptions[i]), group));
+        ranges->addWidget(box);
+        connect(box, &QLineEdit::textEdited, this, &PlanWindow::rangeBox_Change);
+    }
+    auto* keep = new QPushButton(tr("&Keep band"), group);
+    keep->setObjectName(QStringLiteral("keepBand"));
+    auto* forget = new QPushButton(tr("&Forget band"), group);
+    forget->setObjectName(QStringLiteral("forgetBand"));
+    connect(keep, &QPushButton::clicked, this, &PlanWindow::keepBand);
+    connect(forget, &QPushButton::clicked, this, &PlanWindow::forgetBand);
+    ranges->addWidget(keep);
+    ranges->addWidget(forget);
+    ranges->addStretch();
+    form->addRow(new QLabel(tr("Range:"), group), ranges);
+
+    m_targetBox = new QLineEdit(QStringLiteral("0.50"), group);
+    m_targetBox->setObjectName(QStringLiteral("targetCd"));
+    m_targetBox->setMaximumWidth(70);
+    form->addRow(tr("&Target CD:"), m_targetBox);
+
+    auto* books = new QHBoxLayout;
+    m_bookBox = new QSpinBox(group);
+    m_bookBox->setObjectName(QStringLiteral("book"));
+    m_bookBox->setRange(0, 999);
+    m_bookBox->setValue(1);
+    m_booksLabel = new QLabel(group);
+    m_booksLabel->setObjectName(QStringLiteral("stallionBooks"));
+    auto* resetBooks = new QPushButton(tr("Reset stallions' books"), group);
+    resetBooks->setObjectName(QStringLiteral("resetBooks"));
+    connect(resetBooks, &QPushButton::clicked, this, [this] {
+        m_stallionBooks.clear();
+        showBooks();
+        if (m_planned) makePlan();
+    });
+    books->addWidget(m_bookBox);
+    books->addWidget(m_booksLabel, 1);
+    books->addWidget(resetBooks);
+    auto* bookLabel = new QLabel(tr("Book &limit:"), group);
+    bookLabel->setBuddy(m_bookBox);
+    form->addRow(bookLabel, books);
+
+    m_duplicatesBox = new QCheckBox(tr("&No duplicate closer than 3x3"), group);
+    m_duplicatesBox->setObjectName(QStringLiteral("noCloseDuplicates"));
+    form->addRow(QString(), m_duplicatesBox);
+
+    m_planButton = new QPushButton(tr("Make &plan"), group);
+    m_planButton->setObjectName(QStringLiteral("makePlan"));
+    m_planButton->setDefault(true);
+    connect(m_planButton, &QPushButton::clicked, this, &PlanWindow::makePlan);
+    form->addRow(QString(), m_planButton);
+    return group;
+}
+
+void PlanWindow::createTable() {
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("planTable"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->installEventFilter(this);
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!(m_model->flags(index) & Qt::ItemIsEditable)) openCurrent();
+    });
+    layout()->addWidget(m_table);
+
+    auto* buttons = new QHBoxLayout;
+    const auto button = [&](const QString& text, const char* name, void (PlanWindow::*slot)()) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+    };
+    button(tr("&Open"), "open", &PlanWindow::openCurrent);
+    button(tr("&Copy"), "copy", &PlanWindow::copySelection);
+    button(tr("&Export CSV..."), "exportCsv", &PlanWindow::ExportCsv_Click);
+    buttons->addStretch();
+    static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
+}
+
+QLineEdit* PlanWindow::rangeBox(int which) const { return m_range.at(static_cast<size_t>(which)); }
+
+void PlanWindow::setOpenHandler(std::function<void(const AncestorNames&)> handler) {
+    m_open = std::move(handler);
+}
+
+void PlanWindow::setShownHorse(std::function<qint32()> shownId) { m_shownId = std::move(shownId); }
+
+QString PlanWindow::mareText(qint32 id, const BreedingRecord* record) const {
+    if (!record) return QString::number(id);
+    return QStringLiteral("%1  %2, %3yo %4").arg(id).arg(record->name, record->age, record->sex);
+}
+
+void PlanWindow::loadMares() {
+    m_mareIds = PlanSettings(*m_settings).mares();
+    m_mareList->clear();
+    const MareLookup lookup = lookUpMares(m_paths, m_mareIds);
+    for (const qint32 id : m_mareIds) {
+        const auto found = std::find_if(lookup.mares.begin(), lookup.mares.end(),
+                                        [id](const BreedingRecord& r) { return r.id == id; });
+        m_mareList->addItem(mareText(id, found == lookup.mares.end() ? nullptr : &*found));
+    }
+    if (!lookup.problems.isEmpty()) showMessage(lookup.problems.join(QLatin1Char('\n')));
+}
+
+void PlanWindow::saveMares() {
+    PlanSettings(*m_settings).setMares(m_mareIds);
+    m_settings->sync();
+}
+
+void PlanWindow::addMare(qint32 id) {
+    if (std::find(m_mareIds.begin(), m_mareIds.end(), id) != m_mareIds.end()) {
+        showMessage(tr("ID %1 is already one of my mares").arg(id));
+        return;
+    }
+    const MareLookup lookup = lookUpMares(m_paths, {id});
+    if (lookup.mares.empty()) {
+        showMessage(lookup.problems.join(QLatin1Char('\n')));
+        return;
+    }
+    m_mareIds.push_back(id);
+    m_mareList->addItem(mareText(id, &lookup.mares.front()));
+    m_mareIdBox->clear();
+    showMessage(QString());
+    saveMares();
+}
+
+void PlanWindow::addShownMare() {
+    const qint32 id = m_shownId ? m_shownId() : 0;
+    if (id <= 0) {
+        showMessage(tr("The main window shows no horse"));
+        return;
+    }
+    addMare(id);
+}
+
+void PlanWindow::removeSelectedMares() {
+    std::vector<int> rows;
+    for (const QListWidgetItem* item : m_mareList->selectedItems())
+        rows.push_back(m_mareList->row(item));
+    std::sort(rows.rbegin(), rows.rend());
+    for (const int row : rows) {
+        delete m_mareList->takeItem(row);
+        m_mareIds.erase(m_mareIds.begin() + row);
+    }
+    if (!rows.empty()) saveMares();
+}
+
+void PlanWindow::fillBandBox() {
+    m_bandBox->clear();
+    m_bandBox->addItem(bandCaption(classicBand()));
+    m_bandBox->addItem(bandCaption(dualQualifierBand()));
+    for (const Band& band : m_ownBands) m_bandBox->addItem(bandCaption(band));
+    m_bandBox->addItem(tr("Own band (not kept)"));
+}
+
+void PlanWindow::bandBox_Activated(int index) {
+    if (index == 0)
+        showBand(classicBand());
+    else if (index == 1)
+        showBand(dualQualifierBand());
+    else if (index - 2 < static_cast<int>(m_ownBands.size()))
+        showBand(m_ownBands[static_cast<size_t>(index - 2)]);
+}
+
+void PlanWindow::showBand(const Band& band) {
+    m_range[0]->setText(boundBoxText(band.di.lo));
+    m_range[1]->setText(boundBoxText(band.di.hi));
+    m_range[2]->setText(boundBoxText(band.cd.lo));
+    m_range[3]->setText(boundBoxText(band.cd.hi));
+    rangeBox_Change();
+}
+
+// The band box names the band the range boxes hold, or "Own band (not kept)".
+void PlanWindow::rangeBox_Change() {
+    QString error;
+    const Band band = currentBand(&error);
+    int index = m_bandBox->count() - 1;
+    if (error.isEmpty()) {
+        if (band == classicBand())
+            index = 0;
+        else if (band == dualQualifierBand())
+            index = 1;
+        else
+            for (size_t i = 0; i < m_ownBands.size(); ++i)
+                if (m_ownBands[i] == band) index = static_cast<int>(i) + 2;
+    }
+    m_bandBox->setCurrentIndex(index);
+}
+
+Band PlanWindow::currentBand(QString* error) const {
+    Band band;
+    std::optional<double>* ends[4] = {&band.di.lo, &band.di.hi, &band.cd.lo, &band.cd.hi};
+    for (int i = 0; i < 4; ++i) {
+        const QString text = m_range[static_cast<size_t>(i)]->text().trimmed();
+        if (text.isEmpty()) continue;
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok) {
+            if (error) *error = tr("%1: \"%2\" is not a number").arg(tr(kRangeCaptions[i]), text);
+            return band;
+        }
+        *ends[i] = value;
+    }
+    if (error) {
+        const QString problem = bandError(band);
+        *error = problem.isEmpty() ? QString() : tr("Band %1").arg(problem);
+    }
+    return band;
+}
+
+void PlanWindow::keepBand() {
+    QString error;
+    const Band band = currentBand(&error);
+    if (!error.isEmpty()) {
+        showMessage(error);
+        return;
+    }
+    if (band == classicBand() || band == dualQualifierBand() ||
+        std::find(m_ownBands.begin(), m_ownBands.end(), band) != m_ownBands.end())
+        return;
+    m_ownBands.push_back(band);
+    PlanSettings(*m_settings).setOwnBands(m_ownBands);
+    m_settings->sync();
+    fillBandBox();
+    rangeBox_Change();
+}
+
+void PlanWindow::forgetBand() {
+    const int own = m_bandBox->currentIndex() - 2;
+    if (own < 0 || own >= static_cast<int>(m_ownBands.size())) return;
+    m_ownBands.erase(m_ownBands.begin() + own);
+    PlanSettings(*m_settings).setOwnBands(m_ownBands);
+    m_settings->sync();
+    fillBandBox();
+    rangeBox_Change();
+}
+
+void PlanWindow::stallionBook_Change(const QString& stallion, int limit) {
+    m_stallionBooks.insert(stallion, limit);
+    showBooks();
+    makePlan();
+}
+
+void PlanWindow::showBooks() {
+    QStringList parts;
+    QStringList names = m_stallionBooks.keys();
+    names.sort();
+    for (const QString& name : names)
+        parts << QStringLiteral("%1 %2").arg(name).arg(m_stallionBooks.value(name));
+    m_booksLabel->setText(parts.isEmpty() ? tr("for every stallion (set one in the Book column)")
+                                          : tr("for the others; %1").arg(parts.join(", ")));
+}
+
+void PlanWindow::makePlan() {
+    PlanRequest request;
+    QString error;
+    request.band = currentBand(&error);
+    bool ok = false;
+    request.targetCd = m_targetBox->text().trimmed().toDouble(&ok);
+    if (error.isEmpty() && !ok)
+        error = tr("Target CD: \"%1\" is not a number").arg(m_targetBox->text().trimmed());
+    request.books.standard = m_bookBox->value();
+    request.books.byStallion = m_stallionBooks;
+    request.noCloseDuplicates = m_duplicatesBox->isChecked();
+    if (error.isEmpty()) error = request.error();
+    if (!error.isEmpty()) {
+        m_model->setPlan(Plan(), request.books);
+        m_planned = false;
+        showMessage(error + tr(": nothing planned"));
+        return;
+    }
+
+    BusyCursor busy(this);
+    QStringList problems;
+    std::vector<SireListRecord> sires;
+    try {
+        sires = readSireList(m_paths.sireListFile());
+    } catch (const FileError& e) {
+        problems << e.message();
+    }
+    const MareLookup lookup = lookUpMares(m_paths, m_mareIds);
+    problems += lookup.problems;
+    if (m_mareIds.empty()) problems << tr("Add mares to \"My mares\" first");
+    m_model->setPlan(::makePlan(m_chefTable, sires, lookup.mares, request), request.books);
+    m_planned = true;
+    m_table->resizeColumnsToContents();
+    showMessage(problems.join(QLatin1Char('\n')));
+}
+
+void PlanWindow::showMessage(const QString& text) {
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}
+
+void PlanWindow::openCurrent() {
+    const QModelIndex index = m_table->currentIndex();
+    if (!index.isValid()) return;
+    const PlanRow& row = m_model->plan().rows[static_cast<size_t>(index.row())];
+    if (row.planned() && m_open) m_open(row.foal.line);
+}
+
+void PlanWindow::copySelection() {
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    if (rows.empty() && m_table->currentIndex().isValid())
+        rows.push_back(m_table->currentIndex().row());
+    std::sort(rows.begin(), rows.end());
+    QApplication::clipboard()->setText(m_model->tsvOf(rows));
+}
+
+void PlanWindow::exportCsv(const QString& path) {
+    try {
+        writeTextFile(path, m_model->csv());
+    } catch (const FileError& e) {
+        QMessageBox::critical(this, tr("File Error"), e.message());
+    }
+}
+
+void PlanWindow::ExportCsv_Click() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export the plan"), QStringLiteral("plan.csv"), tr("CSV files (*.csv)"));
+    if (!path.isEmpty()) exportCsv(path);
+}
+
+bool PlanWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_table) {
+            if (key->matches(QKeySequence::Copy)) {
+                copySelection();
+                return true;
+            }
+            // While a Book cell is edited its editor has the keys, not the table.
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                openCurrent();
+                return true;
+            }
+        } else if (watched == m_mareList && key->key() == Qt::Key_Delete) {
+            removeSelectedMares();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

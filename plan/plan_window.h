@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "dosage/band.h"
+#include "dosage/chef_table.h"
+#include "dosage/dosage.h"
+#include "plan/plan.h"
+#include "shared/data_paths.h"
+
+class PlanModel;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSettings;
+class QSpinBox;
+class QTableView;
+
+// The breeding plan: my mares (kept between runs), a band, a target CD and book limits, and the
+// table of the stallion chosen for each mare with the foal's figures. Problems (an ID that is no
+// mare, a band upside down, a file that cannot be read) show in the window's message line.
+class PlanWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Keeps a reference to table, which must outlive the window. settingsFile: where my mares and
+    // own bands are kept (an INI file); empty for the program's own settings.
+    PlanWindow(const ChefTable& table, DataPaths paths, const QString& settingsFile = QString(),
+               QWidget* parent = nullptr);
+    ~PlanWindow() override;
+
+    // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
+    void setOpenHandler(std::function<void(const AncestorNames&)> handler);
+    // Gives the ID of the horse the main window shows (0 for none), for "Add shown mare".
+    void setShownHorse(std::function<qint32()> shownId);
+
+    // My mares: adds an ID (looked up at once; one that is no mare is named and not added),
+    // adds the shown horse, removes the selected entries.
+    void addMare(qint32 id);
+    void addShownMare();
+    void removeSelectedMares();
+    const std::vector<qint32>& mareIds() const { return m_mareIds; }
+
+    // Makes the plan from the window's choices.
+    void makePlan();
+    // The band the four range boxes give, or its problem in error.
+    Band currentBand(QString* error) const;
+    // Keeps the current band as an own band; forgets the own band chosen in the band box.
+    void keepBand();
+    void forgetBand();
+
+    void openCurrent();
+    void copySelection();
+    // Writes the plan as CSV (UTF-8) to path; a FileError shows in a message box.
+    void exportCsv(const QString& path);
+
+    // Controls, for tests.
+    PlanModel* model() const { return m_model; }
+    QTableView* table() const { return m_table; }
+    QListWidget* mareList() const { return m_mareList; }
+    QLineEdit* mareIdBox() const { return m_mareIdBox; }
+    QComboBox* bandBox() const { return m_bandBox; }
+    QLineEdit* rangeBox(int which) const;  // 0 DI from, 1 DI to, 2 CD from, 3 CD to
+    QLineEdit* targetBox() const { return m_targetBox; }
+    QSpinBox* bookBox() const { return m_bookBox; }
+    QCheckBox* duplicatesBox() const { return m_duplicatesBox; }
+    QPushButton* planButton() const { return m_planButton; }
+    QLabel* messageLabel() const { return m_message; }
+    QLabel* booksLabel() const { return m_booksLabel; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* createMares();
+    QWidget* createChoices();
+    void createTable();
+
+    void loadMares();
+    void saveMares();
+    QString mareText(qint32 id, const BreedingRecord* record) const;
+    void fillBandBox();
+    void bandBox_Activated(int index);
+    void showBand(const Band& band);
+    void rangeBox_Change();
+    void stallionBook_Change(const QString& stallion, int limit);
+    void showBooks();
+    void showMessage(const QString& text);
+    void ExportCsv_Click();
+
+    const ChefTable& m_chefTable;
+    DataPaths m_paths;
+    std::unique_ptr<QSettings> m_settings;
+    std::function<void(const AncestorNames&)> m_open;
+    std::function<qint32()> m_shownId;
+    std::vector<qint32> m_mareIds;
+    std::vector<Band> m_ownBands;
+    QHash<QString, int> m_stallionBooks;
+    bool m_planned = false;  // a plan is shown; a change of book limit makes it again
+
+    QListWidget* m_mareList = nullptr;
+    QLineEdit* m_mareIdBox = nullptr;
+    QComboBox* m_bandBox = nullptr;
+    std::array<QLineEdit*, 4> m_range{};
+    QLineEdit* m_targetBox = nullptr;
+    QSpinBox* m_bookBox = nullptr;
+    QCheckBox* m_duplicatesBox = nullptr;
+    QPushButton* m_planButton = nullptr;
+    QLabel* m_booksLabel = nullptr;
+    QLabel* m_message = nullptr;
+    PlanModel* m_model = nullptr;
+    QTableView* m_table = nullptr;
+};
