@@ -6,21 +6,6 @@
 #include "dosage/duplicates.h"
 #include "dosage/exact_figures.h"
 
-QString csvLine(const QStringList& fields) {
-    QStringList quoted;
-    for (const QString& field : fields) {
-        if (field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
-            field.contains(u'\r')) {
-            QString doubled = field;
-            doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-            quoted << u'"' + doubled + u'"';
-        } else {
-            quoted << field;
-        }
-    }
-    return quoted.join(u',') + QStringLiteral("\r\n");
-}
-
 QString alignedTable(const QStringList& headings, const std::vector<QStringList>& rows) {
     std::vector<qsizetype> widths;
     for (const QString& h : headings) widths.push_back(h.size());

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "dosage/pedigree_text.h"
+#include "shared/csv.h"
 
 // The output forms the modes share: CSV (RFC 4180), aligned text tables, and the JSON and CSV
 // columns of a pedigree and its figures.
-
-// One CSV line: fields quoted when they hold a comma, a quote or a line end (quotes doubled),
-// ended by CRLF.
-QString csvLine(const QStringList& fields);
 
 // A table for people: the headings, then one line per row, columns left-aligned to their widest
 // text and two spaces apart; no trailing spaces.

@@ -2,6 +2,7 @@
 
 #include "dosage/pedigree_text.h"
 #include "ranking/ranking_table.h"
+#include "shared/csv.h"
 
 namespace {
 
@@ -22,21 +23,6 @@ QString joined(const std::vector<QStringList>& lines, QChar sep, const QString& 
         text += fields.join(sep) + end;
     }
     return text;
-}
-
-QString csvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
-QString tsvField(const QString& text) {
-    QString plain = text;
-    plain.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
-    return plain;
 }
 
 }  // namespace

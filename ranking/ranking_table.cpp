@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dosage/duplicates.h"
+#include "shared/csv.h"
 
 namespace {
 
@@ -25,22 +26,6 @@ const QString& textOf(const RankingRow& row, RankColumn column) {
     if (column == RankColumn::Age) return row.age;
     if (isAncestor(column)) return row.line[static_cast<std::size_t>(ancestorIndex(column))];
     return kNone;
-}
-
-QString csvField(const QString& text) {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
-QString tsvField(const QString& text) {
-    QString field = text;
-    for (QChar& ch : field)
-        if (ch == u'\t' || ch == u'\n' || ch == u'\r') ch = u' ';
-    return field;
 }
 
 template <class Field>
