@@ -27,20 +27,10 @@
 #include "plan/plan_settings.h"
 #include "plan/plan_table.h"
 #include "ranking/ranking_table.h"
+#include "shared/busy_cursor.h"
 #include "shared/file_error.h"
 
 namespace {
-
-class BusyCursor {
-public:
-    explicit BusyCursor(QWidget* window) : m_window(window) { m_window->setCursor(Qt::WaitCursor); }
-    ~BusyCursor() { m_window->unsetCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    QWidget* m_window;
-};
 
 const char* const kRangeNames[4] = {"diFrom", "diTo", "cdFrom", "cdTo"};
 const char* const kRangeCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};

@@ -26,20 +26,9 @@
 #include "breeding/record_reader.h"
 #include "ranking/dosage_plot.h"
 #include "ranking/ranking_model.h"
+#include "shared/busy_cursor.h"
 
 namespace {
-
-// Restores the cursor on every way out of a long piece of work.
-class BusyCursor {
-public:
-    explicit BusyCursor(QWidget* window) : m_window(window) { m_window->setCursor(Qt::WaitCursor); }
-    ~BusyCursor() { m_window->unsetCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    QWidget* m_window;
-};
 
 // A bound typed into a filter box: none when the box is empty or holds no number.
 std::optional<double> boundOf(const QLineEdit* box) {
