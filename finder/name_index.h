@@ -8,6 +8,8 @@
 
 #include "shared/data_paths.h"
 
+class PlainRecordReader;
+
 // The horses of the chunk files in memory, for finding them by name: ID, name, age, sex, sire
 // and dam-sire of every record, in file order (file0 to file8), and whether a lookup of the ID
 // reaches the record. No widgets; the find window and the benchmarks use it.
@@ -50,11 +52,9 @@ private:
     void appendText(const char* data, qsizetype size, bool padded);
     // Drops the entries from the given one on.
     void truncate(size_t entries);
-    // Working room for reading the blocks of a file, kept from one file to the next.
-    struct Scratch;
-    // Reads chunk k through the quick path; false when the file holds something the quick path
-    // leaves to the field reader (the index must then be truncated to where it was).
-    bool readChunkQuickly(const QString& path, int k, Scratch& scratch);
+    // Reads chunk k through the plain record reader; false when the file holds something it
+    // leaves to the record reader (the index must then be truncated to where it was).
+    bool readChunkQuickly(const QString& path, int k, PlainRecordReader& reader);
     // Reads chunk k with the breeding record reader.
     void readChunkFully(const QString& path, int k);
     // Marks the entries of chunk k, from first on, reachable or not.
