@@ -7,10 +7,10 @@
 #include <vector>
 
 // A quick way through every record of a breeding file or chunk, for the scans that read all of
-// them (the name index, the ranking of every mare). It reads the file in blocks and splits each
-// line by bit masks of its bytes, and it takes only plain records: four lines of 4, 5, 5 and 5
-// fields, IDs of plain digits, no line ending in a comma, no blank line, no lone CR, quotes only
-// around whole fields. The files the game exports and the cut writes are plain.
+// them (the name index, the ranking of every mare). It reads the file in blocks and splits most
+// lines by bit masks of their bytes, and it takes only plain records: four lines of 4, 5, 5 and 5
+// fields, IDs of plain digits, no line ending in a comma, no blank line, no lone CR, no doubled
+// quote or line break inside quotes. The files the game exports and the cut writes are plain.
 //
 // At the first record that is not plain (or a file that cannot be opened or read) it stops:
 // next() returns false and stopped() is true. The caller then reads that file again with

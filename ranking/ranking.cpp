@@ -2,9 +2,13 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
+#include "breeding/plain_records.h"
 #include "breeding/record_reader.h"
+#include "ranking/interned_names.h"
 #include "shared/field_reader.h"
+#include "shared/huge_pages.h"
 
 namespace {
 
@@ -137,23 +141,120 @@ Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
 
 namespace {
 
+// A hash table keyed by the bytes of a field as the plain record reader gives it (which may be
+// read in 8-byte words past its end): fewer instructions than a general table for the few
+// thousand names that the rows of a ranking look up again and again.
+template <typename Value>
+class ByteKeyedTable {
+public:
+    using Text = PlainRecordReader::Text;
+
+    const Value* find(const Text& key) const {
+        const quint64 hash = hashOf(key);
+        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.entry < 0) return nullptr;
+            const Entry& e = m_entries[std::size_t(slot.entry)];
+            if (slot.hash == hash && e.size == key.size &&
+                std::memcmp(m_keys.constData() + e.at, key.data, std::size_t(key.size)) == 0)
+                return &e.value;
+        }
+    }
+
+    // Adds key, which find() did not find; the reference holds until the next insert.
+    const Value& insert(const Text& key, Value value) {
+        if (2 * (m_entries.size() + 1) > m_slots.size()) grow();
+        const qsizetype at = m_keys.size();
+        m_keys.append(key.data, key.size);
+        m_entries.push_back({at, key.size, hashOf(key), std::move(value)});
+        place(m_entries.size() - 1);
+        return m_entries.back().value;
+    }
+
+private:
+    struct Slot {
+        quint64 hash = 0;
+        qint32 entry = -1;
+    };
+    struct Entry {
+        qsizetype at, size;
+        quint64 hash;
+        Value value;
+    };
+
+    static quint64 hashOf(const Text& key) {
+        constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15ull;
+        quint64 h = quint64(key.size) * kMultiplier;
+        for (qsizetype i = 0; i < key.size; i += 8) {
+            quint64 word;
+            std::memcpy(&word, key.data + i, 8);
+            if (key.size - i < 8) word &= (quint64(1) << (8 * (key.size - i))) - 1;
+            h = (h ^ word) * kMultiplier;
+            h ^= h >> 29;
+        }
+        return h;
+    }
+
+    void place(std::size_t entry) {
+        const quint64 hash = m_entries[entry].hash;
+        std::size_t i = hash & m_mask;
+        while (m_slots[i].entry >= 0) i = (i + 1) & m_mask;
+        m_slots[i] = {hash, qint32(entry)};
+    }
+
+    void grow() {
+        m_slots.assign(std::max<std::size_t>(1024, 2 * m_slots.size()), Slot{});
+        m_mask = m_slots.size() - 1;
+        for (std::size_t e = 0; e < m_entries.size(); ++e) place(e);
+    }
+
+    std::vector<Slot> m_slots = std::vector<Slot>(1024);
+    std::size_t m_mask = 1023;
+    std::vector<Entry> m_entries;
+    QByteArray m_keys;
+};
+
 // A text read from the breeding data, kept once for every row that names it, and its chef row.
 struct SharedName {
     QString text;
     int chefRow;
 };
 
-// The ranking of the mares of one file: reads of each record only what a mare's row needs, and
-// passes over the other fields (checked as the record reader checks them, not decoded).
+// The ranking of the mares of the breeding files: reads of each record only what a mare's row
+// needs. Plain files go through the plain record reader; a file that holds anything else is read
+// again with the field reader, which reads every form and names the problems.
 class MareRanker {
 public:
     MareRanker(const ChefTable& table, const SireListRecord& stallion, Ranking& ranking)
-        : m_calculator(table), m_side(foalLine(stallion, DamSide{})), m_ranking(ranking) {
-        for (std::size_t k : {0, 1, 3, 4}) m_chefRows[k] = m_calculator.chefRowOf(m_side[k]);
+        : m_calculator(table), m_ranking(ranking) {
+        const AncestorNames side = foalLine(stallion, DamSide{});
+        for (std::size_t k : {0, 1, 3, 4}) {
+            m_side[k] = internedName(side[k]);
+            m_chefRows[k] = m_calculator.chefRowOf(side[k]);
+        }
     }
 
     // Adds the mares of the file; throws FileError as BreedingRecordReader::next does.
     void rankFile(const QString& path) {
+        const std::size_t firstRow = m_ranking.rows.size();
+        const qint64 firstOrder = m_order;
+        m_plain.open(path);
+        PlainRecordReader::Record r;
+        while (m_plain.next(r)) {
+            const QByteArrayView sex = r.sex().view();
+            const bool mare = sex == QByteArrayView("Mare");
+            if (!mare && sex != QByteArrayView("Filly")) continue;
+            addRow(r.id, r.name().toString(), shared(r.age()).text, mare, shared(r.sire()),
+                   shared(r.siresSire()), shared(r.damSire()));
+        }
+        if (!m_plain.stopped()) return;
+        m_ranking.rows.resize(firstRow);
+        m_order = firstOrder;
+        rankFileFully(path);
+    }
+
+private:
+    void rankFileFully(const QString& path) {
         FieldReader reader(path);
         while (!reader.atEnd()) {
             const qint64 recordLine = reader.line();
@@ -168,14 +269,13 @@ public:
         }
     }
 
-private:
     // The four lines of a record as readRest reads them: ID, name, age, sex; ID, sire, sire's
     // sire, sire's dam-sire, sire's sire's sire; ID, dam-sire, dam-sire's sire, two more; ID,
     // dam's dam-sire, three more.
     void readRecord(FieldReader& reader) {
         const qint32 id = reader.readInt32();
         QString name = reader.readText();
-        QString age = reader.readText();
+        const QString age = reader.readText();
         const QString sex = reader.readText();
         if (!isFemale(sex)) {
             for (int line = 2; line <= 4; ++line) {
@@ -193,13 +293,17 @@ private:
         reader.skipFields(3);
         reader.readInt32();
         reader.skipFields(4);
+        addRow(id, std::move(name), shared(age).text, sex == m_mare, sire, siresSire, damSire);
+    }
 
+    void addRow(qint32 id, QString name, const QString& age, bool mare, const SharedName& sire,
+                const SharedName& siresSire, const SharedName& damSire) {
         RankingRow& row = m_ranking.rows.emplace_back();
         row.order = m_order++;
         row.id = id;
         row.name = std::move(name);
-        row.age = std::move(age);
-        row.sex = sex == m_mare ? m_mare : m_filly;
+        row.age = age;
+        row.sex = mare ? m_mare : m_filly;
         row.line = m_side;
         row.line[2] = sire.text;
         row.line[5] = siresSire.text;
@@ -210,19 +314,28 @@ private:
         m_calculator.computeFromRows(row, m_chefRows);
     }
 
-    // A copy: a reference into the hash would not outlive the next insertion.
+    // The texts are kept once for the program's run (internedName): a row copies them without
+    // touching a reference count. A copy is returned: a reference into the hash would not
+    // outlive the next insertion.
     SharedName shared(const QString& text) {
         auto it = m_names.constFind(text);
         if (it == m_names.constEnd())
-            it = m_names.insert(text, SharedName{text, m_calculator.chefRowOf(text)});
+            it = m_names.insert(text, SharedName{internedName(text), m_calculator.chefRowOf(text)});
         return *it;
+    }
+    // The same by the bytes read; text may be read kReadableAfterText bytes past its end.
+    SharedName shared(const PlainRecordReader::Text& text) {
+        if (const SharedName* found = m_bytes.find(text)) return *found;
+        return m_bytes.insert(text, shared(text.toString()));
     }
 
     FoalCalculator m_calculator;
-    const AncestorNames m_side;  // the stallion's side; the dam's slots empty
+    AncestorNames m_side;  // the stallion's side; the dam's slots empty
     Ranking& m_ranking;
+    PlainRecordReader m_plain;
     std::array<int, 7> m_chefRows{};
     QHash<QString, SharedName> m_names;
+    ByteKeyedTable<SharedName> m_bytes;
     const QString m_mare = QStringLiteral("Mare");
     const QString m_filly = QStringLiteral("Filly");
     qint64 m_order = 0;
@@ -239,6 +352,9 @@ Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
     qint64 bytes = 0;
     for (const QString& path : breedingFiles) bytes += QFileInfo(path).size();
     ranking.rows.reserve(static_cast<std::size_t>(bytes / 200));
+    // Written once, megabytes at a time: in 4 KiB pages the page faults of the new memory cost
+    // more than the ranking itself.
+    adviseHugePages(ranking.rows.data(), ranking.rows.capacity() * sizeof(RankingRow));
     MareRanker ranker(table, stallion, ranking);
     for (const QString& path : breedingFiles) {
         try {

@@ -1,4 +1,5 @@
 #include "ranking/ranking.h"
+#include "ranking/interned_names.h"
 
 #include <gtest/gtest.h>
 
@@ -327,3 +328,15 @@ TEST(FindStallion, FindsTheFirstRecordOfThatNameExactly) {
 }
 
 }  // namespace
+
+// A kept name equals the text it was made from, is kept once, and outlives the text it came from.
+TEST(InternedName, KeepsEachNameOnceAndEqualToItsText) {
+    QString source = QStringLiteral("KILNSEY WAYFARER");
+    const QString kept = internedName(source);
+    const QString again = internedName(QStringLiteral("KILNSEY WAYFARER"));
+    source[0] = u'X';
+    EXPECT_EQ(kept, QStringLiteral("KILNSEY WAYFARER"));
+    EXPECT_EQ(again.constData(), kept.constData());
+    EXPECT_EQ(internedName(QString()), QString());
+    EXPECT_NE(internedName(QStringLiteral("OTHER")).constData(), kept.constData());
+}
