@@ -3,12 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,19 +63,6 @@ const Data& data() {
     return d;
 }
 
-qint64 countLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) std::abort();
-    static char buffer[64 * 1024];
-    qint64 lines = 0;
-    for (qint64 got; (got = file.read(buffer, sizeof buffer)) > 0;) {
-        for (const char* p = buffer;
-             (p = static_cast<const char*>(std::memchr(p, '\n', buffer + got - p))) != nullptr; ++p)
-            ++lines;
-    }
-    return lines;
-}
-
 void lookup(benchmark::State& state, int chunk, qint32 id) {
     const QString path = data().paths.chunkFile(chunk);
     BreedingRecord working;
@@ -114,42 +101,16 @@ BENCHMARK_CAPTURE(countOnly, chunk8_count_lines, 8, 80004)->Unit(benchmark::kMic
 BENCHMARK_CAPTURE(readLines, chunk8_read_lines, 8)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(lookup, chunk8_last_record, 8, kHorses)->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time of every run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions interleaved across the benchmarks, so that a busy machine weighs on the
-    // lookup and its baseline alike; the ratios are taken from the medians.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=9";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    char minTime[] = "--benchmark_min_time=0.2";
-    if (argc == 1) args.insert(args.end(), {repetitions, interleave, aggregates, minTime});
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    data();  // generate and cut before anything is timed
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto median = reporter.times.find(name + "_median");
-        if (median != reporter.times.end()) return median->second;
-        const auto single = reporter.times.find(name);
-        return single != reporter.times.end() ? single->second : 0.0;
-    };
+    // The ratios come from the medians of repetitions interleaved across the benchmarks.
+    BenchTimes times;
+    // Generate and cut before anything is timed.
+    if (!runBenchmarks(argc, argv, 9, [] { data(); }, times)) return 1;
     const auto ratio = [&](const char* what, const std::string& a, const std::string& b) {
-        if (time(a) > 0 && time(b) > 0) std::printf("%-44s %6.2f\n", what, time(a) / time(b));
+        if (times.of(a) > 0 && times.of(b) > 0)
+            std::printf("%-44s %6.2f\n", what, times.of(a) / times.of(b));
     };
     std::printf("\nratios of real time (medians when repeated, same run)\n");
     ratio("lookup / count lines, chunk 7 (40,000 lines)", "lookup/chunk7_last_record",
@@ -158,6 +119,5 @@ int main(int argc, char** argv) {
           "countOnly/chunk8_count_lines");
     ratio("lookup / read lines, chunk 8", "lookup/chunk8_last_record",
           "readLines/chunk8_read_lines");
-    benchmark::Shutdown();
     return 0;
 }

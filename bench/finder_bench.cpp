@@ -4,11 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <cstring>
 
 #include "breeding/chunk_split.h"
 #include "finder/name_index.h"
@@ -42,21 +43,6 @@ const QStringList& names() {
         return out;
     }();
     return n;
-}
-
-qint64 countLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) std::abort();
-    static char buffer[256 * 1024];
-    qint64 lines = 0;
-    for (qint64 got; (got = file.read(buffer, sizeof buffer)) > 0;) {
-        for (const char* p = buffer;
-             (p = static_cast<const char*>(std::memchr(p, '\n', size_t(buffer + got - p)))) !=
-             nullptr;
-             ++p)
-            ++lines;
-    }
-    return lines;
 }
 
 // The texts typed: a first keystroke (many matches) and a longer text (few).

@@ -1,7 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "plan/plan.h"
@@ -88,43 +89,16 @@ void plan(benchmark::State& state, bool noCloseDuplicates) {
 BENCHMARK_CAPTURE(plan, books_of_1, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plan, books_of_1_no_close_duplicates, true)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions interleaved, so that a busy machine weighs on the plan and its baseline alike;
-    // the ratios are taken from the medians.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    if (argc == 1) args.insert(args.end(), {repetitions, interleave, aggregates});
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    data();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto median = reporter.times.find(name + "_median");
-        if (median != reporter.times.end()) return median->second;
-        const auto single = reporter.times.find(name);
-        return single != reporter.times.end() ? single->second : 0.0;
-    };
-    const double baseline = time("rankEachMare");
+    // The ratios come from the medians of repetitions interleaved across the benchmarks.
+    BenchTimes times;
+    if (!runBenchmarks(argc, argv, 5, [] { data(); }, times)) return 1;
+    const double baseline = times.of("rankEachMare");
     std::printf("\nratios of real time to ranking the %d mares one by one (same run)\n", kMares);
     for (const char* name : {"plan/books_of_1", "plan/books_of_1_no_close_duplicates"})
-        if (baseline > 0 && time(name) > 0)
-            std::printf("%-44s %6.2f\n", name, time(name) / baseline);
-    benchmark::Shutdown();
+        if (baseline > 0 && times.of(name) > 0)
+            std::printf("%-44s %6.2f\n", name, times.of(name) / baseline);
     return 0;
 }

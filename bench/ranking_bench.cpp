@@ -7,13 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
+#include "bench/bench_support.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstring>
-#include <map>
 #include <string>
 
 #include "breeding/chunk_split.h"
@@ -63,18 +62,6 @@ struct DemoData {
 const DemoData& demo() {
     static const DemoData d;
     return d;
-}
-
-qint64 countLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) std::abort();
-    static char buffer[64 * 1024];
-    qint64 lines = 0;
-    for (qint64 got; (got = file.read(buffer, sizeof buffer)) > 0;)
-        for (const char* p = buffer;
-             (p = static_cast<const char*>(std::memchr(p, '\n', buffer + got - p))) != nullptr; ++p)
-            ++lines;
-    return lines;
 }
 
 qint64 chunkBytes() {
@@ -173,49 +160,19 @@ BENCHMARK_CAPTURE(sortRows, by_name_50000, RankColumn::Name)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(sortRows, by_dams_dam_sire_50000, RankColumn::DamsDamSire)
     ->Unit(benchmark::kMillisecond);
 
-// Keeps the real time of every run so that the ratios can be printed at the end.
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            seconds[run.benchmark_name()] =
-                run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double of(const std::string& name) const {
-        for (const std::string& key : {name + "_median", name}) {
-            const auto it = seconds.find(key);
-            if (it != seconds.end()) return it->second;
-        }
-        return 0;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions interleaved across the benchmarks, so that a busy machine weighs on a ranking
-    // and its baseline alike; the ratios come from the medians.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    char minTime[] = "--benchmark_min_time=0.2";
-    if (argc == 1) args.insert(args.end(), {repetitions, interleave, aggregates, minTime});
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    demo();  // generate, cut and rank once before anything is timed
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The ratios come from the medians of repetitions interleaved across the benchmarks.
+    BenchTimes times;
+    // Generate, cut and rank once before anything is timed.
+    if (!runBenchmarks(argc, argv, 5, [] { demo(); }, times)) return 1;
 
-    const double stallions = reporter.of("BM_BestMates2000Stallions");
-    const double rowByRow = reporter.of("BM_BestMates2000StallionsRowByRow");
-    const double mares = reporter.of("BM_BestMaresDemoFile");
-    const double count = reporter.of("BM_CountLinesOfChunks");
-    const double records = reporter.of("BM_ReadRecordsOfChunks");
+    const double stallions = times.of("BM_BestMates2000Stallions");
+    const double rowByRow = times.of("BM_BestMates2000StallionsRowByRow");
+    const double mares = times.of("BM_BestMaresDemoFile");
+    const double count = times.of("BM_CountLinesOfChunks");
+    const double records = times.of("BM_ReadRecordsOfChunks");
     std::printf("\nreal time, medians when repeated, same run; a row takes %zu bytes\n",
                 sizeof(RankingRow));
     if (stallions > 0)
@@ -230,9 +187,8 @@ int main(int argc, char** argv) {
         std::printf("reading the records alone / count lines             %8.2f\n", records / count);
     for (const char* sort : {"sortRows/by_DI_50000", "sortRows/by_CD_50000",
                              "sortRows/by_name_50000", "sortRows/by_dams_dam_sire_50000"}) {
-        const double t = reporter.of(sort);
+        const double t = times.of(sort);
         if (t > 0) std::printf("%-46s (limit 100 ms) %6.2f ms\n", sort, t * 1e3);
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -25,6 +25,12 @@
 
 namespace {
 
+// Pictures of the window are saved beside the test program, to be looked at; never in the folder
+// the tests were started from.
+QString besideTheProgram(const QString& name) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
 // A data folder with the example chef table, a sire list of three stallions and six horses cut
 // into chunks: 1 a mare, 2 a colt, 3 a filly, 4 a gelding, 5 a horse, 6 a mare.
 class BestMatesWindowTest : public ::testing::Test {
@@ -292,7 +298,7 @@ TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
                   w->filterBox(b)->fontMetrics().horizontalAdvance(QStringLiteral("-1.25")) + 12)
             << b;
     const QImage window = w->grab().toImage();
-    EXPECT_TRUE(window.save(QStringLiteral("best-mates-window.png")));
+    EXPECT_TRUE(window.save(besideTheProgram(QStringLiteral("best-mates-window.png"))));
     const QImage plot = w->plot()->grab().toImage();
     const qreal ratio = plot.devicePixelRatio();
     auto colourAt = [&](QPointF at) { return plot.pixelColor((at * ratio).toPoint()); };
@@ -463,7 +469,7 @@ TEST_F(BestMatesWindowTest, ThePlotShadesTheBand) {
     EXPECT_EQ(colourAt(-1.8, 0.3), base);  // below the band
     EXPECT_EQ(colourAt(1.2, 1.3), base);   // right of it
     const QImage image = w->grab().toImage();
-    EXPECT_TRUE(image.save(QStringLiteral("best-mates-band.png")));
+    EXPECT_TRUE(image.save(besideTheProgram(QStringLiteral("best-mates-band.png"))));
 }
 
 TEST_F(BestMatesWindowTest, PlotScaleAndPositions) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <string>
+
+// The baseline of the reading benchmarks: a plain read of the file that only counts its lines
+// (read in 64 KiB blocks, line ends found with memchr).
+qint64 countLines(const QString& path);
+
+// The real time of each benchmark run, in seconds per iteration.
+class BenchTimes {
+public:
+    // The median when the benchmark was repeated, else its single run; 0 when it did not run.
+    double of(const std::string& name) const;
+
+private:
+    friend class TimesReporter;
+    std::map<std::string, double> m_seconds;
+};
+
+// Runs the benchmarks as the command line asks. With no arguments, each runs repetitions times
+// for at least 0.2 s, interleaved with the others so that a busy machine weighs on a measurement
+// and its baseline alike, and only the aggregates (median...) are printed. Returns false on an
+// argument that the benchmark library does not know. prepare runs once the arguments are read and
+// before anything is timed.
+bool runBenchmarks(int argc, char** argv, int repetitions, const std::function<void()>& prepare,
+                   BenchTimes& times);
