@@ -5,12 +5,14 @@
 
 int chunkNumber(qint32 id) {
     const int chunk = id < 0 ? 0 : id / 10000;
-    return chunk > 8 ? 8 : chunk;
+    return chunk > kChunks - 1 ? kChunks - 1 : chunk;
 }
 
-namespace {
-
-}  // namespace
+FileError inRecordAt(const FileError& e, qint64 recordLine) {
+    return FileError(
+        e.path(), e.line(),
+        e.problem() + QStringLiteral(" (in the record that begins on line %1)").arg(recordLine));
+}
 
 // Lines 2 to 4 and the rest of line 1, after the ID on line 1.
 void readRest(FieldReader& reader, BreedingRecord& record) {
@@ -63,9 +65,7 @@ bool findRecord(const QString& chunkPath, qint32 id, BreedingRecord& working) {
             }
             skipRest(reader);
         } catch (const FileError& e) {
-            throw FileError(
-                e.path(), e.line(),
-                e.problem() + QStringLiteral(" (in the record that begins on line %1)").arg(line));
+            throw inRecordAt(e, line);
         }
         lastStart = start;
         lastLine = line;

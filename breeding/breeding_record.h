@@ -18,6 +18,9 @@ struct BreedingRecord {
     QString damsDamSire, lastText;
 };
 
+// The breeding data is cut into this many chunk files, file0 to file8.
+inline constexpr int kChunks = 9;
+
 // The chunk that can hold id: id / 10000 rounded down, 9 and above replaced by 8, below 0 by 0.
 int chunkNumber(qint32 id);
 
@@ -26,6 +29,11 @@ int chunkNumber(qint32 id);
 // read). Throws FileError (file, line, problem) when the file is missing or a record does not hold
 // the fields above.
 bool findRecord(const QString& chunkPath, qint32 id, BreedingRecord& working);
+
+class FileError;
+// The problem e with the line on which its record began added: "... (in the record that begins
+// on line N)".
+FileError inRecordAt(const FileError& e, qint64 recordLine);
 
 class FieldReader;
 // Reads the fields of a record after the ID on its first line into record. Throws FileError.

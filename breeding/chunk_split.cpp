@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 
+#include "breeding/breeding_record.h"
+#include "shared/bit_count.h"
 #include "shared/file_error.h"
 #include "shared/text_files.h"
 
@@ -47,16 +49,6 @@ constexpr qsizetype kBufferSize = 1024 * 1024;
 constexpr qsizetype kDirectWrite = 64 * 1024;
 constexpr qint64 kFirstChunkLines = 39996;
 constexpr qint64 kChunkLines = 40000;
-constexpr int kChunks = 9;
-
-// Without a popcnt instruction to rely on, std::popcount would call a library routine.
-inline int bitCount(quint64 x) {
-    x = x - ((x >> 1) & 0x5555555555555555ULL);
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
-
 #if defined(QUORVANE_SPLIT_SSE2)
 inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 

@@ -21,7 +21,7 @@ bool ChunkStore::isCurrent(const QString& stamp) const {
 }
 
 bool ChunkStore::allChunksPresent() const {
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < kChunks; ++k) {
         if (!fileExists(m_paths.chunkFile(k))) return false;
     }
     return true;

@@ -31,7 +31,6 @@ public:
     // next cut.
     QString failureText(const FileError& e) const;
 
-    const DataPaths& paths() const { return m_paths; }
 
 private:
     enum class Chunks { Whole, None, Mixed };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shared/text_files.h"
+
 #if defined(__x86_64__) || defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -209,13 +211,13 @@ bool loneCr(const ByteMasks& m, size_t size) {
     return lone != 0;
 }
 
-// Splits the line that begins at byte at of the block into the first want of its count fields
-// by the block's masks, when its LF lies within 128 bytes and the line is so plain that the
+// Splits the line that begins at byte at of the block into its count fields by the block's
+// masks, when its LF lies within 128 bytes and the line is so plain that the
 // masks tell everything: a CR only at its end, quotes only around whole fields, no blank next to
 // a field's comma or at the line's ends, no comma at its end. Gives the fields exactly as
 // splitPlainLine and the line's length (without the LF); false leaves the line to
 // splitPlainLine.
-template <typename Bits, int count, int want>
+template <typename Bits, int count>
 bool splitWithMasks(const char* block, size_t at, const ByteMasks& m, Text* fields,
                     size_t& length) {
     const Bits lf = bitsFrom<Bits>(m, kLf, at);
@@ -256,36 +258,32 @@ bool splitWithMasks(const char* block, size_t at, const ByteMasks& m, Text* fiel
         size_t to = e;
         if (n + 1 < count) {
             if (!commas) return false;  // too few fields
-            if (n < want) to = size_t(lowestBit(commas));
+            to = size_t(lowestBit(commas));
             commas &= commas - 1;
         }
-        if (n < want) {
-            const bool quoted = b[from] == '"';
-            fields[n] = {b + from + quoted, qsizetype(to - from) - 2 * quoted};
-        }
+        const bool quoted = b[from] == '"';
+        fields[n] = {b + from + quoted, qsizetype(to - from) - 2 * quoted};
         from = to + 1;
     }
     return !commas;  // else too many fields
 }
-// splitWithMasks for the given line of a record: its number of fields, and the fields the index
-// keeps (the ID, then the name, age and sex of line 1, the sire of line 2, the dam-sire of 3).
-// Lines whose LF lies within 64 bytes are split in 64 bits, which takes fewer instructions.
-template <int count, int want>
+// splitWithMasks for a line of count fields. Lines whose LF lies within 64 bytes are split in 64 bits, which takes fewer instructions.
+template <int count>
 inline bool splitLine(const char* block, size_t at, const ByteMasks& m, Text* fields,
                       size_t& length) {
 #if defined(__SIZEOF_INT128__)
     if (bitsFrom<quint64>(m, kLf, at))
-        return splitWithMasks<quint64, count, want>(block, at, m, fields, length);
-    return splitWithMasks<unsigned __int128, count, want>(block, at, m, fields, length);
+        return splitWithMasks<quint64, count>(block, at, m, fields, length);
+    return splitWithMasks<unsigned __int128, count>(block, at, m, fields, length);
 #else
-    return splitWithMasks<quint64, count, want>(block, at, m, fields, length);
+    return splitWithMasks<quint64, count>(block, at, m, fields, length);
 #endif
 }
 
 inline bool splitRecordLine(int lineOfRecord, const char* block, size_t at, const ByteMasks& m,
                             Text* fields, size_t& length) {
-    if (lineOfRecord == 0) return splitLine<4, 4>(block, at, m, fields, length);
-    return splitLine<5, 5>(block, at, m, fields, length);
+    if (lineOfRecord == 0) return splitLine<4>(block, at, m, fields, length);
+    return splitLine<5>(block, at, m, fields, length);
 }
 
 }  // namespace
@@ -301,8 +299,10 @@ void PlainRecordReader::open(const QString& path) {
     m_file.setFileName(path);
     m_pos = m_end = 0;
     m_eof = false;
-    // Unbuffered: the blocks go straight into the buffer, with no copy in between.
-    m_state = m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && refill()
+    // A folder, FIFO or device is left to the record reader, which names the problem (opening a
+    // FIFO would wait for a writer). Unbuffered: the blocks go straight into the buffer.
+    m_state = fileExists(path) && m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
+                      refill()
                   ? State::Reading
                   : State::Stopped;
 }

@@ -10,9 +10,7 @@ bool BreedingRecordReader::next(BreedingRecord& record) {
     try {
         readBreedingRecord(m_reader, record);
     } catch (const FileError& e) {
-        throw FileError(e.path(), e.line(),
-                        e.problem() +
-                            QStringLiteral(" (in the record that begins on line %1)").arg(m_recordLine));
+        throw inRecordAt(e, m_recordLine);
     }
     return true;
 }

@@ -18,7 +18,6 @@ public:
 
     // The 1-based line on which the record last read by next() began.
     qint64 recordLine() const { return m_recordLine; }
-    const QString& path() const { return m_reader.path(); }
 
 private:
     FieldReader m_reader;

@@ -8,7 +8,6 @@
 
 class QLabel;
 class QLineEdit;
-class QModelIndex;
 class QTableView;
 class FindModel;
 

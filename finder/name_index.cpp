@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kChunks = 9;
-
 // Texts are copied and folded in pieces of this many bytes: most take one.
 constexpr qsizetype kCopied = PlainRecordReader::kReadableAfterText;
 

@@ -261,10 +261,7 @@ private:
             try {
                 readRecord(reader);
             } catch (const FileError& e) {
-                throw FileError(
-                    e.path(), e.line(),
-                    e.problem() +
-                        QStringLiteral(" (in the record that begins on line %1)").arg(recordLine));
+                throw inRecordAt(e, recordLine);
             }
         }
     }
@@ -368,7 +365,7 @@ Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
 
 QStringList chunkFiles(const DataPaths& paths) {
     QStringList files;
-    for (int k = 0; k <= 8; ++k) files << paths.chunkFile(k);
+    for (int k = 0; k < kChunks; ++k) files << paths.chunkFile(k);
     return files;
 }
 

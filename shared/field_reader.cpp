@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "shared/bit_count.h"
 #include "shared/file_error.h"
 #include "shared/text_files.h"
 
@@ -27,14 +28,6 @@ constexpr std::array<bool, 256> makeStops() {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Without a popcnt instruction to rely on, the compiler would call a library routine.
-inline int bitCount(quint64 x) {
-    x = x - ((x >> 1) & 0x5555555555555555ULL);
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
-
 #if defined(__SSE2__) && defined(__SIZEOF_INT128__) && Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 #define QUORVANE_LINE_MASKS 1
 // One bit per byte of up to 128 bytes.
@@ -48,7 +41,7 @@ bool bitAt(M m, int bit) {
     return static_cast<bool>((m >> bit) & 1);
 }
 inline int bitCount(Mask m) {
-    return bitCount(static_cast<quint64>(m)) + bitCount(static_cast<quint64>(m >> 64));
+    return ::bitCount(static_cast<quint64>(m)) + ::bitCount(static_cast<quint64>(m >> 64));
 }
 inline int lowestBit(quint64 m) { return std::countr_zero(m); }
 
