@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
-#include <cmath>
 
 // The exact figures are quotients of whole numbers, each rounded once to the nearest double, and a
 // bound is a decimal rounded once to the nearest double; equal rationals give equal doubles, so a

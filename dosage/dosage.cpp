@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kWeights[7] = {4, 2, 2, 1, 1, 1, 1};
-
 const QString kNoFigure = QStringLiteral("   -- ");
 
 // Speed and Stamina: two spaces below 10, one from 10 up, ".0" after a whole number of one
@@ -72,7 +70,7 @@ DosageGrid dosageGrid(const ChefTable& table, const AncestorNames& chartTexts) {
         const ChefRow& chef = table[static_cast<std::size_t>(row)];
         for (int c = 0; c < 5; ++c) {
             const qint32 points = chef.points[c];
-            if (points > 0) grid[5 * k + c] = QString::number(points * kWeights[k]);
+            if (points > 0) grid[5 * k + c] = QString::number(points * kAncestorWeights[k]);
         }
     }
     return grid;

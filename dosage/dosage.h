@@ -21,7 +21,11 @@ QString searchName(const QString& chartText);
 // The first row whose name equals name exactly, or -1.
 int findChef(const ChefTable& table, const QString& name);
 
-// The weighted points (4, 2, 2, 1, 1, 1, 1) of each ancestor found in the table; cells whose
+// The weight of each ancestor's points, in chart order: the sire's count four times, the next
+// two generations' sire-line ancestors twice and once.
+inline constexpr int kAncestorWeights[7] = {4, 2, 2, 1, 1, 1, 1};
+
+// The weighted points (kAncestorWeights) of each ancestor found in the table; cells whose
 // points are 0 or less stay empty.
 DosageGrid dosageGrid(const ChefTable& table, const AncestorNames& chartTexts);
 

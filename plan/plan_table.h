@@ -54,7 +54,6 @@ public:
 
     void setPlan(Plan plan, BookLimits books);
     const Plan& plan() const { return m_plan; }
-    const BookLimits& books() const { return m_books; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

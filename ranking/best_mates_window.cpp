@@ -414,9 +414,13 @@ void BestMatesWindow::applyFilter() {
                                                                            : 0);
     }
     m_bandError = bandError(filter.band);
-    QSettings settings;
-    settings.setValue(kBandKey, bandSpec(filter.band));
-    settings.setValue(kNoCloseDuplicatesKey, filter.noCloseDuplicates);
+    // Typing in the name box changes neither: the settings file is written only when they change.
+    const RankingFilter& shown = m_model->filter();
+    if (!(shown.band == filter.band) || shown.noCloseDuplicates != filter.noCloseDuplicates) {
+        QSettings settings;
+        settings.setValue(kBandKey, bandSpec(filter.band));
+        settings.setValue(kNoCloseDuplicatesKey, filter.noCloseDuplicates);
+    }
     m_plot->setBand(filter.band);
     m_model->setFilter(std::move(filter));
 }

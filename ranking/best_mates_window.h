@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "dosage/chef_table.h"

@@ -26,7 +26,6 @@ public:
     void setSelected(int index);
     int selected() const { return m_selected; }
     void setBand(const Band& band);
-    const Band& band() const { return m_band; }
     // The shaded part of the plot, in widget pixels; empty when the band is open on every side.
     QRectF bandArea() const;
 

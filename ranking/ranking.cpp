@@ -7,12 +7,9 @@
 #include "breeding/plain_records.h"
 #include "breeding/record_reader.h"
 #include "ranking/interned_names.h"
-#include "shared/field_reader.h"
 #include "shared/huge_pages.h"
 
 namespace {
-
-constexpr int kWeights[7] = {4, 2, 2, 1, 1, 1, 1};
 
 // A grid that holds the profile in the sire's row: dosageFigures reads the column sums only, so
 // it gives the figures of every grid with this profile.
@@ -99,7 +96,8 @@ void FoalCalculator::computeFromRows(RankingRow& row, const std::array<int, 7>& 
         if (chefRows[k] < 0) continue;
         const ChefRow& chef = m_table[static_cast<std::size_t>(chefRows[k])];
         for (std::size_t c = 0; c < 5; ++c)
-            if (chef.points[c] > 0) profile[c] += static_cast<qint64>(chef.points[c]) * kWeights[k];
+            if (chef.points[c] > 0)
+                profile[c] += static_cast<qint64>(chef.points[c]) * kAncestorWeights[k];
     }
     row.profile = profile;
     auto it = m_figures.find(profile);
@@ -222,7 +220,7 @@ struct SharedName {
 
 // The ranking of the mares of the breeding files: reads of each record only what a mare's row
 // needs. Plain files go through the plain record reader; a file that holds anything else is read
-// again with the field reader, which reads every form and names the problems.
+// again with the record reader, which reads every form and names the problems.
 class MareRanker {
 public:
     MareRanker(const ChefTable& table, const SireListRecord& stallion, Ranking& ranking)
@@ -254,43 +252,16 @@ public:
     }
 
 private:
+    // A file the plain reader leaves: every record through the record reader, which reads every
+    // form and names the problems.
     void rankFileFully(const QString& path) {
-        FieldReader reader(path);
-        while (!reader.atEnd()) {
-            const qint64 recordLine = reader.line();
-            try {
-                readRecord(reader);
-            } catch (const FileError& e) {
-                throw inRecordAt(e, recordLine);
-            }
+        BreedingRecordReader reader(path);
+        BreedingRecord r;
+        while (reader.next(r)) {
+            if (!isFemale(r.sex)) continue;
+            addRow(r.id, r.name, shared(r.age).text, r.sex == m_mare, shared(r.sire),
+                   shared(r.siresSire), shared(r.damSire));
         }
-    }
-
-    // The four lines of a record as readRest reads them: ID, name, age, sex; ID, sire, sire's
-    // sire, sire's dam-sire, sire's sire's sire; ID, dam-sire, dam-sire's sire, two more; ID,
-    // dam's dam-sire, three more.
-    void readRecord(FieldReader& reader) {
-        const qint32 id = reader.readInt32();
-        QString name = reader.readText();
-        const QString age = reader.readText();
-        const QString sex = reader.readText();
-        if (!isFemale(sex)) {
-            for (int line = 2; line <= 4; ++line) {
-                reader.readInt32();
-                reader.skipFields(4);
-            }
-            return;
-        }
-        reader.readInt32();
-        const SharedName sire = shared(reader.readText());
-        const SharedName siresSire = shared(reader.readText());
-        reader.skipFields(2);
-        reader.readInt32();
-        const SharedName damSire = shared(reader.readText());
-        reader.skipFields(3);
-        reader.readInt32();
-        reader.skipFields(4);
-        addRow(id, std::move(name), shared(age).text, sex == m_mare, sire, siresSire, damSire);
     }
 
     void addRow(qint32 id, QString name, const QString& age, bool mare, const SharedName& sire,

@@ -1,7 +1,7 @@
 #include "ranking/ranking_model.h"
 
 RankingModel::RankingModel(CandidateKind kind, QObject* parent)
-    : QAbstractTableModel(parent), m_kind(kind), m_columns(rankingColumns(kind)) {}
+    : QAbstractTableModel(parent), m_columns(rankingColumns(kind)) {}
 
 void RankingModel::setRows(std::vector<RankingRow> rows) {
     beginResetModel();

@@ -25,10 +25,7 @@ public:
                         int role = Qt::DisplayRole) const override;
     // column -1 is the candidates' own order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    int sortColumn() const { return m_sortColumn; }
-    Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
-    CandidateKind kind() const { return m_kind; }
     const std::vector<RankColumn>& columns() const { return m_columns; }
     const std::vector<RankingRow>& rows() const { return m_rows; }
     // The indices into rows() of the rows shown, top to bottom.
@@ -45,7 +42,6 @@ public:
 private:
     void arrange();
 
-    CandidateKind m_kind;
     std::vector<RankColumn> m_columns;
     std::vector<RankingRow> m_rows;
     std::vector<int> m_shown;
