@@ -4,6 +4,7 @@
 #include "breeding/record_reader.h"
 #include "cli/mode.h"
 #include "mating/name_rule.h"
+#include "shared/box_chars.h"
 
 std::optional<BreedingRecord> findHorseInBreedingFile(const QString& breedingFile, qint32 id) {
     const int chunk = chunkNumber(id);
@@ -25,6 +26,14 @@ PedigreeView horseView(const ChefTable& table, const BreedingRecord& record) {
     return view;
 }
 
+PedigreeView foalView(const ChefTable& table, const RankingRow& row) {
+    PedigreeView view;
+    view.ancestors = row.line;
+    view.grid = dosageGrid(table, row.line);
+    view.figures = shownFigures(row.figures);
+    return view;
+}
+
 qint32 idArgument(const QString& text) {
     bool ok = false;
     const qint32 id = text.toInt(&ok);
@@ -37,10 +46,8 @@ qint32 idArgument(const QString& text) {
 
 QString nameArgument(const QString& typed) {
     QString name;
-    for (QChar c : typed) {
-        if (c == u'\n') continue;
-        name += (c == u'\t' || c == u'\r') ? QChar(u' ') : c.toUpper();
-    }
+    for (QChar c : typed)
+        if (const std::optional<QChar> kept = nameBoxCharRule(c)) name += kept->toUpper();
     while (name.startsWith(u' ')) name.remove(0, 1);
     while (name.endsWith(u' ')) name.chop(1);
     if (isNameText(name)) return name;

@@ -1,7 +1,6 @@
 // The modes of the breeding plan: plan (one stallion for each of my mares) and grid (every mare
 // with every stallion), on the plan core.
 
-#include "breeding/record_reader.h"
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
@@ -132,13 +131,9 @@ CommandLineMode gridMode() {
                                ancestorKeys() + figureHeadings());
             for (const BreedingRecord& mare : mares)
                 for (const RankingRow& row : rankStallions(table, sires, mare)) {
-                    PedigreeView view;
-                    view.ancestors = row.line;
-                    view.grid = dosageGrid(table, row.line);
-                    view.figures = shownFigures(row.figures);
                     run.out << csvLine(QStringList{QString::number(mare.id), row.name} +
                                        QStringList(row.line.begin(), row.line.end()) +
-                                       figureColumns(view));
+                                       figureColumns(foalView(table, row)));
                 }
             return int(kShown);
         }};

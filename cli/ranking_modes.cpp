@@ -10,15 +10,6 @@
 
 namespace {
 
-// A ranking row as the main window would show its foal (a row keeps no grid: it is made here).
-PedigreeView viewOf(const ChefTable& table, const RankingRow& row) {
-    PedigreeView view;
-    view.ancestors = row.line;
-    view.grid = dosageGrid(table, row.line);
-    view.figures = shownFigures(row.figures);
-    return view;
-}
-
 // Writes the rows in their order: CSV with the given leading columns, or a table for people
 // with the ranking window's headings (its last column the duplicates).
 void writeRows(const ModeRun& run, const ChefTable& table, CandidateKind kind,
@@ -27,7 +18,7 @@ void writeRows(const ModeRun& run, const ChefTable& table, CandidateKind kind,
     if (run.parser.isSet(csvOption())) {
         run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings());
         for (const RankingRow& row : rows) {
-            const PedigreeView view = viewOf(table, row);
+            const PedigreeView view = foalView(table, row);
             QStringList ancestors(view.ancestors.begin(), view.ancestors.end());
             run.out << csvLine(leading(row) + ancestors + figureColumns(view));
         }

@@ -43,16 +43,15 @@ QString rangeCaption(const QString& figure, const BandRange& range) {
 QString rangeError(const QString& figure, const BandRange& range) {
     if (range.lo && range.hi && *range.lo > *range.hi)
         return QStringLiteral("%1: the lower end %2 is above the upper end %3")
-            .arg(figure, QString::number(*range.lo, 'f', QLocale::FloatingPointShortest),
-                 QString::number(*range.hi, 'f', QLocale::FloatingPointShortest));
+            .arg(figure, bandEndText(range.lo), bandEndText(range.hi));
     return QString();
 }
 
-QString numberSpec(const std::optional<double>& value) {
-    return value ? QString::number(*value, 'f', QLocale::FloatingPointShortest) : QString();
-}
-
 }  // namespace
+
+QString bandEndText(const std::optional<double>& end) {
+    return end ? QString::number(*end, 'f', QLocale::FloatingPointShortest) : QString();
+}
 
 QString bandCaption(const Band& band) {
     if (band == classicBand()) return QStringLiteral("Classic: DI 4.00 or less");
@@ -118,8 +117,8 @@ QString bandSpec(const Band& band) {
     if (band == dualQualifierBand()) return QStringLiteral("dual");
     QStringList parts;
     if (!band.di.isOpen())
-        parts << QStringLiteral("DI:%1-%2").arg(numberSpec(band.di.lo), numberSpec(band.di.hi));
+        parts << QStringLiteral("DI:%1-%2").arg(bandEndText(band.di.lo), bandEndText(band.di.hi));
     if (!band.cd.isOpen())
-        parts << QStringLiteral("CD:%1-%2").arg(numberSpec(band.cd.lo), numberSpec(band.cd.hi));
+        parts << QStringLiteral("CD:%1-%2").arg(bandEndText(band.cd.lo), bandEndText(band.cd.hi));
     return parts.isEmpty() ? QStringLiteral("DI:-") : parts.join(QLatin1Char(','));
 }

@@ -35,6 +35,10 @@ Band dualQualifierBand();
 // "CD 1.25 or less", "Any figures" for one open on every side.
 QString bandCaption(const Band& band);
 
+// The text of an end of a band as its box and the settings write it: as short as the number
+// allows ("4", "1.25"); empty for an open end.
+QString bandEndText(const std::optional<double>& end);
+
 // Why the band cannot be used ("DI: the lower end 4.5 is above the upper end 4"), or empty.
 QString bandError(const Band& band);
 

@@ -14,14 +14,9 @@ RankColumn figureColumn(PlanColumn column) {
                                    (static_cast<int>(column) - static_cast<int>(PlanColumn::B)));
 }
 
-QString joined(const std::vector<QStringList>& lines, QChar sep, const QString& end,
-               QString (*field)(const QString&)) {
+QString joined(const std::vector<QStringList>& lines, QString (*line)(const QStringList&)) {
     QString text;
-    for (const QStringList& line : lines) {
-        QStringList fields;
-        for (const QString& f : line) fields << field(f);
-        text += fields.join(sep) + end;
-    }
+    for (const QStringList& fields : lines) text += line(fields);
     return text;
 }
 
@@ -116,11 +111,11 @@ QStringList planCsvFields(const PlanRow& row) {
 }
 
 QString csvLines(const std::vector<QStringList>& lines) {
-    return joined(lines, u',', QStringLiteral("\r\n"), csvField);
+    return joined(lines, csvLine);
 }
 
 QString tsvLines(const std::vector<QStringList>& lines) {
-    return joined(lines, u'\t', QStringLiteral("\n"), tsvField);
+    return joined(lines, tsvLine);
 }
 
 PlanModel::PlanModel(QObject* parent) : QAbstractTableModel(parent) {}

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -34,10 +33,6 @@ namespace {
 
 const char* const kRangeNames[4] = {"diFrom", "diTo", "cdFrom", "cdTo"};
 const char* const kRangeCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};
-
-QString boundBoxText(const std::optional<double>& value) {
-    return value ? QString::number(*value, 'f', QLocale::FloatingPointShortest) : QString();
-}
 
 }  // namespace
 
@@ -304,10 +299,10 @@ void PlanWindow::bandBox_Activated(int index) {
 }
 
 void PlanWindow::showBand(const Band& band) {
-    m_range[0]->setText(boundBoxText(band.di.lo));
-    m_range[1]->setText(boundBoxText(band.di.hi));
-    m_range[2]->setText(boundBoxText(band.cd.lo));
-    m_range[3]->setText(boundBoxText(band.cd.hi));
+    m_range[0]->setText(bandEndText(band.di.lo));
+    m_range[1]->setText(bandEndText(band.di.hi));
+    m_range[2]->setText(bandEndText(band.cd.lo));
+    m_range[3]->setText(bandEndText(band.cd.hi));
     rangeBox_Change();
 }
 

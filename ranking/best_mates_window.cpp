@@ -42,11 +42,6 @@ std::optional<double> boundOf(const QLineEdit* box) {
 const QString kBandKey = QStringLiteral("ranking/band");
 const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
 
-// The text of a band's end in its box: as short as the number allows ("4", "1.25").
-QString endText(const std::optional<double>& end) {
-    return end ? QString::number(*end, 'f', QLocale::FloatingPointShortest) : QString();
-}
-
 QString horseText(const BreedingRecord& horse) {
     return QStringLiteral("%1 %2, %3yo %4").arg(horse.id).arg(horse.name, horse.age, horse.sex);
 }
@@ -432,10 +427,10 @@ void BestMatesWindow::bandChoice_Activated(int index) {
 
 void BestMatesWindow::setBandBoxes(const Band& band) {
     m_settingBand = true;
-    m_filter[0]->setText(endText(band.di.lo));
-    m_filter[1]->setText(endText(band.di.hi));
-    m_filter[2]->setText(endText(band.cd.lo));
-    m_filter[3]->setText(endText(band.cd.hi));
+    m_filter[0]->setText(bandEndText(band.di.lo));
+    m_filter[1]->setText(bandEndText(band.di.hi));
+    m_filter[2]->setText(bandEndText(band.cd.lo));
+    m_filter[3]->setText(bandEndText(band.cd.hi));
     m_settingBand = false;
     applyFilter();
 }

@@ -28,22 +28,18 @@ const QString& textOf(const RankingRow& row, RankColumn column) {
     return kNone;
 }
 
-template <class Field>
+// A heading line, then the rows at indices, each line as line() writes it (csvLine, tsvLine).
 QString joinedText(const std::vector<RankingRow>& rows, const std::vector<int>& indices,
-                   const std::vector<RankColumn>& columns, QChar separator, const QString& lineEnd,
-                   Field field) {
-    QString text;
-    auto addLine = [&](auto cell) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (c > 0) text += separator;
-            text += field(cell(columns[c]));
-        }
-        text += lineEnd;
-    };
-    addLine([](RankColumn column) { return columnHeading(column); });
+                   const std::vector<RankColumn>& columns,
+                   QString (*line)(const QStringList&)) {
+    QStringList headings;
+    for (RankColumn column : columns) headings << columnHeading(column);
+    QString text = line(headings);
     for (int i : indices) {
         const RankingRow& row = rows[static_cast<std::size_t>(i)];
-        addLine([&row](RankColumn column) { return cellText(row, column); });
+        QStringList cells;
+        for (RankColumn column : columns) cells << cellText(row, column);
+        text += line(cells);
     }
     return text;
 }
@@ -184,12 +180,12 @@ std::vector<int> arrangeRows(const std::vector<RankingRow>& rows, const RankingF
 
 QString csvText(const std::vector<RankingRow>& rows, const std::vector<int>& indices,
                 const std::vector<RankColumn>& columns) {
-    return joinedText(rows, indices, columns, u',', QStringLiteral("\r\n"), csvField);
+    return joinedText(rows, indices, columns, csvLine);
 }
 
 QString tsvText(const std::vector<RankingRow>& rows, const std::vector<int>& indices,
                 const std::vector<RankColumn>& columns) {
-    return joinedText(rows, indices, columns, u'\t', QStringLiteral("\n"), tsvField);
+    return joinedText(rows, indices, columns, tsvLine);
 }
 
 void writeTextFile(const QString& path, const QString& text) {

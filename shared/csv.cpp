@@ -21,3 +21,9 @@ QString tsvField(const QString& text) {
         if (ch == u'\t' || ch == u'\n' || ch == u'\r') ch = u' ';
     return field;
 }
+
+QString tsvLine(const QStringList& fields) {
+    QStringList cells;
+    for (const QString& field : fields) cells << tsvField(field);
+    return cells.join(u'\t') + u'\n';
+}

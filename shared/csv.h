@@ -15,3 +15,6 @@ QString csvLine(const QStringList& fields);
 // The field with tabs and line ends made spaces, so that it stays one cell of a tab-separated
 // line.
 QString tsvField(const QString& text);
+
+// One line of fields, each as tsvField gives it, separated by tabs and ended by LF.
+QString tsvLine(const QStringList& fields);

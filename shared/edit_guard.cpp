@@ -58,27 +58,3 @@ void EditGuard<Int>::change(TextBox& box, QString& lastGood) {
 
 template class EditGuard<qint16>;
 template class EditGuard<qint32>;
-
-std::optional<QChar> idBoxCharRule(QChar c) {
-    switch (c.unicode()) {
-        case 9:
-        case 10:
-        case 13:
-        case 32:
-            return std::nullopt;
-        default:
-            return c;
-    }
-}
-
-std::optional<QChar> nameBoxCharRule(QChar c) {
-    switch (c.unicode()) {
-        case 9:
-        case 13:
-            return QChar(u' ');
-        case 10:
-            return std::nullopt;
-        default:
-            return c;
-    }
-}

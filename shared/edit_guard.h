@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "shared/box_chars.h"
+
 class TextBox;
 
 // The change filter of a text box: cleans every change of its text with a character rule,
@@ -41,6 +43,3 @@ private:
     int m_runs = 0;
 };
 
-// Character rules of the two kinds of box.
-std::optional<QChar> idBoxCharRule(QChar c);    // tab, LF, CR and space dropped
-std::optional<QChar> nameBoxCharRule(QChar c);  // tab and CR become spaces, LF dropped
