@@ -3,10 +3,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include "breeding/plain_records.h"
 #include "breeding/record_reader.h"
 #include "ranking/interned_names.h"
+#include "ranking/text_block.h"
 #include "shared/huge_pages.h"
 
 namespace {
@@ -22,9 +25,11 @@ DosageGrid gridOfProfile(const Profile& profile) {
 
 }  // namespace
 
-FigureTexts::FigureTexts() {
-    static const auto kEmpty = std::make_shared<const DosageFigures>();
-    m_texts = kEmpty;
+FigureTexts::FigureTexts() = default;
+
+const DosageFigures& FigureTexts::empty() {
+    static const DosageFigures kEmpty;
+    return kEmpty;
 }
 
 FigureTexts::FigureTexts(DosageFigures texts)
@@ -154,7 +159,7 @@ public:
             if (slot.entry < 0) return nullptr;
             const Entry& e = m_entries[std::size_t(slot.entry)];
             if (slot.hash == hash && e.size == key.size &&
-                std::memcmp(m_keys.constData() + e.at, key.data, std::size_t(key.size)) == 0)
+                sameBytes(m_keys.constData() + e.at, key.data, key.size))
                 return &e.value;
         }
     }
@@ -163,7 +168,9 @@ public:
     const Value& insert(const Text& key, Value value) {
         if (2 * (m_entries.size() + 1) > m_slots.size()) grow();
         const qsizetype at = m_keys.size();
+        // Each key takes whole words, the last filled with zeros, so that it is read by words.
         m_keys.append(key.data, key.size);
+        m_keys.append(-key.size & 7, '\0');
         m_entries.push_back({at, key.size, hashOf(key), std::move(value)});
         place(m_entries.size() - 1);
         return m_entries.back().value;
@@ -179,6 +186,21 @@ private:
         quint64 hash;
         Value value;
     };
+
+    // Compared a word at a time: both may be read in words past size.
+    static bool sameBytes(const char* a, const char* b, qsizetype size) {
+        if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+            return std::memcmp(a, b, std::size_t(size)) == 0;
+        for (qsizetype i = 0; i < size; i += 8) {
+            quint64 x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            quint64 differ = x ^ y;
+            if (size - i < 8) differ &= (quint64(1) << (8 * (size - i))) - 1;
+            if (differ) return false;
+        }
+        return true;
+    }
 
     static quint64 hashOf(const Text& key) {
         constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15ull;
@@ -223,8 +245,10 @@ struct SharedName {
 // again with the record reader, which reads every form and names the problems.
 class MareRanker {
 public:
-    MareRanker(const ChefTable& table, const SireListRecord& stallion, Ranking& ranking)
-        : m_calculator(table), m_ranking(ranking) {
+    // bytes: about how many bytes of breeding data the ranker will read.
+    MareRanker(const ChefTable& table, const SireListRecord& stallion, Ranking& ranking,
+               qint64 bytes)
+        : m_calculator(table), m_ranking(ranking), m_names(bytes / 4) {
         const AncestorNames side = foalLine(stallion, DamSide{});
         for (std::size_t k : {0, 1, 3, 4}) {
             m_side[k] = internedName(side[k]);
@@ -238,12 +262,13 @@ public:
         const qint64 firstOrder = m_order;
         m_plain.open(path);
         PlainRecordReader::Record r;
+        static_assert(PlainRecordReader::kReadableAfterText >= TextBlock::kReadable);
         while (m_plain.next(r)) {
             const QByteArrayView sex = r.sex().view();
             const bool mare = sex == QByteArrayView("Mare");
             if (!mare && sex != QByteArrayView("Filly")) continue;
-            addRow(r.id, r.name().toString(), shared(r.age()).text, mare, shared(r.sire()),
-                   shared(r.siresSire()), shared(r.damSire()));
+            addRow(r.id, m_names.add(r.name().data, r.name().size), shared(r.age()).text, mare,
+                   shared(r.sire()), shared(r.siresSire()), shared(r.damSire()));
         }
         if (!m_plain.stopped()) return;
         m_ranking.rows.resize(firstRow);
@@ -259,23 +284,21 @@ private:
         BreedingRecord r;
         while (reader.next(r)) {
             if (!isFemale(r.sex)) continue;
-            addRow(r.id, r.name, shared(r.age).text, r.sex == m_mare, shared(r.sire),
+            addRow(r.id, std::move(r.name), shared(r.age).text, r.sex == m_mare, shared(r.sire),
                    shared(r.siresSire), shared(r.damSire));
         }
     }
 
     void addRow(qint32 id, QString name, const QString& age, bool mare, const SharedName& sire,
                 const SharedName& siresSire, const SharedName& damSire) {
-        RankingRow& row = m_ranking.rows.emplace_back();
-        row.order = m_order++;
-        row.id = id;
-        row.name = std::move(name);
-        row.age = age;
-        row.sex = mare ? m_mare : m_filly;
-        row.line = m_side;
-        row.line[2] = sire.text;
-        row.line[5] = siresSire.text;
-        row.line[6] = damSire.text;
+        // Made in place: the texts are copied, never assigned.
+        RankingRow& row = m_ranking.rows.emplace_back(RankingRow{
+            m_order++, id, std::move(name), age, mare ? m_mare : m_filly,
+            AncestorNames{m_side[0], m_side[1], sire.text, m_side[3], m_side[4], siresSire.text,
+                          damSire.text},
+            {},
+            {},
+            {}});
         m_chefRows[2] = sire.chefRow;
         m_chefRows[5] = siresSire.chefRow;
         m_chefRows[6] = damSire.chefRow;
@@ -286,9 +309,10 @@ private:
     // touching a reference count. A copy is returned: a reference into the hash would not
     // outlive the next insertion.
     SharedName shared(const QString& text) {
-        auto it = m_names.constFind(text);
-        if (it == m_names.constEnd())
-            it = m_names.insert(text, SharedName{internedName(text), m_calculator.chefRowOf(text)});
+        auto it = m_shared.constFind(text);
+        if (it == m_shared.constEnd())
+            it = m_shared.insert(text,
+                                 SharedName{internedName(text), m_calculator.chefRowOf(text)});
         return *it;
     }
     // The same by the bytes read; text may be read kReadableAfterText bytes past its end.
@@ -301,8 +325,9 @@ private:
     AncestorNames m_side;  // the stallion's side; the dam's slots empty
     Ranking& m_ranking;
     PlainRecordReader m_plain;
+    TextBlock m_names;  // the mares' names
     std::array<int, 7> m_chefRows{};
-    QHash<QString, SharedName> m_names;
+    QHash<QString, SharedName> m_shared;
     ByteKeyedTable<SharedName> m_bytes;
     const QString m_mare = QStringLiteral("Mare");
     const QString m_filly = QStringLiteral("Filly");
@@ -311,27 +336,99 @@ private:
 
 }  // namespace
 
-Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
-                  const QStringList& breedingFiles) {
-    Ranking ranking;
-    // Growing a vector of rows moves them and touches fresh memory again; a record of the export
-    // takes about 200 bytes, so this holds them all even when every horse is a mare (memory
-    // reserved and never written costs only address space).
-    qint64 bytes = 0;
-    for (const QString& path : breedingFiles) bytes += QFileInfo(path).size();
+namespace {
+
+// Big files are ranked side by side, a run of files to each processor: below this many bytes a
+// thread costs more than it saves.
+constexpr qint64 kSideBySideBytes = 1 << 20;
+
+// Rows for the mares of about this many bytes of breeding data: a record of the export takes
+// about 200 bytes, so this holds them all even when every horse is a mare (memory reserved and
+// never written costs only address space).
+void reserveRows(Ranking& ranking, qint64 bytes) {
     ranking.rows.reserve(static_cast<std::size_t>(bytes / 200));
     // Written once, megabytes at a time: in 4 KiB pages the page faults of the new memory cost
     // more than the ranking itself.
     adviseHugePages(ranking.rows.data(), ranking.rows.capacity() * sizeof(RankingRow));
-    MareRanker ranker(table, stallion, ranking);
-    for (const QString& path : breedingFiles) {
+}
+
+void rankFiles(const ChefTable& table, const SireListRecord& stallion, const QStringList& files,
+               qint64 bytes, Ranking& ranking) {
+    MareRanker ranker(table, stallion, ranking, bytes);
+    for (const QString& path : files) {
         try {
             ranker.rankFile(path);
         } catch (const FileError& e) {
             ranking.problems.push_back(e);
         }
     }
-    return ranking;
+}
+
+// A run of files ranked one after another, and their bytes.
+struct Run {
+    QStringList files;
+    qint64 bytes = 0;
+};
+
+// The files in runs of about equal bytes, at most count of them, each in the order given.
+std::vector<Run> runsOfFiles(const QStringList& files, std::size_t count) {
+    std::vector<qint64> bytes;
+    qint64 total = 0;
+    for (const QString& path : files) total += bytes.emplace_back(QFileInfo(path).size());
+    if (total < kSideBySideBytes) count = 1;
+    std::vector<Run> runs(1);
+    qint64 done = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        // A new run begins once the runs so far hold their share of the bytes.
+        if (!runs.back().files.isEmpty() && runs.size() < count &&
+            done >= total * static_cast<qint64>(runs.size()) / static_cast<qint64>(count))
+            runs.emplace_back();
+        runs.back().files << files[i];
+        runs.back().bytes += bytes[static_cast<std::size_t>(i)];
+        done += bytes[static_cast<std::size_t>(i)];
+    }
+    return runs;
+}
+
+}  // namespace
+
+Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
+                  const QStringList& breedingFiles) {
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::vector<Run> runs = runsOfFiles(breedingFiles, std::min<std::size_t>(processors, 4));
+
+    // The first run is ranked on this thread into the result, which has room for every run's
+    // rows; each other run on a thread of its own, then moved after it in file order.
+    std::vector<Ranking> parts(runs.size());
+    qint64 total = 0;
+    for (const Run& run : runs) total += run.bytes;
+    reserveRows(parts[0], total);
+    std::vector<std::exception_ptr> failures(runs.size());
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t r = 1; r < runs.size(); ++r)
+            threads.emplace_back([&, r] {
+                try {
+                    reserveRows(parts[r], runs[r].bytes);
+                    rankFiles(table, stallion, runs[r].files, runs[r].bytes, parts[r]);
+                } catch (...) {
+                    failures[r] = std::current_exception();
+                }
+            });
+        rankFiles(table, stallion, runs[0].files, runs[0].bytes, parts[0]);
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    Ranking& ranking = parts[0];
+    for (std::size_t r = 1; r < parts.size(); ++r) {
+        const auto before = static_cast<qint64>(ranking.rows.size());
+        for (RankingRow& row : parts[r].rows) row.order += before;
+        ranking.rows.insert(ranking.rows.end(), std::make_move_iterator(parts[r].rows.begin()),
+                            std::make_move_iterator(parts[r].rows.end()));
+        ranking.problems.insert(ranking.problems.end(), parts[r].problems.begin(),
+                                parts[r].problems.end());
+    }
+    return std::move(ranking);
 }
 
 QStringList chunkFiles(const DataPaths& paths) {

@@ -48,15 +48,20 @@ public:
     // The ten texts in order, as a DosageFigures takes them: figures = {"8", "6", ...}.
     FigureTexts(std::initializer_list<QString> texts);
 
-    const QString& operator[](std::size_t i) const { return (*m_texts)[i]; }
-    DosageFigures::const_iterator begin() const { return m_texts->begin(); }
-    DosageFigures::const_iterator end() const { return m_texts->end(); }
+    const QString& operator[](std::size_t i) const { return texts()[i]; }
+    DosageFigures::const_iterator begin() const { return texts().begin(); }
+    DosageFigures::const_iterator end() const { return texts().end(); }
     static constexpr std::size_t size() { return 10; }
     // Implicit, so that a row's figures go wherever a DosageFigures is read.
-    operator const DosageFigures&() const { return *m_texts; }
-    bool operator==(const FigureTexts& other) const { return *m_texts == *other.m_texts; }
+    operator const DosageFigures&() const { return texts(); }
+    bool operator==(const FigureTexts& other) const { return texts() == other.texts(); }
 
 private:
+    const DosageFigures& texts() const { return m_texts ? *m_texts : empty(); }
+    static const DosageFigures& empty();
+
+    // None for the ten empty texts: a default row holds no reference that rows made side by side
+    // on several threads would all count.
     std::shared_ptr<const DosageFigures> m_texts;
 };
 

@@ -1,5 +1,6 @@
 #include "ranking/ranking.h"
 #include "ranking/interned_names.h"
+#include "ranking/text_block.h"
 
 #include <gtest/gtest.h>
 
@@ -339,4 +340,72 @@ TEST(InternedName, KeepsEachNameOnceAndEqualToItsText) {
     EXPECT_EQ(again.constData(), kept.constData());
     EXPECT_EQ(internedName(QString()), QString());
     EXPECT_NE(internedName(QStringLiteral("OTHER")).constData(), kept.constData());
+}
+
+// Texts of a block read as the Latin-1 they came from, outlive the block object, and a changed
+// text leaves its neighbours as they were; a full block hands out ordinary copies.
+TEST(TextBlock, GivesEachTextAsItsLatin1AndKeepsThemApart) {
+    // Readable past each text's end, as the plain record reader's fields are.
+    const QByteArray source = QByteArray("SHORT") + QByteArray(40, '\0') +
+                              QByteArray("A NAME LONGER THAN SIXTEEN BYTES \xC9T\xC9") +
+                              QByteArray(40, 'x');
+    std::vector<QString> texts;
+    {
+        TextBlock block(50);
+        texts.push_back(block.add(source.constData(), 5));
+        texts.push_back(block.add(source.constData() + 45, 36));
+        texts.push_back(block.add(source.constData(), 0));
+        texts.push_back(block.add(source.constData(), 5));  // 41 + 5 > 50: a copy
+    }
+    EXPECT_EQ(texts[0], QStringLiteral("SHORT"));
+    EXPECT_EQ(texts[1], QStringLiteral("A NAME LONGER THAN SIXTEEN BYTES ÉTÉ"));
+    EXPECT_TRUE(texts[2].isEmpty());
+    EXPECT_EQ(texts[3], QStringLiteral("SHORT"));
+    texts[0] += QStringLiteral(" AND MORE");
+    texts[1].replace(0, 1, QStringLiteral("B"));
+    EXPECT_EQ(texts[0], QStringLiteral("SHORT AND MORE"));
+    EXPECT_EQ(texts[1], QStringLiteral("B NAME LONGER THAN SIXTEEN BYTES ÉTÉ"));
+}
+
+// Files big enough to be ranked side by side give the rows and problems of a ranking one file
+// after another: file order, orders counted across files, each bad file named with its line.
+TEST(RankMares, BigFilesRankedSideBySideKeepFileOrder) {
+    QTemporaryDir dir;
+    QStringList files;
+    qint64 bytesInAll = 0;
+    std::vector<qint32> expectedIds;
+    QByteArray bytes;
+    for (int f = 0; f < 4; ++f) {
+        bytes.clear();
+        // About 400 KB a file: together past what is ranked on one thread.
+        for (int n = 1; n <= 2500; ++n) {
+            const qint32 id = f * 10000 + n;
+            bytes += horseLines(id, n % 2 ? "Mare" : "Colt", exampleNames()[n % 6],
+                                exampleNames()[(n / 6) % 6]);
+            // Files 1 and 3 turn bad after their 1,000th horse.
+            if ((f == 1 || f == 3) && n == 1000) bytes += "X,BAD\r\n";
+            if (n % 2 && !((f == 1 || f == 3) && n > 1000)) expectedIds.push_back(id);
+        }
+        files << dir.filePath(QStringLiteral("file%1").arg(f));
+        writeFile(files.back(), bytes);
+        bytesInAll += bytes.size();
+    }
+    ASSERT_GT(bytesInAll, 1 << 20);
+    const SireListRecord stallion{QStringLiteral("DELTA"), QStringLiteral("ECHO"), {}, {}};
+    const Ranking ranking = rankMares(exampleTable(), stallion, files);
+    std::vector<qint32> ids;
+    for (const RankingRow& row : ranking.rows) {
+        EXPECT_EQ(row.order, static_cast<qint64>(ids.size()));
+        ids.push_back(row.id);
+    }
+    EXPECT_EQ(ids, expectedIds);
+    ASSERT_EQ(ranking.problems.size(), 2u);
+    EXPECT_EQ(ranking.problems[0].path(), files[1]);
+    EXPECT_EQ(ranking.problems[0].line(), 4001);
+    EXPECT_EQ(ranking.problems[1].path(), files[3]);
+    const RankingRow& last = ranking.rows.back();
+    RankingRow expected;
+    expected.line = last.line;
+    computeFigures(exampleTable(), expected);
+    expectSameFigures(last, expected, "the last mare");
 }
