@@ -3,14 +3,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <thread>
 
 #include "breeding/plain_records.h"
 #include "breeding/record_reader.h"
 #include "ranking/interned_names.h"
 #include "ranking/text_block.h"
 #include "shared/huge_pages.h"
+#include "shared/side_by_side.h"
 
 namespace {
 
@@ -338,10 +337,6 @@ private:
 
 namespace {
 
-// Big files are ranked side by side, a run of files to each processor: below this many bytes a
-// thread costs more than it saves.
-constexpr qint64 kSideBySideBytes = 1 << 20;
-
 // Rows for the mares of about this many bytes of breeding data: a record of the export takes
 // about 200 bytes, so this holds them all even when every horse is a mare (memory reserved and
 // never written costs only address space).
@@ -364,61 +359,21 @@ void rankFiles(const ChefTable& table, const SireListRecord& stallion, const QSt
     }
 }
 
-// A run of files ranked one after another, and their bytes.
-struct Run {
-    QStringList files;
-    qint64 bytes = 0;
-};
-
-// The files in runs of about equal bytes, at most count of them, each in the order given.
-std::vector<Run> runsOfFiles(const QStringList& files, std::size_t count) {
-    std::vector<qint64> bytes;
-    qint64 total = 0;
-    for (const QString& path : files) total += bytes.emplace_back(QFileInfo(path).size());
-    if (total < kSideBySideBytes) count = 1;
-    std::vector<Run> runs(1);
-    qint64 done = 0;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        // A new run begins once the runs so far hold their share of the bytes.
-        if (!runs.back().files.isEmpty() && runs.size() < count &&
-            done >= total * static_cast<qint64>(runs.size()) / static_cast<qint64>(count))
-            runs.emplace_back();
-        runs.back().files << files[i];
-        runs.back().bytes += bytes[static_cast<std::size_t>(i)];
-        done += bytes[static_cast<std::size_t>(i)];
-    }
-    return runs;
-}
-
 }  // namespace
 
 Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
                   const QStringList& breedingFiles) {
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    const std::vector<Run> runs = runsOfFiles(breedingFiles, std::min<std::size_t>(processors, 4));
-
-    // The first run is ranked on this thread into the result, which has room for every run's
-    // rows; each other run on a thread of its own, then moved after it in file order.
+    const std::vector<FileRun> runs = sideBySideRuns(breedingFiles);
+    // The first run is ranked into the result, which has room for every run's rows; the others
+    // are moved after it in file order.
     std::vector<Ranking> parts(runs.size());
     qint64 total = 0;
-    for (const Run& run : runs) total += run.bytes;
+    for (const FileRun& run : runs) total += run.bytes;
     reserveRows(parts[0], total);
-    std::vector<std::exception_ptr> failures(runs.size());
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t r = 1; r < runs.size(); ++r)
-            threads.emplace_back([&, r] {
-                try {
-                    reserveRows(parts[r], runs[r].bytes);
-                    rankFiles(table, stallion, runs[r].files, runs[r].bytes, parts[r]);
-                } catch (...) {
-                    failures[r] = std::current_exception();
-                }
-            });
-        rankFiles(table, stallion, runs[0].files, runs[0].bytes, parts[0]);
-    }
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
+    workSideBySide(runs.size(), [&](std::size_t r) {
+        if (r > 0) reserveRows(parts[r], runs[r].bytes);
+        rankFiles(table, stallion, runs[r].files, runs[r].bytes, parts[r]);
+    });
     Ranking& ranking = parts[0];
     for (std::size_t r = 1; r < parts.size(); ++r) {
         const auto before = static_cast<qint64>(ranking.rows.size());

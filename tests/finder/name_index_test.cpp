@@ -293,3 +293,34 @@ TEST(NameIndex, AgreesWithAPlainScan) {
         EXPECT_EQ(index.matching(text), expected) << text.toStdString();
     }
 }
+
+// Chunk files of a megabyte and more are read side by side, a run of them on each thread: the
+// index reads as one, in file order, and the first bad file in order is the one named.
+TEST(NameIndex, ReadsBigChunksSideBySideAsOneIndex) {
+    std::vector<QByteArray> files(9);
+    QStringList names;
+    for (int k : {0, 3, 4, 8}) {
+        for (int i = 1; files[size_t(k)].size() < 400 * 1024; ++i) {
+            const QByteArray name = "HORSE " + QByteArray::number(k) + "-" + QByteArray::number(i);
+            files[size_t(k)] += record(QByteArray::number(k * 10000 + i), name);
+            names << QString::fromLatin1(name);
+        }
+    }
+    const Chunks chunks(files);
+    const NameIndex index = NameIndex::read(chunks.paths);
+    EXPECT_EQ(entries(index), readerEntries(chunks.paths));
+    ASSERT_EQ(index.size(), names.size());
+    // Matches in every file, in file order.
+    std::vector<qsizetype> expected;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].contains(QStringLiteral("-17"))) expected.push_back(i);
+    EXPECT_EQ(index.matching(QStringLiteral("-17")), expected);
+    EXPECT_EQ(index.text(expected.back(), NameIndex::kName).left(8), QStringLiteral("HORSE 8-"));
+    EXPECT_TRUE(index.reachable(index.size() - 1));
+
+    files[8] += "BAD\r\n";
+    files[3] += "BAD\r\n";
+    const Chunks bad(files);
+    const FileError e = thrownFileError([&] { NameIndex::read(bad.paths); });
+    EXPECT_EQ(e.path(), bad.paths.chunkFile(3));
+}
