@@ -33,7 +33,7 @@ struct DemoData {
     std::vector<SireListRecord> sireList;  // the demo list repeated up to 2,000 stallions
     BreedingRecord mare;                   // the first mare of the file
     SireListRecord stallion;               // the first stallion of the list
-    std::vector<RankingRow> manyRows;      // 50,000 rows for the sort
+    RankingRows manyRows;      // 50,000 rows for the sort
 
     DemoData() {
         // The generator is built beside the bench folder.
@@ -85,7 +85,7 @@ void BM_BestMates2000StallionsRowByRow(benchmark::State& state) {
     const DemoData& d = demo();
     const DamSide dam = damSideOf(d.mare);
     for (auto _ : state) {
-        std::vector<RankingRow> rows(d.sireList.size());
+        RankingRows rows(d.sireList.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             rows[i].line = foalLine(d.sireList[i], dam);
             computeFigures(d.chef, rows[i]);

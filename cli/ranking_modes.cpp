@@ -13,7 +13,7 @@ namespace {
 // Writes the rows in their order: CSV with the given leading columns, or a table for people
 // with the ranking window's headings (its last column the duplicates).
 void writeRows(const ModeRun& run, const ChefTable& table, CandidateKind kind,
-               const std::vector<RankingRow>& rows, const QStringList& leadingHeadings,
+               const RankingRows& rows, const QStringList& leadingHeadings,
                const std::function<QStringList(const RankingRow&)>& leading) {
     if (run.parser.isSet(csvOption())) {
         run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings());
@@ -55,7 +55,7 @@ CommandLineMode bestMatesMode() {
                         << run.paths.breedingFile() << '\n';
                 return int(kNothingFound);
             }
-            const std::vector<RankingRow> rows =
+            const RankingRows rows =
                 rankStallions(table, readSireList(run.paths.sireListFile()), *mare);
             if (rows.empty()) {
                 run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';

@@ -86,7 +86,7 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
     std::vector<std::vector<Choice>> choices(mares.size());
     std::vector<Prospects> prospects(mares.size());
     for (size_t m = 0; m < mares.size(); ++m) {
-        std::vector<RankingRow> foals = rankStallions(table, stallions, mares[m]);
+        RankingRows foals = rankStallions(table, stallions, mares[m]);
         for (size_t s = 0; s < stallions.size(); ++s) {
             const RankingRow& foal = foals[s];
             if (!foal.exact.cd || !request.band.contains(foal.exact)) continue;

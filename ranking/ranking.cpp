@@ -114,12 +114,12 @@ void FoalCalculator::computeFromRows(RankingRow& row, const std::array<int, 7>& 
     row.exact = it->second.exact;
 }
 
-std::vector<RankingRow> rankStallions(const ChefTable& table,
+RankingRows rankStallions(const ChefTable& table,
                                       const std::vector<SireListRecord>& stallions,
                                       const BreedingRecord& mare) {
     const DamSide dam = damSideOf(mare);
     FoalCalculator calculator(table);
-    std::vector<RankingRow> rows(stallions.size());
+    RankingRows rows(stallions.size());
     for (std::size_t i = 0; i < stallions.size(); ++i) {
         RankingRow& row = rows[i];
         row.order = static_cast<qint64>(i);
@@ -342,9 +342,6 @@ namespace {
 // never written costs only address space).
 void reserveRows(Ranking& ranking, qint64 bytes) {
     ranking.rows.reserve(static_cast<std::size_t>(bytes / 200));
-    // Written once, megabytes at a time: in 4 KiB pages the page faults of the new memory cost
-    // more than the ranking itself.
-    adviseHugePages(ranking.rows.data(), ranking.rows.capacity() * sizeof(RankingRow));
 }
 
 void rankFiles(const ChefTable& table, const SireListRecord& stallion, const QStringList& files,

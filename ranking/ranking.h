@@ -16,6 +16,7 @@
 #include "mating/sire_list.h"
 #include "shared/data_paths.h"
 #include "shared/file_error.h"
+#include "shared/huge_pages.h"
 
 // Who the candidates of a ranking are: the stallions of the sire list (for one mare) or the mares
 // and fillies of the breeding data (for one stallion).
@@ -79,6 +80,9 @@ struct RankingRow {
     ExactFigures exact;
 };
 
+// Rows of a ranking; a ranking of every mare of the breeding data takes many megabytes.
+using RankingRows = std::vector<RankingRow, HugePageAllocator<RankingRow>>;
+
 // The row-by-row computation: figures, profile and exact figures of row.line by the same
 // functions as the main window (dosageGrid, dosageFigures, profileOf, exactFigures).
 void computeFigures(const ChefTable& table, RankingRow& row);
@@ -119,13 +123,13 @@ private:
 
 // What a ranking could read, and what it could not: each problem names the file and the line.
 struct Ranking {
-    std::vector<RankingRow> rows;
+    RankingRows rows;
     std::vector<FileError> problems;
 };
 
 // Every stallion of the sire list as a mate for the mare, in list order (a stallion listed twice
 // gives two rows).
-std::vector<RankingRow> rankStallions(const ChefTable& table,
+RankingRows rankStallions(const ChefTable& table,
                                       const std::vector<SireListRecord>& stallions,
                                       const BreedingRecord& mare);
 // The same from the sire list file; a list that cannot be read gives no rows and its problem.

@@ -3,7 +3,7 @@
 RankingModel::RankingModel(CandidateKind kind, QObject* parent)
     : QAbstractTableModel(parent), m_columns(rankingColumns(kind)) {}
 
-void RankingModel::setRows(std::vector<RankingRow> rows) {
+void RankingModel::setRows(RankingRows rows) {
     beginResetModel();
     m_rows = std::move(rows);
     arrange();

@@ -14,7 +14,7 @@ public:
     explicit RankingModel(CandidateKind kind, QObject* parent = nullptr);
 
     // Replaces the rows; the filter and the order stay.
-    void setRows(std::vector<RankingRow> rows);
+    void setRows(RankingRows rows);
     void setFilter(RankingFilter filter);
     const RankingFilter& filter() const { return m_filter; }
 
@@ -27,7 +27,7 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     const std::vector<RankColumn>& columns() const { return m_columns; }
-    const std::vector<RankingRow>& rows() const { return m_rows; }
+    const RankingRows& rows() const { return m_rows; }
     // The indices into rows() of the rows shown, top to bottom.
     const std::vector<int>& shown() const { return m_shown; }
     const RankingRow& shownRow(int viewRow) const;
@@ -43,7 +43,7 @@ private:
     void arrange();
 
     std::vector<RankColumn> m_columns;
-    std::vector<RankingRow> m_rows;
+    RankingRows m_rows;
     std::vector<int> m_shown;
     std::vector<int> m_viewRowOf;  // per row, its view row or -1
     RankingFilter m_filter;

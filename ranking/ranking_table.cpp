@@ -29,7 +29,7 @@ const QString& textOf(const RankingRow& row, RankColumn column) {
 }
 
 // A heading line, then the rows at indices, each line as line() writes it (csvLine, tsvLine).
-QString joinedText(const std::vector<RankingRow>& rows, const std::vector<int>& indices,
+QString joinedText(const RankingRows& rows, const std::vector<int>& indices,
                    const std::vector<RankColumn>& columns,
                    QString (*line)(const QStringList&)) {
     QStringList headings;
@@ -138,7 +138,7 @@ bool RankingFilter::accepts(const RankingRow& row) const {
     });
 }
 
-std::vector<int> arrangeRows(const std::vector<RankingRow>& rows, const RankingFilter& filter,
+std::vector<int> arrangeRows(const RankingRows& rows, const RankingFilter& filter,
                              RankColumn column, Qt::SortOrder order) {
     std::vector<int> indices;
     indices.reserve(rows.size());
@@ -178,12 +178,12 @@ std::vector<int> arrangeRows(const std::vector<RankingRow>& rows, const RankingF
     return indices;
 }
 
-QString csvText(const std::vector<RankingRow>& rows, const std::vector<int>& indices,
+QString csvText(const RankingRows& rows, const std::vector<int>& indices,
                 const std::vector<RankColumn>& columns) {
     return joinedText(rows, indices, columns, csvLine);
 }
 
-QString tsvText(const std::vector<RankingRow>& rows, const std::vector<int>& indices,
+QString tsvText(const RankingRows& rows, const std::vector<int>& indices,
                 const std::vector<RankColumn>& columns) {
     return joinedText(rows, indices, columns, tsvLine);
 }

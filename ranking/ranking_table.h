@@ -69,17 +69,17 @@ struct RankingFilter {
 // closeness) as numbers, names
 // without regard to case, rows without a number ("--") after all others in both orders; equal
 // keys keep the rows' order.
-std::vector<int> arrangeRows(const std::vector<RankingRow>& rows, const RankingFilter& filter,
+std::vector<int> arrangeRows(const RankingRows& rows, const RankingFilter& filter,
                              RankColumn column, Qt::SortOrder order);
 
 // The rows at indices with a heading line, as CSV (RFC 4180: fields holding a comma, a double
 // quote or a line break are quoted, quotes doubled; lines end in CRLF).
-QString csvText(const std::vector<RankingRow>& rows, const std::vector<int>& indices,
+QString csvText(const RankingRows& rows, const std::vector<int>& indices,
                 const std::vector<RankColumn>& columns);
 
 // The same as tab-separated text for the clipboard: a heading line, lines ending in LF, tabs and
 // line breaks inside a field turned into spaces.
-QString tsvText(const std::vector<RankingRow>& rows, const std::vector<int>& indices,
+QString tsvText(const RankingRows& rows, const std::vector<int>& indices,
                 const std::vector<RankColumn>& columns);
 
 // Writes text as UTF-8 to path, replacing the file only once all of it is written. Throws

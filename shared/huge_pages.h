@@ -79,3 +79,19 @@ private:
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };
+
+// An allocator that gives vectors of many megabytes memory in whole huge pages (as
+// allocateHugePages).
+template <typename T>
+struct HugePageAllocator {
+    using value_type = T;
+    HugePageAllocator() = default;
+    template <typename U>
+    HugePageAllocator(const HugePageAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) {
+        std::size_t granted = 0;
+        return static_cast<T*>(allocateHugePages(count * sizeof(T), granted));
+    }
+    void deallocate(T* data, std::size_t) noexcept { std::free(data); }
+    friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) { return true; }
+};

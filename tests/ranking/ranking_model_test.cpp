@@ -4,8 +4,8 @@
 
 namespace {
 
-std::vector<RankingRow> rowsWithDi(std::initializer_list<std::optional<double>> dis) {
-    std::vector<RankingRow> rows;
+RankingRows rowsWithDi(std::initializer_list<std::optional<double>> dis) {
+    RankingRows rows;
     for (const auto& di : dis) {
         RankingRow& row = rows.emplace_back();
         row.order = static_cast<qint64>(rows.size() - 1);

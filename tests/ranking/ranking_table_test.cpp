@@ -29,7 +29,7 @@ RankingRow rowWith(const char* name, Profile profile, qint64 order = 0) {
     return row;
 }
 
-std::vector<RankingRow> sampleRows() {
+RankingRows sampleRows() {
     return {
         rowWith("NONE A", {0, 0, 0, 0, 0}, 0),    // CD and DI "--"
         rowWith("SPEEDY", {4, 2, 0, 0, 0}, 1),    // DI INF, CD 1.67
@@ -41,14 +41,14 @@ std::vector<RankingRow> sampleRows() {
     };
 }
 
-QStringList namesIn(const std::vector<RankingRow>& rows, const std::vector<int>& indices) {
+QStringList namesIn(const RankingRows& rows, const std::vector<int>& indices) {
     QStringList names;
     for (int i : indices) names << rows[i].name;
     return names;
 }
 
 TEST(RankingTable, CellTextsAreTheFiguresWithoutPadding) {
-    const std::vector<RankingRow> rows = sampleRows();
+    const RankingRows rows = sampleRows();
     const struct {
         int row;
         RankColumn column;
@@ -77,7 +77,7 @@ TEST(RankingTable, ColumnsAndHeadingsForEachKind) {
 }
 
 TEST(RankingTable, SortsFiguresAsNumbersWithDashesLastInBothOrders) {
-    const std::vector<RankingRow> rows = sampleRows();
+    const RankingRows rows = sampleRows();
     const struct {
         RankColumn column;
         Qt::SortOrder order;
@@ -102,7 +102,7 @@ TEST(RankingTable, SortsFiguresAsNumbersWithDashesLastInBothOrders) {
 
 TEST(RankingTable, SortsByTheExactValueNotTheCutText) {
     // Both DIs show "0.66" (the window cuts the text), but two thirds is above 0.661.
-    std::vector<RankingRow> rows = {rowWith("TWO THIRDS", {2, 0, 0, 3, 0}, 0),
+    RankingRows rows = {rowWith("TWO THIRDS", {2, 0, 0, 3, 0}, 0),
                                     rowWith("BELOW", {2, 0, 0, 3, 0}, 1)};
     ASSERT_EQ(cellText(rows[0], RankColumn::DI), QStringLiteral("0.66"));
     rows[1].exact.di = 0.661;
@@ -111,7 +111,7 @@ TEST(RankingTable, SortsByTheExactValueNotTheCutText) {
 }
 
 TEST(RankingTable, SortsMaresByIdAndAgeAsNumbers) {
-    std::vector<RankingRow> rows(4);
+    RankingRows rows(4);
     const int ids[] = {100, 9, 20000, 35};
     const char* ages[] = {"12", "3", "", "20"};
     for (int i = 0; i < 4; ++i) {
@@ -126,7 +126,7 @@ TEST(RankingTable, SortsMaresByIdAndAgeAsNumbers) {
 }
 
 TEST(RankingTable, FiltersByDiCdAndText) {
-    const std::vector<RankingRow> rows = sampleRows();
+    const RankingRows rows = sampleRows();
     RankingFilter diBand;
     diBand.band.di = {1.0, 4.0};
     RankingFilter diAbove;
@@ -161,7 +161,7 @@ TEST(RankingTable, FiltersByDiCdAndText) {
 
 TEST(RankingTable, PresetBandsKeepTheirEdges) {
     // DI exactly 4 with CD 0.6, 1.4 and 1.25 (DI 3); DI 5; CD exactly 1.25 with DI 3.8.
-    const std::vector<RankingRow> rows = {
+    const RankingRows rows = {
         rowWith("DI4 CD0.6", {0, 4, 0, 1, 0}),    rowWith("DI4 CD1.4", {4, 0, 0, 1, 0}),
         rowWith("DI3 CD1.25", {3, 0, 0, 1, 0}),   rowWith("DI5", {4, 1, 0, 1, 0}),
         rowWith("DI3.8 CD1.25", {8, 0, 3, 1, 0}), rowWith("NONE", {0, 0, 0, 0, 0})};
@@ -176,7 +176,7 @@ TEST(RankingTable, PresetBandsKeepTheirEdges) {
 }
 
 TEST(RankingTable, DuplicatesColumnSortAndFilter) {
-    std::vector<RankingRow> rows = {rowWith("NO DUPLICATE", {1, 0, 0, 0, 0}),
+    RankingRows rows = {rowWith("NO DUPLICATE", {1, 0, 0, 0, 0}),
                                     rowWith("THREE BY THREE", {1, 0, 0, 0, 0}),
                                     rowWith("TWO BY THREE", {1, 0, 0, 0, 0})};
     rows[0].line = {"A", "B", "C", "D", "E", "F", "G"};
@@ -202,7 +202,7 @@ TEST(RankingTable, DuplicatesColumnSortAndFilter) {
 }
 
 TEST(RankingTable, TextFilterLooksAtEveryAncestor) {
-    std::vector<RankingRow> rows = sampleRows();
+    RankingRows rows = sampleRows();
     rows[3].line[6] = QStringLiteral("Dam Side Name");
     RankingFilter filter;
     filter.text = QStringLiteral("side n");
@@ -211,7 +211,7 @@ TEST(RankingTable, TextFilterLooksAtEveryAncestor) {
 }
 
 TEST(RankingTable, CsvQuotesCommasQuotesAndLineBreaks) {
-    std::vector<RankingRow> rows = {rowWith("PLAIN", {1, 0, 0, 0, 0}),
+    RankingRows rows = {rowWith("PLAIN", {1, 0, 0, 0, 0}),
                                     rowWith("X", {0, 0, 0, 0, 0})};
     rows[1].id = 7;
     rows[1].name = QStringLiteral("Smith, \"Red\" Lady");

@@ -120,7 +120,7 @@ TEST(RankStallions, RanksEveryStallionOfTheListInOrder) {
         {QStringLiteral("DELTA"), QStringLiteral("ECHO"), QStringLiteral("ALPHA"),
          QStringLiteral("FOXTROT")},
     };
-    const std::vector<RankingRow> rows = rankStallions(table, list, mare);
+    const RankingRows rows = rankStallions(table, list, mare);
     ASSERT_EQ(rows.size(), 3u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].order, static_cast<qint64>(i));
