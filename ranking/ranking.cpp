@@ -233,6 +233,20 @@ private:
     QByteArray m_keys;
 };
 
+// True when the field holds exactly the text, compared in place: the field may be read 8 bytes
+// past its end.
+template <std::size_t n>
+bool isText(const PlainRecordReader::Text& field, const char (&text)[n]) {
+    static_assert(n - 1 <= 8 && PlainRecordReader::kReadableAfterText >= 8);
+    if (field.size != qsizetype(n - 1)) return false;
+    quint64 have, want = 0;
+    std::memcpy(&have, field.data, 8);
+    std::memcpy(&want, text, n - 1);
+    const quint64 mask = n - 1 == 8 ? ~quint64(0) : (quint64(1) << (8 * (n - 1))) - 1;
+    return Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? (have & mask) == want
+                                           : std::memcmp(field.data, text, n - 1) == 0;
+}
+
 // A text read from the breeding data, kept once for every row that names it, and its chef row.
 struct SharedName {
     QString text;
@@ -263,9 +277,8 @@ public:
         PlainRecordReader::Record r;
         static_assert(PlainRecordReader::kReadableAfterText >= TextBlock::kReadable);
         while (m_plain.next(r)) {
-            const QByteArrayView sex = r.sex().view();
-            const bool mare = sex == QByteArrayView("Mare");
-            if (!mare && sex != QByteArrayView("Filly")) continue;
+            const bool mare = isText(r.sex(), "Mare");
+            if (!mare && !isText(r.sex(), "Filly")) continue;
             addRow(r.id, m_names.add(r.name().data, r.name().size), shared(r.age()).text, mare,
                    shared(r.sire()), shared(r.siresSire()), shared(r.damSire()));
         }
