@@ -17,7 +17,6 @@
 #include "finder/name_match.h"
 #include "shared/file_error.h"
 #include "shared/huge_pages.h"
-#include "shared/side_by_side.h"
 
 namespace {
 
@@ -52,29 +51,16 @@ QStringList NameIndex::headings() {
             QStringLiteral("Sex"), QStringLiteral("Sire"), QStringLiteral("Dam-Sire")};
 }
 
-std::pair<const NameIndex::Part*, qsizetype> NameIndex::partOf(qsizetype i) const {
-    // The last part that begins at or before i; empty parts begin where the next one does.
-    const auto after = std::upper_bound(m_firstOfPart.begin(), m_firstOfPart.end() - 1, i);
-    const auto p = std::size_t(after - m_firstOfPart.begin()) - 1;
-    return {&m_parts[p], i - m_firstOfPart[p]};
-}
-
-const NameIndex::Entry& NameIndex::entry(qsizetype i) const {
-    const auto [part, at] = partOf(i);
-    return part->entries[size_t(at)];
-}
-
 QString NameIndex::text(qsizetype i, Column column) const {
-    const auto [part, at] = partOf(i);
-    const Entry& entry = part->entries[size_t(at)];
+    const Entry& entry = m_entries[size_t(i)];
     if (column == kId) return QString::number(entry.id);
     qsizetype from = entry.text;
     for (int c = 0; c < column - 1; ++c) from += entry.sizes[size_t(c)];
-    return QString::fromLatin1(part->texts.data() + from, entry.sizes[size_t(column - 1)]);
+    return QString::fromLatin1(m_texts.data() + from, entry.sizes[size_t(column - 1)]);
 }
 
-inline void NameIndex::Part::appendText(const char* data, qsizetype size, bool padded) {
-    char* to = texts.room(size_t(size + kCopied));
+inline void NameIndex::appendText(const char* data, qsizetype size, bool padded) {
+    char* to = m_texts.room(size_t(size + kCopied));
     if (padded) {
         // In whole pieces, as many as the size asks for: fewer mispredicted branches than the
         // byte loop of a copy of any size.
@@ -82,34 +68,34 @@ inline void NameIndex::Part::appendText(const char* data, qsizetype size, bool p
     } else {
         std::memcpy(to, data, size_t(size));
     }
-    texts.resize(texts.size() + size_t(size));
-    entries.back().sizes[filled++] = qint32(size);
+    m_texts.resize(m_texts.size() + size_t(size));
+    m_entries.back().sizes[m_filled++] = qint32(size);
 }
 
-inline void NameIndex::Part::beginEntry(qint32 id, int chunk, const char* name, qsizetype size,
-                                        bool padded) {
-    entries.push_back({id, chunk, false, qsizetype(texts.size()), {}});
-    filled = 0;
+inline void NameIndex::beginEntry(qint32 id, int chunk, const char* name, qsizetype size,
+                                  bool padded) {
+    m_entries.push_back({id, chunk, false, qsizetype(m_texts.size()), {}});
+    m_filled = 0;
     appendText(name, size, padded);
-    nameStart.push_back(qsizetype(names.size()));
-    char* folded = names.room(size_t(size + kCopied));
+    m_nameStart.push_back(qsizetype(m_names.size()));
+    char* folded = m_names.room(size_t(size + kCopied));
     if (padded) {
         for (qsizetype i = 0; i < size; i += kCopied) foldPiece(name + i, folded + i);
     } else {
         for (qsizetype i = 0; i < size; ++i) folded[i] = foldedByte(name[i]);
     }
-    names.resize(names.size() + size_t(size));
+    m_names.resize(m_names.size() + size_t(size));
 }
 
-void NameIndex::Part::truncate(size_t count) {
-    if (count >= entries.size()) return;
-    texts.resize(size_t(entries[count].text));
-    names.resize(size_t(nameStart[count]));
-    nameStart.resize(count);
-    entries.resize(count);
+void NameIndex::truncate(size_t entries) {
+    if (entries >= m_entries.size()) return;
+    m_texts.resize(size_t(m_entries[entries].text));
+    m_names.resize(size_t(m_nameStart[entries]));
+    m_nameStart.resize(entries);
+    m_entries.resize(entries);
 }
 
-bool NameIndex::Part::readQuickly(const QString& path, int k, PlainRecordReader& reader) {
+bool NameIndex::readChunkQuickly(const QString& path, int k, PlainRecordReader& reader) {
     reader.open(path);
     PlainRecordReader::Record r;
     while (reader.next(r)) {
@@ -122,27 +108,27 @@ bool NameIndex::Part::readQuickly(const QString& path, int k, PlainRecordReader&
     return !reader.stopped();
 }
 
-void NameIndex::Part::readFully(const QString& path, int k) {
+void NameIndex::readChunkFully(const QString& path, int k) {
     BreedingRecordReader reader(path);
     BreedingRecord record;
     while (reader.next(record)) {
-        const QByteArray fields[5] = {record.name.toLatin1(), record.age.toLatin1(),
-                                      record.sex.toLatin1(), record.sire.toLatin1(),
-                                      record.damSire.toLatin1()};
-        beginEntry(record.id, k, fields[0].constData(), fields[0].size(), false);
-        for (int c = 1; c < 5; ++c) appendText(fields[c].constData(), fields[c].size(), false);
+        const QByteArray texts[5] = {record.name.toLatin1(), record.age.toLatin1(),
+                                     record.sex.toLatin1(), record.sire.toLatin1(),
+                                     record.damSire.toLatin1()};
+        beginEntry(record.id, k, texts[0].constData(), texts[0].size(), false);
+        for (int c = 1; c < 5; ++c) appendText(texts[c].constData(), texts[c].size(), false);
     }
 }
 
-void NameIndex::Part::markReachable(size_t first, int k) {
+void NameIndex::markReachable(size_t first, int k) {
     // IDs in ascending order cannot repeat; a set is only needed once they do not ascend.
     QSet<qint32> seen;
     bool ascending = true;
-    for (size_t i = first; i < entries.size(); ++i) {
-        Entry& entry = entries[i];
-        if (ascending && i > first && entry.id <= entries[i - 1].id) {
+    for (size_t i = first; i < m_entries.size(); ++i) {
+        Entry& entry = m_entries[i];
+        if (ascending && i > first && entry.id <= m_entries[i - 1].id) {
             ascending = false;
-            for (size_t j = first; j < i; ++j) seen.insert(entries[j].id);
+            for (size_t j = first; j < i; ++j) seen.insert(m_entries[j].id);
         }
         const bool repeated = !ascending && seen.contains(entry.id);
         if (!ascending) seen.insert(entry.id);
@@ -150,43 +136,31 @@ void NameIndex::Part::markReachable(size_t first, int k) {
     }
 }
 
-void NameIndex::Part::reserve(qint64 bytes) {
-    // The texts are parts of the files, so room for all of their bytes is never outgrown; the
-    // pages that stay unused are never touched and cost no memory. The entries are estimated
-    // (a record of the simulation's files takes about 200 bytes) and grow if need be.
-    texts.reserve(size_t(bytes + kCopied));
-    names.reserve(size_t(bytes + kCopied));
-    entries.reserve(size_t(bytes / 150));
-    nameStart.reserve(size_t(bytes / 150) + 1);
-}
-
-void NameIndex::Part::readChunk(const QString& path, int k, PlainRecordReader& reader) {
-    const size_t first = entries.size();
-    if (!readQuickly(path, k, reader)) {
-        truncate(first);
-        readFully(path, k);
-    }
-    markReachable(first, k);
-}
-
-void NameIndex::Part::close() { nameStart.push_back(qsizetype(names.size())); }
-
 NameIndex NameIndex::read(const DataPaths& paths) {
     NameIndex index;
-    QStringList files;
-    for (int k = 0; k < kChunks; ++k) files << paths.chunkFile(k);
-    const std::vector<FileRun> runs = sideBySideRuns(files);
-    index.m_parts.resize(runs.size());
-    workSideBySide(runs.size(), [&](std::size_t r) {
-        Part& part = index.m_parts[r];
-        part.reserve(runs[r].bytes);
-        PlainRecordReader reader;
-        for (qsizetype j = 0; j < runs[r].files.size(); ++j)
-            part.readChunk(runs[r].files[j], runs[r].first + int(j), reader);
-        part.close();
-    });
-    for (const Part& part : index.m_parts)
-        index.m_firstOfPart.push_back(index.m_firstOfPart.back() + qsizetype(part.entries.size()));
+    // The texts are parts of the files, so room for all of their bytes is never outgrown; the
+    // pages that stay unused are never touched and cost no memory. The entries are estimated
+    // (a record of the simulation's files takes about 200 bytes) and grow if need be. All of it
+    // is written once, megabytes at a time, into whole huge pages: in 4 KiB pages the page
+    // faults of the new memory cost more than the reading (measured on the development machine,
+    // a virtual machine).
+    qint64 bytes = 0;
+    for (int k = 0; k < kChunks; ++k) bytes += QFileInfo(paths.chunkFile(k)).size();
+    index.m_texts.reserve(size_t(bytes + kCopied));
+    index.m_names.reserve(size_t(bytes + kCopied));
+    index.m_entries.reserve(size_t(bytes / 150));
+    index.m_nameStart.reserve(size_t(bytes / 150) + 1);
+    PlainRecordReader reader;
+    for (int k = 0; k < kChunks; ++k) {
+        const QString path = paths.chunkFile(k);
+        const size_t first = index.m_entries.size();
+        if (!index.readChunkQuickly(path, k, reader)) {
+            index.truncate(first);
+            index.readChunkFully(path, k);
+        }
+        index.markReachable(first, k);
+    }
+    index.m_nameStart.push_back(qsizetype(index.m_names.size()));
     return index;
 }
 
@@ -195,31 +169,27 @@ std::vector<qsizetype> NameIndex::matching(const QString& text) const {
     const std::optional<QByteArray> needle = foldedSearchText(text);
     if (!needle) return rows;
     if (needle->isEmpty()) {
-        rows.resize(size_t(size()));
+        rows.resize(m_entries.size());
         for (size_t i = 0; i < rows.size(); ++i) rows[i] = qsizetype(i);
         return rows;
     }
     const std::boyer_moore_horspool_searcher searcher(needle->cbegin(), needle->cend());
-    for (size_t p = 0; p < m_parts.size(); ++p) {
-        const Part& part = m_parts[p];
-        const char* names = part.names.data();
-        const char* end = names + part.names.size();
-        const qsizetype first = m_firstOfPart[p];
-        // Hits come in file order, so the entry that holds one is found by walking on from the
-        // entry of the last hit.
-        size_t row = 0;
-        for (const char* from = names; from < end;) {
-            const char* hit = std::search(from, end, searcher);
-            if (hit == end) break;
-            const qsizetype at = hit - names;
-            while (part.nameStart[row + 1] <= at) ++row;
-            // A hit across two names matches neither.
-            if (at + needle->size() <= part.nameStart[row + 1]) {
-                rows.push_back(first + qsizetype(row));
-                from = names + part.nameStart[row + 1];
-            } else {
-                from = hit + 1;
-            }
+    const char* names = m_names.data();
+    const char* end = names + m_names.size();
+    // Hits come in file order, so the entry that holds one is found by walking on from the
+    // entry of the last hit.
+    size_t row = 0;
+    for (const char* from = names; from < end;) {
+        const char* hit = std::search(from, end, searcher);
+        if (hit == end) break;
+        const qsizetype at = hit - names;
+        while (m_nameStart[row + 1] <= at) ++row;
+        // A hit across two names matches neither.
+        if (at + needle->size() <= m_nameStart[row + 1]) {
+            rows.push_back(qsizetype(row));
+            from = names + m_nameStart[row + 1];
+        } else {
+            from = hit + 1;
         }
     }
     return rows;

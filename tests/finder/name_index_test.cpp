@@ -294,9 +294,9 @@ TEST(NameIndex, AgreesWithAPlainScan) {
     }
 }
 
-// Chunk files of a megabyte and more are read side by side, a run of them on each thread: the
-// index reads as one, in file order, and the first bad file in order is the one named.
-TEST(NameIndex, ReadsBigChunksSideBySideAsOneIndex) {
+// Several chunk files of many records, some empty between them: the index holds them in file
+// order and matches across all of them; the first bad file in order is the one named.
+TEST(NameIndex, ReadsSeveralBigChunksInFileOrder) {
     std::vector<QByteArray> files(9);
     QStringList names;
     for (int k : {0, 3, 4, 8}) {
