@@ -16,6 +16,7 @@
 #include <string>
 
 #include "breeding/chunk_split.h"
+#include "breeding/plain_records.h"
 #include "breeding/record_reader.h"
 #include "dosage/chef_table.h"
 #include "ranking/ranking.h"
@@ -134,6 +135,22 @@ void BM_ReadRecordsOfChunks(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * chunkBytes());
 }
 
+void BM_PlainRecordsOfChunks(benchmark::State& state) {
+    // The quick reader that the ranking goes through, every record read and nothing made.
+    const QStringList files = chunkFiles(demo().paths);
+    PlainRecordReader reader;
+    PlainRecordReader::Record record;
+    for (auto _ : state) {
+        qint64 records = 0;
+        for (const QString& path : files) {
+            reader.open(path);
+            while (reader.next(record)) ++records;
+        }
+        if (records != 100000) state.SkipWithError("wrong record count");
+    }
+    state.SetBytesProcessed(state.iterations() * chunkBytes());
+}
+
 void sortRows(benchmark::State& state, RankColumn column) {
     RankingModel model(CandidateKind::Mare);
     model.setRows(demo().manyRows);
@@ -153,6 +170,7 @@ BENCHMARK(BM_BestMates2000Stallions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BestMates2000StallionsRowByRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountLinesOfChunks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecordsOfChunks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRecordsOfChunks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BestMaresDemoFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sortRows, by_DI_50000, RankColumn::DI)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sortRows, by_CD_50000, RankColumn::CD)->Unit(benchmark::kMillisecond);
@@ -173,6 +191,7 @@ int main(int argc, char** argv) {
     const double mares = times.of("BM_BestMaresDemoFile");
     const double count = times.of("BM_CountLinesOfChunks");
     const double records = times.of("BM_ReadRecordsOfChunks");
+    const double plain = times.of("BM_PlainRecordsOfChunks");
     std::printf("\nreal time, medians when repeated, same run; a row takes %zu bytes\n",
                 sizeof(RankingRow));
     if (stallions > 0)
@@ -185,6 +204,8 @@ int main(int argc, char** argv) {
         std::printf("best mares, demo file / count lines (limit 3)       %8.2f\n", mares / count);
     if (records > 0 && count > 0)
         std::printf("reading the records alone / count lines             %8.2f\n", records / count);
+    if (plain > 0 && count > 0)
+        std::printf("the quick reader alone / count lines                %8.2f\n", plain / count);
     for (const char* sort : {"sortRows/by_DI_50000", "sortRows/by_CD_50000",
                              "sortRows/by_name_50000", "sortRows/by_dams_dam_sire_50000"}) {
         const double t = times.of(sort);
