@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "breeding/breeding_record.h"
 #include "dosage/pedigree_text.h"
+#include "shared/file_error.h"
 #include "ranking/ranking.h"
 
 // How the command line finds horses and reads what it is given, without a window.
@@ -13,6 +16,17 @@
 // in the ID's chunk file, the first with that ID; nullopt when there is none. Reads the
 // breeding file itself (never the chunk files). Throws FileError.
 std::optional<BreedingRecord> findHorseInBreedingFile(const QString& breedingFile, qint32 id);
+
+// What findHorseInBreedingFile gives for one ID: its record or none, or the problem it throws.
+struct HorseSearch {
+    std::optional<BreedingRecord> record;
+    std::optional<FileError> problem;
+};
+
+// findHorseInBreedingFile for every ID at once, in one read of the breeding file: each ID gets
+// what its own search would give.
+std::map<qint32, HorseSearch> findHorsesInBreedingFile(const QString& breedingFile,
+                                                       const std::vector<qint32>& ids);
 
 // What a lookup shows for a record: its ID, name, " <age>yo <sex>", ancestors, grid and figures.
 PedigreeView horseView(const ChefTable& table, const BreedingRecord& record);
