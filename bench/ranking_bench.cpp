@@ -7,14 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_support.h"
-
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "breeding/chunk_split.h"
 #include "breeding/plain_records.h"
 #include "breeding/record_reader.h"
@@ -34,7 +33,7 @@ struct DemoData {
     std::vector<SireListRecord> sireList;  // the demo list repeated up to 2,000 stallions
     BreedingRecord mare;                   // the first mare of the file
     SireListRecord stallion;               // the first stallion of the list
-    RankingRows manyRows;      // 50,000 rows for the sort
+    RankingRows manyRows;                  // 50,000 rows for the sort
 
     DemoData() {
         // The generator is built beside the bench folder.

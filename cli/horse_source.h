@@ -7,8 +7,8 @@
 
 #include "breeding/breeding_record.h"
 #include "dosage/pedigree_text.h"
-#include "shared/file_error.h"
 #include "ranking/ranking.h"
+#include "shared/file_error.h"
 
 // How the command line finds horses and reads what it is given, without a window.
 

@@ -62,8 +62,8 @@ private:
     void markReachable(size_t first, int k);
 
     HugeArray<Entry> m_entries;
-    HugeArray<char> m_texts;           // every entry's five texts, Latin-1, one after another
-    HugeArray<char> m_names;           // every name folded (name_match.h), one after another
-    HugeArray<qsizetype> m_nameStart;  // where entry i's folded name begins, then the end
+    HugeArray<char> m_texts;             // every entry's five texts, Latin-1, one after another
+    HugeArray<char> m_names;             // every name folded (name_match.h), one after another
+    HugeArray<qsizetype> m_nameStart;    // where entry i's folded name begins, then the end
     int m_filled = 0;                    // texts of the last entry so far
 };

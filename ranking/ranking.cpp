@@ -114,9 +114,8 @@ void FoalCalculator::computeFromRows(RankingRow& row, const std::array<int, 7>& 
     row.exact = it->second.exact;
 }
 
-RankingRows rankStallions(const ChefTable& table,
-                                      const std::vector<SireListRecord>& stallions,
-                                      const BreedingRecord& mare) {
+RankingRows rankStallions(const ChefTable& table, const std::vector<SireListRecord>& stallions,
+                          const BreedingRecord& mare) {
     const DamSide dam = damSideOf(mare);
     FoalCalculator calculator(table);
     RankingRows rows(stallions.size());
@@ -320,8 +319,8 @@ private:
     SharedName shared(const QString& text) {
         auto it = m_shared.constFind(text);
         if (it == m_shared.constEnd())
-            it = m_shared.insert(text,
-                                 SharedName{internedName(text), m_calculator.chefRowOf(text)});
+            it =
+                m_shared.insert(text, SharedName{internedName(text), m_calculator.chefRowOf(text)});
         return *it;
     }
     // The same by the bytes read; text may be read kReadableAfterText bytes past its end.

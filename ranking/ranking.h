@@ -129,9 +129,8 @@ struct Ranking {
 
 // Every stallion of the sire list as a mate for the mare, in list order (a stallion listed twice
 // gives two rows).
-RankingRows rankStallions(const ChefTable& table,
-                                      const std::vector<SireListRecord>& stallions,
-                                      const BreedingRecord& mare);
+RankingRows rankStallions(const ChefTable& table, const std::vector<SireListRecord>& stallions,
+                          const BreedingRecord& mare);
 // The same from the sire list file; a list that cannot be read gives no rows and its problem.
 Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
                       const BreedingRecord& mare);

@@ -30,8 +30,7 @@ const QString& textOf(const RankingRow& row, RankColumn column) {
 
 // A heading line, then the rows at indices, each line as line() writes it (csvLine, tsvLine).
 QString joinedText(const RankingRows& rows, const std::vector<int>& indices,
-                   const std::vector<RankColumn>& columns,
-                   QString (*line)(const QStringList&)) {
+                   const std::vector<RankColumn>& columns, QString (*line)(const QStringList&)) {
     QStringList headings;
     for (RankColumn column : columns) headings << columnHeading(column);
     QString text = line(headings);

@@ -103,7 +103,7 @@ TEST(RankingTable, SortsFiguresAsNumbersWithDashesLastInBothOrders) {
 TEST(RankingTable, SortsByTheExactValueNotTheCutText) {
     // Both DIs show "0.66" (the window cuts the text), but two thirds is above 0.661.
     RankingRows rows = {rowWith("TWO THIRDS", {2, 0, 0, 3, 0}, 0),
-                                    rowWith("BELOW", {2, 0, 0, 3, 0}, 1)};
+                        rowWith("BELOW", {2, 0, 0, 3, 0}, 1)};
     ASSERT_EQ(cellText(rows[0], RankColumn::DI), QStringLiteral("0.66"));
     rows[1].exact.di = 0.661;
     const auto up = namesIn(rows, arrangeRows(rows, {}, RankColumn::DI, Qt::AscendingOrder));
@@ -177,8 +177,8 @@ TEST(RankingTable, PresetBandsKeepTheirEdges) {
 
 TEST(RankingTable, DuplicatesColumnSortAndFilter) {
     RankingRows rows = {rowWith("NO DUPLICATE", {1, 0, 0, 0, 0}),
-                                    rowWith("THREE BY THREE", {1, 0, 0, 0, 0}),
-                                    rowWith("TWO BY THREE", {1, 0, 0, 0, 0})};
+                        rowWith("THREE BY THREE", {1, 0, 0, 0, 0}),
+                        rowWith("TWO BY THREE", {1, 0, 0, 0, 0})};
     rows[0].line = {"A", "B", "C", "D", "E", "F", "G"};
     rows[1].line = {"A", "B", "C", "X (IRE)", "E", "F", "X"};  // the search names meet
     rows[2].line = {"A", "Y", "C", "D", "E", "F", "Y"};
@@ -211,8 +211,7 @@ TEST(RankingTable, TextFilterLooksAtEveryAncestor) {
 }
 
 TEST(RankingTable, CsvQuotesCommasQuotesAndLineBreaks) {
-    RankingRows rows = {rowWith("PLAIN", {1, 0, 0, 0, 0}),
-                                    rowWith("X", {0, 0, 0, 0, 0})};
+    RankingRows rows = {rowWith("PLAIN", {1, 0, 0, 0, 0}), rowWith("X", {0, 0, 0, 0, 0})};
     rows[1].id = 7;
     rows[1].name = QStringLiteral("Smith, \"Red\" Lady");
     rows[1].age = QStringLiteral("5");

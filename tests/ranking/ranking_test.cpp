@@ -1,6 +1,4 @@
 #include "ranking/ranking.h"
-#include "ranking/interned_names.h"
-#include "ranking/text_block.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +11,9 @@
 
 #include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
+#include "ranking/interned_names.h"
 #include "ranking/ranking_table.h"
+#include "ranking/text_block.h"
 #include "tests/ranking/ranking_fixture.h"
 #include "tests/test_support.h"
 
