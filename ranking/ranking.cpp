@@ -302,11 +302,19 @@ private:
 
     void addRow(qint32 id, QString name, const QString& age, bool mare, const SharedName& sire,
                 const SharedName& siresSire, const SharedName& damSire) {
-        // Made in place: the texts are copied, never assigned.
-        RankingRow& row = m_ranking.rows.emplace_back(
-            m_order++, id, std::move(name), age, mare ? m_mare : m_filly,
+        // Made whole and moved in: the texts are copied, never assigned. (Braces, not
+        // emplace_back's parentheses, which older compilers do not take for an aggregate.)
+        RankingRow& row = m_ranking.rows.emplace_back(RankingRow{
+            m_order++,
+            id,
+            std::move(name),
+            age,
+            mare ? m_mare : m_filly,
             AncestorNames{m_side[0], m_side[1], sire.text, m_side[3], m_side[4], siresSire.text,
-                          damSire.text});
+                          damSire.text},
+            {},
+            {},
+            {}});
         m_chefRows[2] = sire.chefRow;
         m_chefRows[5] = siresSire.chefRow;
         m_chefRows[6] = damSire.chefRow;
