@@ -35,7 +35,6 @@ public:
 
     std::size_t size() const { return m_size; }
     std::size_t capacity() const { return m_capacity; }
-    bool empty() const { return m_size == 0; }
     T* data() { return m_data; }
     const T* data() const { return m_data; }
     T& operator[](std::size_t i) { return m_data[i]; }

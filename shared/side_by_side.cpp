@@ -18,7 +18,7 @@ std::vector<FileRun> sideBySideRuns(const QStringList& files) {
         // A new run begins once the runs so far hold their share of the bytes.
         const auto made = static_cast<qint64>(runs.size());
         if (!runs.back().files.isEmpty() && made < count && done >= total * made / count)
-            runs.push_back({{}, static_cast<int>(i), 0});
+            runs.emplace_back();
         runs.back().files << files[i];
         runs.back().bytes += bytes[static_cast<std::size_t>(i)];
         done += bytes[static_cast<std::size_t>(i)];

@@ -9,7 +9,6 @@
 // another, the runs joined in file order afterwards.
 struct FileRun {
     QStringList files;  // in the order given
-    int first = 0;      // the place of the first of them in the list given
     qint64 bytes = 0;   // their size in all
 };
 

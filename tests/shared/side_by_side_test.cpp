@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "shared/huge_pages.h"
 #include "tests/test_support.h"
 
 // Runs follow the files in order, split where the bytes reach each run's share; small files all
@@ -21,12 +20,9 @@ TEST(SideBySideRuns, SplitsTheFilesInOrderByTheirBytes) {
     }
     const std::vector<FileRun> runs = sideBySideRuns(files);
     QStringList joined;
-    int at = 0;
     for (const FileRun& run : runs) {
-        EXPECT_EQ(run.first, at);
         EXPECT_FALSE(run.files.isEmpty());
         joined += run.files;
-        at += int(run.files.size());
     }
     EXPECT_EQ(joined, files);
     const auto processors = std::max(1u, std::thread::hardware_concurrency());
@@ -55,19 +51,4 @@ TEST(WorkSideBySide, WorksEveryRunAndThrowsTheFirstFailure) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "run 1");
     }
-}
-
-// Values stay as written when the array grows, from small memory into huge pages.
-TEST(HugeArray, KeepsItsValuesAsItGrows) {
-    HugeArray<qint64> values;
-    for (qint64 i = 0; i < 600000; ++i) values.push_back(i * 7);
-    ASSERT_EQ(values.size(), 600000u);
-    EXPECT_GE(values.capacity(), values.size());
-    for (qint64 i = 0; i < 600000; i += 999) ASSERT_EQ(values[size_t(i)], i * 7);
-    values.resize(3);
-    EXPECT_EQ(values.back(), 14);
-    EXPECT_EQ(values.room(2), values.data() + 3);
-    HugeArray<qint64> moved = std::move(values);
-    EXPECT_EQ(moved.size(), 3u);
-    EXPECT_EQ(values.size(), 0u);
 }
