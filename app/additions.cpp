@@ -38,6 +38,7 @@ void MainForm::createAdditions() {
                         raise();
                         activateWindow();
                     });
+                    (*window)->setChunkCheck([this] { m_store.checkWhole(); });
                     connect(this, &MainForm::chunksReplaced, *window, &BestMatesWindow::refresh);
                 }
                 (*window)->show();
@@ -55,6 +56,7 @@ void MainForm::createAdditions() {
         auto finder = std::make_shared<FindWindow*>(nullptr);
         const auto loadNames = [this, finder] {
             try {
+                m_store.checkWhole();
                 (*finder)->setIndex(std::make_shared<const NameIndex>(NameIndex::read(paths())));
             } catch (const FileError& e) {
                 QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), e.message(),
@@ -89,6 +91,7 @@ void MainForm::createAdditions() {
                 activateWindow();
             });
             plan->setShownHorse([this] { return shownId(); });
+            plan->setChunkCheck([this] { m_store.checkWhole(); });
         }
         plan->show();
         plan->raise();

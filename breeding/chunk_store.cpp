@@ -52,14 +52,25 @@ void ChunkStore::cut(const QString& stamp, const std::function<void(int)>& progr
     writeStamp(stampFile, stamp);
 }
 
+namespace {
+
+FileError mixedChunks(const QString& file) {
+    return FileError(file, 0,
+                     QStringLiteral("the last cut of the breeding file failed part-way, so the "
+                                    "chunk files are not all from one breeding file; the next "
+                                    "start cuts it again"));
+}
+
+}  // namespace
+
 QString ChunkStore::chunkForLookup(qint32 id) const {
     const QString chunk = m_paths.chunkFile(chunkNumber(id));
-    if (m_chunks == Chunks::Mixed)
-        throw FileError(chunk, 0,
-                        QStringLiteral("the last cut of the breeding file failed part-way, so the "
-                                       "chunk files are not all from one breeding file; the next "
-                                       "start cuts it again"));
+    if (m_chunks == Chunks::Mixed) throw mixedChunks(chunk);
     return chunk;
+}
+
+void ChunkStore::checkWhole() const {
+    if (m_chunks == Chunks::Mixed) throw mixedChunks(m_paths.breedingFile());
 }
 
 QString ChunkStore::failureText(const FileError& e) const {

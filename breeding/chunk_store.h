@@ -26,6 +26,9 @@ public:
     // The chunk file a lookup of id reads. Throws FileError when a failed cut left the chunk
     // files a mix of two breeding files, until a cut succeeds.
     QString chunkForLookup(qint32 id) const;
+    // The same refusal for the windows that read every chunk file (find by name, best mares, the
+    // plan's mares): throws FileError naming the breeding file while the chunks are a mix.
+    void checkWhole() const;
 
     // The message for a cut that failed with e: the error, then what the lookups use until the
     // next cut.

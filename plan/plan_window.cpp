@@ -226,10 +226,24 @@ QString PlanWindow::mareText(qint32 id, const BreedingRecord* record) const {
     return QStringLiteral("%1  %2, %3yo %4").arg(id).arg(record->name, record->age, record->sex);
 }
 
+void PlanWindow::setChunkCheck(ChunkCheck check) {
+    m_chunkCheck = std::move(check);
+    loadMares();
+}
+
+MareLookup PlanWindow::lookUp(const std::vector<qint32>& ids) const {
+    try {
+        if (m_chunkCheck) m_chunkCheck();
+    } catch (const FileError& e) {
+        return {{}, {e.message()}};
+    }
+    return lookUpMares(m_paths, ids);
+}
+
 void PlanWindow::loadMares() {
     m_mareIds = PlanSettings(*m_settings).mares();
     m_mareList->clear();
-    const MareLookup lookup = lookUpMares(m_paths, m_mareIds);
+    const MareLookup lookup = lookUp(m_mareIds);
     for (const qint32 id : m_mareIds) {
         const auto found = std::find_if(lookup.mares.begin(), lookup.mares.end(),
                                         [id](const BreedingRecord& r) { return r.id == id; });
@@ -248,7 +262,7 @@ void PlanWindow::addMare(qint32 id) {
         showMessage(tr("ID %1 is already one of my mares").arg(id));
         return;
     }
-    const MareLookup lookup = lookUpMares(m_paths, {id});
+    const MareLookup lookup = lookUp({id});
     if (lookup.mares.empty()) {
         showMessage(lookup.problems.join(QLatin1Char('\n')));
         return;
@@ -414,7 +428,7 @@ void PlanWindow::makePlan() {
     } catch (const FileError& e) {
         problems << e.message();
     }
-    const MareLookup lookup = lookUpMares(m_paths, m_mareIds);
+    const MareLookup lookup = lookUp(m_mareIds);
     problems += lookup.problems;
     if (m_mareIds.empty()) problems << tr("Add mares to \"My mares\" first");
     m_model->setPlan(::makePlan(m_chefTable, sires, lookup.mares, request), request.books);

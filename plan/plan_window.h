@@ -39,6 +39,8 @@ public:
     void setOpenHandler(std::function<void(const AncestorNames&)> handler);
     // Gives the ID of the horse the main window shows (0 for none), for "Add shown mare".
     void setShownHorse(std::function<qint32()> shownId);
+    // Checks the chunk files before each lookup of my mares; looks them up again.
+    void setChunkCheck(ChunkCheck check);
 
     // My mares: adds an ID (looked up at once; one that is no mare is named and not added),
     // adds the shown horse, removes the selected entries.
@@ -83,6 +85,8 @@ private:
     void createTable();
 
     void loadMares();
+    // My mares' records, or the chunk check's problem and none.
+    MareLookup lookUp(const std::vector<qint32>& ids) const;
     void saveMares();
     QString mareText(qint32 id, const BreedingRecord* record) const;
     void fillBandBox();
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<QSettings> m_settings;
     std::function<void(const AncestorNames&)> m_open;
     std::function<qint32()> m_shownId;
+    ChunkCheck m_chunkCheck;
     std::vector<qint32> m_mareIds;
     std::vector<Band> m_ownBands;
     QHash<QString, int> m_stallionBooks;

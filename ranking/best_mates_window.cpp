@@ -290,35 +290,28 @@ void BestMatesWindow::rankForId(qint32 id) {
     m_stallionName.clear();
     m_idBox->setText(id > 0 ? QString::number(id) : QString());
     if (id <= 0) {
-        m_model->setRows({});
-        m_subject->clear();
-        showMessage(m_candidates == CandidateKind::Stallion
-                        ? tr("Type a mare's ID and press Enter.")
-                        : tr("Type a stallion's ID or a sire list name and press Enter."));
+        showEmpty(m_candidates == CandidateKind::Stallion
+                      ? tr("Type a mare's ID and press Enter.")
+                      : tr("Type a stallion's ID or a sire list name and press Enter."));
         return;
     }
     BreedingRecord horse;
     bool found = false;
     try {
         BusyCursor busy(this);
+        if (m_chunkCheck) m_chunkCheck();
         found = findHorse(m_paths, id, horse);
     } catch (const FileError& e) {
-        m_model->setRows({});
-        m_subject->clear();
-        showMessage(e.message());
+        showEmpty(e.message());
         return;
     }
     if (!found) {
-        m_model->setRows({});
-        m_subject->clear();
-        showMessage(tr("no horse with ID %1").arg(id));
+        showEmpty(tr("no horse with ID %1").arg(id));
         return;
     }
     if (m_candidates == CandidateKind::Stallion) {
         if (!isFemale(horse.sex)) {
-            m_model->setRows({});
-            m_subject->clear();
-            showMessage(tr("horse %1 is a %2, not a mare or filly").arg(horse.id).arg(horse.sex));
+            showEmpty(tr("horse %1 is a %2, not a mare or filly").arg(horse.id).arg(horse.sex));
             return;
         }
         Ranking ranking;
@@ -331,9 +324,7 @@ void BestMatesWindow::rankForId(qint32 id) {
         return;
     }
     if (!isMale(horse.sex)) {
-        m_model->setRows({});
-        m_subject->clear();
-        showMessage(tr("horse %1 is a %2, not a horse or colt").arg(horse.id).arg(horse.sex));
+        showEmpty(tr("horse %1 is a %2, not a horse or colt").arg(horse.id).arg(horse.sex));
         return;
     }
     rankMaresFor(
@@ -351,13 +342,12 @@ void BestMatesWindow::rankForStallionName(const QString& typed) {
     loadSireList();
     const SireListRecord* stallion = findStallion(m_sireList, name);
     if (!stallion) {
-        m_model->setRows({});
-        m_subject->clear();
-        showMessage(m_sireListProblems.isEmpty()
-                        ? tr("no stallion named \"%1\" in the sire list").arg(name)
-                        : m_sireListProblems.join(u'\n'));
+        showEmpty(m_sireListProblems.isEmpty()
+                      ? tr("no stallion named \"%1\" in the sire list").arg(name)
+                      : m_sireListProblems.join(u'\n'));
         return;
     }
+    if (!chunksReadable()) return;
     rankMaresFor(*stallion, tr("Mares for %1 of the sire list (sire %2, dam-sire %3)")
                                 .arg(stallion->name, stallion->sire, stallion->damSire));
 }
@@ -388,6 +378,22 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
     else
         showMessage(problems.join(u'\n'));
     if (m_model->rowCount() > 0 && currentIndex() < 0) selectIndex(m_model->shown().front());
+}
+
+void BestMatesWindow::showEmpty(const QString& text) {
+    m_model->setRows({});
+    m_subject->clear();
+    showMessage(text);
+}
+
+bool BestMatesWindow::chunksReadable() {
+    try {
+        if (m_chunkCheck) m_chunkCheck();
+        return true;
+    } catch (const FileError& e) {
+        showEmpty(e.message());
+        return false;
+    }
 }
 
 void BestMatesWindow::showMessage(const QString& text) {

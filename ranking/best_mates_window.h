@@ -36,6 +36,8 @@ public:
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
     void setOpenHandler(std::function<void(const AncestorNames&)> handler);
+    // Checks the chunk files before each read of them.
+    void setChunkCheck(ChunkCheck check) { m_chunkCheck = std::move(check); }
 
     // Ranks for the horse with this ID (a mare or filly for stallion candidates, a horse or colt
     // for mare candidates); 0 empties the window. The ID box shows the ID.
@@ -77,6 +79,10 @@ private:
     void rankMaresFor(const SireListRecord& side, const QString& subject);
     void showRanking(Ranking ranking, const QString& subject);
     void showMessage(const QString& text);
+    // An empty table and the text in the message line.
+    void showEmpty(const QString& text);
+    // False, with the problem shown, when the chunk check refuses the chunk files.
+    bool chunksReadable();
     void loadSireList();
     void applyFilter();
     void bandChoice_Activated(int index);
@@ -95,6 +101,7 @@ private:
     const ChefTable& m_chefTable;
     DataPaths m_paths;
     std::function<void(const AncestorNames&)> m_open;
+    ChunkCheck m_chunkCheck;
     std::vector<SireListRecord> m_sireList;
     QStringList m_sireListProblems;
     // What was ranked last, for refresh(): a horse's ID or a sire list name.

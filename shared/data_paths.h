@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // Where the program's files lie. main uses standard(); tests point every path at temporary
 // folders.
@@ -23,3 +24,7 @@ struct DataPaths {
     // "Missing file:  C:\QMX\" and the name, elsewhere the real data folder and the name.
     QString missingFileText(const QString& fileName) const;
 };
+
+// Throws FileError when the chunk files are not the cut of one breeding file (a cut failed
+// part-way); the windows that read them call it first. An empty one checks nothing.
+using ChunkCheck = std::function<void()>;

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
 
 #include "breeding/chunk_split.h"
+#include "finder/find_window.h"
+#include "plan/plan_window.h"
+#include "ranking/best_mates_window.h"
+#include "ranking/ranking_model.h"
 #include "shared/file_error.h"
 #include "shared/text_files.h"
 #include "tests/app/app_fixture.h"
@@ -216,6 +223,74 @@ TEST(Hardening, FailedCutWhileTheWindowRunsIsReportedAndLookupsGoOn) {
         "The lookups use the chunks of the previous breeding file until the next start.")));
     EXPECT_EQ(readFile(data.paths.stampFile()), stamp);
     EXPECT_EQ(lookUpName(*window, 8), QStringLiteral("Horse 8"));
+}
+
+// A cut that fails part-way leaves the chunk files a mix of two breeding files: the windows that
+// read them all (find by name, best mares, the plan's mares) refuse the mix as the lookup does,
+// and read the chunks again once a cut succeeds.
+TEST(Hardening, ChunksLeftMixedByAFailedCutAreReadByNoWindow) {
+    AppData data;
+    data.writeAll();
+    setModified(data.paths.breedingFile(), QDateTime(QDate(2022, 1, 1), QTime(9, 0, 0)));
+    auto window = data.start();
+    ASSERT_TRUE(window->started());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    auto* mares = window->findChild<BestMatesWindow*>();
+    ASSERT_NE(mares, nullptr);
+    QTest::keyClick(window.get(), Qt::Key_F9);
+    auto* plan = window->findChild<PlanWindow*>();
+    ASSERT_NE(plan, nullptr);
+
+    // A folder where file4 must go: the move stops after file0 to file3 are replaced.
+    ASSERT_TRUE(QFile::remove(data.paths.chunkFile(4)));
+    ASSERT_TRUE(QDir().mkdir(data.paths.chunkFile(4)));
+    replaceBreeding(data.paths, breedingNamed(12, "Renamed"),
+                    QDateTime(QDate(2022, 1, 2), QTime(9, 0, 0)));
+    QString message;
+    lookUpName(*window, 7, &message);
+    ASSERT_TRUE(message.contains("not all from one breeding file")) << message.toStdString();
+
+    const QString refused =
+        FileError(data.paths.breedingFile(), 0,
+                  QStringLiteral("the last cut of the breeding file failed part-way, so the chunk "
+                                 "files are not all from one breeding file; the next start cuts "
+                                 "it again"))
+            .message();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QString found = closeModalDuring([&] { QTest::keyClick(window.get(), Qt::Key_F3); });
+    EXPECT_EQ(found, QStringLiteral("File Error|") + refused);
+    auto* finder = window->findChild<FindWindow*>();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(finder->findList()->model()->rowCount(), 0);
+
+    for (const auto& rank : std::vector<std::function<void()>>{
+             [&] { mares->rankForId(7); }, [&] { mares->rankForStallionName("ALPHA"); }}) {
+        rank();
+        EXPECT_EQ(mares->messageLabel()->text(), refused);
+        EXPECT_FALSE(mares->messageLabel()->isHidden());
+        EXPECT_EQ(mares->subjectLabel()->text(), QString());
+        EXPECT_EQ(mares->model()->rowCount(), 0);
+    }
+    plan->addMare(7);
+    EXPECT_TRUE(plan->mareIds().empty());
+    EXPECT_EQ(plan->messageLabel()->text(), refused);
+
+    ASSERT_TRUE(QDir().rmdir(data.paths.chunkFile(4)));
+    replaceBreeding(data.paths, breedingNamed(12, "Again"),
+                    QDateTime(QDate(2022, 1, 3), QTime(9, 0, 0)));
+    EXPECT_EQ(lookUpName(*window, 7, &message), QStringLiteral("Again 7"));
+    EXPECT_EQ(message, QString());
+    mares->rankForId(7);
+    EXPECT_TRUE(mares->subjectLabel()->text().contains("Again 7"))
+        << mares->subjectLabel()->text().toStdString();
+    EXPECT_TRUE(mares->messageLabel()->isHidden());
+    plan->addMare(7);
+    EXPECT_EQ(plan->messageLabel()->text(),
+              QStringLiteral("ID 7 (Again 7): a Colt, not a mare or filly"));
 }
 
 }  // namespace

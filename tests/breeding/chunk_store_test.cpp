@@ -97,9 +97,14 @@ TEST_F(ChunkStoreTest, MoveFailureLeavesNoStampAndNoLookups) {
         const FileError refused = thrownFileError([&] { m_store.chunkForLookup(id); });
         EXPECT_EQ(refused.path(), m_paths.chunkFile(chunkNumber(id))) << id;
     }
+    // The windows that read every chunk file are refused too, naming the breeding file.
+    const FileError whole = thrownFileError([&] { m_store.checkWhole(); });
+    EXPECT_EQ(whole.path(), m_paths.breedingFile());
+    EXPECT_TRUE(whole.problem().contains("not all from one breeding file"));
 
     ASSERT_TRUE(QDir().rmdir(m_paths.chunkFile(4)));
     m_store.cut(QStringLiteral("new"), {});
+    m_store.checkWhole();
     EXPECT_EQ(nameOf(45000), QString::fromLatin1(horseName(45000)));
 }
 
