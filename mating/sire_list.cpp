@@ -22,11 +22,21 @@ SireListRecord readRecord(FieldReader& reader) {
 
 }  // namespace
 
+SireListReading readSireListKeeping(const QString& sireListPath) {
+    SireListReading reading;
+    try {
+        FieldReader reader(sireListPath);
+        while (!reader.atEnd()) reading.records.push_back(readRecord(reader));
+    } catch (const FileError& e) {
+        reading.problems.push_back(e);
+    }
+    return reading;
+}
+
 std::vector<SireListRecord> readSireList(const QString& sireListPath) {
-    std::vector<SireListRecord> records;
-    FieldReader reader(sireListPath);
-    while (!reader.atEnd()) records.push_back(readRecord(reader));
-    return records;
+    SireListReading reading = readSireListKeeping(sireListPath);
+    if (!reading.problems.empty()) throw reading.problems.front();
+    return std::move(reading.records);
 }
 
 CompletedSires fillSires(const QString& sireListPath, const QString& text3, const QString& text5) {

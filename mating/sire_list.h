@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include "shared/file_error.h"
+
 // The four chart boxes that the sire list completes.
 struct CompletedSires {
     QString text4;  // Sire's Sire
@@ -32,3 +34,12 @@ struct SireListRecord {
 // Every record of the sire list in file order, read as fillSires reads them (a last record cut
 // short keeps its missing names empty). Throws FileError when the list cannot be opened or read.
 std::vector<SireListRecord> readSireList(const QString& sireListPath);
+
+// What could be read of the sire list: the records before the first problem, and the problem.
+struct SireListReading {
+    std::vector<SireListRecord> records;
+    std::vector<FileError> problems;  // none, or the one that ended the reading
+};
+
+// readSireList for the windows, which show what could be read beside the problem.
+SireListReading readSireListKeeping(const QString& sireListPath);

@@ -422,16 +422,12 @@ void PlanWindow::makePlan() {
 
     BusyCursor busy(this);
     QStringList problems;
-    std::vector<SireListRecord> sires;
-    try {
-        sires = readSireList(m_paths.sireListFile());
-    } catch (const FileError& e) {
-        problems << e.message();
-    }
+    SireListReading sires = readSireListKeeping(m_paths.sireListFile());
+    for (const FileError& e : sires.problems) problems << e.message();
     const MareLookup lookup = lookUp(m_mareIds);
     problems += lookup.problems;
     if (m_mareIds.empty()) problems << tr("Add mares to \"My mares\" first");
-    m_model->setPlan(::makePlan(m_chefTable, sires, lookup.mares, request), request.books);
+    m_model->setPlan(::makePlan(m_chefTable, sires.records, lookup.mares, request), request.books);
     m_planned = true;
     m_table->resizeColumnsToContents();
     showMessage(problems.join(QLatin1Char('\n')));

@@ -265,13 +265,10 @@ void BestMatesWindow::setOpenHandler(std::function<void(const AncestorNames&)> h
 }
 
 void BestMatesWindow::loadSireList() {
+    SireListReading list = readSireListKeeping(m_paths.sireListFile());
+    m_sireList = std::move(list.records);
     m_sireListProblems.clear();
-    try {
-        m_sireList = readSireList(m_paths.sireListFile());
-    } catch (const FileError& e) {
-        m_sireList.clear();
-        m_sireListProblems << e.message();
-    }
+    for (const FileError& e : list.problems) m_sireListProblems << e.message();
     if (!m_nameBox) return;
     QStringList names;
     for (const SireListRecord& s : m_sireList) names << s.name;

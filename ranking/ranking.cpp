@@ -131,13 +131,8 @@ RankingRows rankStallions(const ChefTable& table, const std::vector<SireListReco
 
 Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
                       const BreedingRecord& mare) {
-    Ranking ranking;
-    try {
-        ranking.rows = rankStallions(table, readSireList(sireListPath), mare);
-    } catch (const FileError& e) {
-        ranking.problems.push_back(e);
-    }
-    return ranking;
+    SireListReading list = readSireListKeeping(sireListPath);
+    return {rankStallions(table, list.records, mare), std::move(list.problems)};
 }
 
 namespace {

@@ -267,6 +267,18 @@ TEST_F(BestMatesWindowTest, KeepsWhatCouldBeReadAndNamesTheFileThatCouldNot) {
     EXPECT_EQ(mates->model()->rowCount(), 0);
     EXPECT_TRUE(mates->messageLabel()->text().contains(paths.sireListFile()))
         << mates->messageLabel()->text().toStdString();
+
+    // A list that breaks off at its third record: the stallions before it, and the problem.
+    writeFile(paths.sireListFile(),
+              "ALPHA,BRAVO,CHARLIE,DELTA\r\nDELTA,ECHO,ALPHA,FOXTROT\r\n"
+              "ECHO,\"ALPHA,BRAVO\r\n");
+    mates->rankForId(1);
+    ASSERT_EQ(mates->model()->rowCount(), 2);
+    EXPECT_EQ(mates->model()->rows()[1].name, QStringLiteral("DELTA"));
+    EXPECT_EQ(mates->messageLabel()->text(),
+              FileError(paths.sireListFile(), 3,
+                        QStringLiteral("a quoted field is not closed before the end of the file"))
+                  .message());
 }
 
 TEST_F(BestMatesWindowTest, AClickOnAPointSelectsItsRow) {

@@ -159,6 +159,16 @@ TEST(RankStallions, FromAFileKeepsShortRecordsAndReportsAMissingList) {
     ASSERT_EQ(missing.problems.size(), 1u);
     EXPECT_TRUE(missing.problems[0].message().contains(QStringLiteral("gone")))
         << missing.problems[0].message().toStdString();
+
+    // A record that cannot be read ends the list: the stallions before it stay.
+    writeFile(path, "ALPHA,BRAVO,CHARLIE,DELTA\r\nECHO,\"ALPHA,BRAVO\r\n");
+    const Ranking broken = rankStallions(exampleTable(), path, mare);
+    ASSERT_EQ(broken.rows.size(), 1u);
+    EXPECT_EQ(broken.rows[0].name, QStringLiteral("ALPHA"));
+    ASSERT_EQ(broken.problems.size(), 1u);
+    EXPECT_EQ(broken.problems[0].path(), path);
+    EXPECT_EQ(broken.problems[0].line(), 2);
+    EXPECT_THROW(readSireList(path), FileError);
 }
 
 TEST(RankMares, ListsOnlyMaresAndFilliesWithTheRowByRowFigures) {
