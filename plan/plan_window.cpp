@@ -228,7 +228,8 @@ QString PlanWindow::mareText(qint32 id, const BreedingRecord* record) const {
 
 void PlanWindow::setChunkCheck(ChunkCheck check) {
     m_chunkCheck = std::move(check);
-    loadMares();
+    // My mares were looked up when the window was made: only a refusal changes the list.
+    if (!lookUp({}).problems.isEmpty()) loadMares();
 }
 
 MareLookup PlanWindow::lookUp(const std::vector<qint32>& ids) const {

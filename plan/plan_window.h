@@ -39,7 +39,7 @@ public:
     void setOpenHandler(std::function<void(const AncestorNames&)> handler);
     // Gives the ID of the horse the main window shows (0 for none), for "Add shown mare".
     void setShownHorse(std::function<qint32()> shownId);
-    // Checks the chunk files before each lookup of my mares; looks them up again.
+    // Checks the chunk files before each lookup of my mares; a refusal shows at once.
     void setChunkCheck(ChunkCheck check);
 
     // My mares: adds an ID (looked up at once; one that is no mare is named and not added),

@@ -292,11 +292,11 @@ void BestMatesWindow::rankForId(qint32 id) {
                       : tr("Type a stallion's ID or a sire list name and press Enter."));
         return;
     }
+    if (!chunksReadable()) return;
     BreedingRecord horse;
     bool found = false;
     try {
         BusyCursor busy(this);
-        if (m_chunkCheck) m_chunkCheck();
         found = findHorse(m_paths, id, horse);
     } catch (const FileError& e) {
         showEmpty(e.message());

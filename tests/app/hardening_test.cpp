@@ -47,6 +47,13 @@ void replaceBreeding(const DataPaths& paths, const QByteArray& bytes, const QDat
     ASSERT_TRUE(QFile::rename(fresh, paths.breedingFile()));
 }
 
+// A main window on the example files, the breeding file dated 1 January 2022, 09:00.
+std::unique_ptr<MainForm> startOnFileOf2022(AppData& data) {
+    data.writeAll();
+    setModified(data.paths.breedingFile(), QDateTime(QDate(2022, 1, 1), QTime(9, 0, 0)));
+    return data.start();
+}
+
 QString lookUpName(MainForm& window, qint32 id, QString* message = nullptr) {
     const QString seen = closeModalDuring([&] { window.lookUp(id); });
     if (message) *message = seen;
@@ -178,10 +185,8 @@ TEST(Hardening, LongNamesAreCutInTheChartAndKeptWhole) {
 
 TEST(Hardening, NewBreedingFileIsCutWhileTheWindowRuns) {
     AppData data;
-    data.writeAll();
-    setModified(data.paths.breedingFile(), QDateTime(QDate(2022, 1, 1), QTime(9, 0, 0)));
-    auto window = data.start();
-    ASSERT_TRUE(window->started());
+    auto window = startOnFileOf2022(data);
+    ASSERT_TRUE(window && window->started());
     EXPECT_EQ(lookUpName(*window, 7), QStringLiteral("Horse 7"));
     QSignalSpy replaced(window.get(), &MainForm::chunksReplaced);
 
@@ -204,10 +209,8 @@ TEST(Hardening, NewBreedingFileIsCutWhileTheWindowRuns) {
 
 TEST(Hardening, FailedCutWhileTheWindowRunsIsReportedAndLookupsGoOn) {
     AppData data;
-    data.writeAll();
-    setModified(data.paths.breedingFile(), QDateTime(QDate(2022, 1, 1), QTime(9, 0, 0)));
-    auto window = data.start();
-    ASSERT_TRUE(window->started());
+    auto window = startOnFileOf2022(data);
+    ASSERT_TRUE(window && window->started());
     const QByteArray stamp = readFile(data.paths.stampFile());
     // Something that cannot be replaced where the new file0 must be written.
     ASSERT_TRUE(QDir().mkpath(newChunkFile(data.paths, 0) + QStringLiteral("/x")));
@@ -230,10 +233,8 @@ TEST(Hardening, FailedCutWhileTheWindowRunsIsReportedAndLookupsGoOn) {
 // and read the chunks again once a cut succeeds.
 TEST(Hardening, ChunksLeftMixedByAFailedCutAreReadByNoWindow) {
     AppData data;
-    data.writeAll();
-    setModified(data.paths.breedingFile(), QDateTime(QDate(2022, 1, 1), QTime(9, 0, 0)));
-    auto window = data.start();
-    ASSERT_TRUE(window->started());
+    auto window = startOnFileOf2022(data);
+    ASSERT_TRUE(window && window->started());
     window->show();
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
