@@ -504,6 +504,12 @@ QString FieldReader::readText() {
     return QString::fromLatin1(field.data, field.size);
 }
 
+QByteArrayView FieldReader::readBytes() {
+    Field field;
+    if (!fastField(field)) field = readField("text");
+    return {field.data, field.size};
+}
+
 qint16 FieldReader::readInt16() {
     return static_cast<qint16>(readNumber(-32768, 32767, "16-bit whole number"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -39,6 +40,8 @@ public:
     // Each read takes the next field; each throws FileError (path, line, problem) when the file
     // has ended or the field does not fit the target.
     QString readText();
+    // The next field's bytes as read (Latin-1); valid until the next read.
+    QByteArrayView readBytes();
     qint16 readInt16();
     qint32 readInt32();
     void skip();                 // takes any field without decoding it
