@@ -3,8 +3,6 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
-#include <memory>
 
 #include "app/main_window.h"
 #include "dosage/pedigree_text.h"
@@ -13,8 +11,29 @@
 #include "ranking/best_mates_window.h"
 #include "shared/file_error.h"
 
+template <class Window, class Make>
+Window* MainForm::showAdded(QPointer<Window>& window, Make make) {
+    if (!window) window = make();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void MainForm::loadFoundHorses() {
+    try {
+        m_finder->setBook(m_books->book());
+        m_finderGeneration = m_books->generation();
+    } catch (const FileError& e) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), e.message(),
+                        QMessageBox::Ok, m_finder);
+        box.exec();
+    }
+}
+
 // The windows added beside the original two, each reached through the right-click menu and a
-// function key (addMenuAction). Each feature keeps its own lines below.
+// function key (addMenuAction), made on first use and kept (showAdded). They ask one stud book
+// (m_books); after a cut the windows that are open take the new one, the others when shown again.
 void MainForm::createAdditions() {
     // Best mates and best mares (F6, F7)
     {
@@ -26,76 +45,54 @@ void MainForm::createAdditions() {
             {CandidateKind::Stallion, QStringLiteral("Best mates for this mare..."), Qt::Key_F6},
             {CandidateKind::Mare, QStringLiteral("Best mares for this stallion..."), Qt::Key_F7},
         };
-        for (const auto& entry : entries) {
-            // One window of each kind, made on first use.
-            auto window = std::make_shared<QPointer<BestMatesWindow>>();
-            const CandidateKind candidates = entry.candidates;
-            addMenuAction(entry.text, QKeySequence(entry.key), [this, window, candidates] {
-                if (!*window) {
-                    *window = new BestMatesWindow(candidates, m_chefTable, m_paths, this);
-                    (*window)->setOpenHandler([this](const AncestorNames& line) {
+        for (size_t i = 0; i < 2; ++i) {
+            const CandidateKind candidates = entries[i].candidates;
+            addMenuAction(entries[i].text, QKeySequence(entries[i].key), [this, i, candidates] {
+                showAdded(m_bestMates[i], [this, candidates] {
+                    auto* window = new BestMatesWindow(candidates, m_chefTable, m_paths, this);
+                    window->setOpenHandler([this](const AncestorNames& line) {
                         showMating(line);
                         raise();
                         activateWindow();
                     });
-                    (*window)->setChunkCheck([this] { m_store.checkWhole(); });
-                    connect(this, &MainForm::chunksReplaced, *window, &BestMatesWindow::refresh);
-                }
-                (*window)->show();
-                (*window)->raise();
-                (*window)->activateWindow();
-                (*window)->rankForId(shownId());
+                    window->setStudBooks(m_books);
+                    return window;
+                })->rankForId(shownId());
             });
         }
+        connect(this, &MainForm::chunksReplaced, this, [this] {
+            for (const QPointer<BestMatesWindow>& window : m_bestMates)
+                if (window && window->isVisible()) window->refresh();
+        });
     }
 
     // Find by name (F3) and copy (F8)
-    {
-        // The window and its index are made when first asked for; a new cut reads the names
-        // again for a window that exists.
-        auto finder = std::make_shared<FindWindow*>(nullptr);
-        const auto loadNames = [this, finder] {
-            try {
-                m_store.checkWhole();
-                (*finder)->setIndex(std::make_shared<const NameIndex>(NameIndex::read(paths())));
-            } catch (const FileError& e) {
-                QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), e.message(),
-                                QMessageBox::Ok, *finder);
-                box.exec();
-            }
-        };
-        addMenuAction(QStringLiteral("Find horse by name..."), QKeySequence(Qt::Key_F3),
-                      [this, finder, loadNames] {
-                          if (!*finder) {
-                              *finder = new FindWindow([this](qint32 id) { lookUp(id); }, this);
-                              loadNames();
-                          }
-                          (*finder)->open();
-                      });
-        connect(this, &MainForm::chunksReplaced, this, [finder, loadNames] {
-            if (*finder) loadNames();
+    addMenuAction(QStringLiteral("Find horse by name..."), QKeySequence(Qt::Key_F3), [this] {
+        const bool made = !m_finder;
+        showAdded(m_finder, [this] {
+            return new FindWindow([this](qint32 id) { lookUp(id); }, this);
         });
-        addMenuAction(
-            QStringLiteral("Copy pedigree and figures"), QKeySequence(Qt::Key_F8),
-            [this] { QApplication::clipboard()->setText(pedigreeText(shownPedigree())); });
-    }
+        if (made || m_finderGeneration != m_books->generation()) loadFoundHorses();
+        m_finder->open();
+    });
+    connect(this, &MainForm::chunksReplaced, this, [this] {
+        if (m_finder && m_finder->isVisible()) loadFoundHorses();
+    });
+    addMenuAction(QStringLiteral("Copy pedigree and figures"), QKeySequence(Qt::Key_F8),
+                  [this] { QApplication::clipboard()->setText(pedigreeText(shownPedigree())); });
 
     // Breeding plan (F9)
     addMenuAction(tr("Breeding plan..."), QKeySequence(Qt::Key_F9), [this] {
-        auto* plan = findChild<PlanWindow*>();
-        if (!plan) {
-            plan = new PlanWindow(chefTable(), paths(), QString(), this);
+        showAdded(m_plan, [this] {
+            auto* plan = new PlanWindow(chefTable(), paths(), QString(), this, m_books);
             plan->setOpenHandler([this](const AncestorNames& names) {
                 showMating(names);
                 raise();
                 activateWindow();
             });
             plan->setShownHorse([this] { return shownId(); });
-            plan->setChunkCheck([this] { m_store.checkWhole(); });
-        }
-        plan->show();
-        plan->raise();
-        plan->activateWindow();
+            return plan;
+        });
     });
 }
 

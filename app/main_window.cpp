@@ -96,7 +96,8 @@ MainForm::MainForm(DataPaths paths, QWidget* parent)
       m_paths(std::move(paths)),
       m_guard(
           idBoxCharRule, [this](const QString& text) { return isdigits(text); }, false),
-      m_store(m_paths) {
+      m_store(m_paths),
+      m_books(std::make_shared<StudBookShelf>(m_paths, [this] { m_store.checkWhole(); })) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("QUORVANE v0.94(beta)"));
     setFixedSize(px(7470), px(6855));
@@ -113,6 +114,8 @@ MainForm::MainForm(DataPaths paths, QWidget* parent)
         chunkCheck();
         watchBreedingFile();
     }
+    // Before the added windows' own connections, so that they see the new book.
+    connect(this, &MainForm::chunksReplaced, this, [this] { m_books->replaced(); });
     createAdditions();
     m_searchID->setFocus();
 }
@@ -374,6 +377,8 @@ void MainForm::chunkCheck() {
         splitbreeding();
         emit chunksReplaced();
     } catch (const FileError& e) {
+        // Some chunk files may have been replaced: the book is read again once they are whole.
+        m_books->replaced();
         // The store leaves no stamp over chunks that are not whole, so the next start cuts again.
         showFileError(m_store.failureText(e));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -8,6 +9,7 @@
 
 #include "breeding/breeding_record.h"
 #include "breeding/chunk_store.h"
+#include "breeding/stud_book.h"
 #include "dosage/chef_table.h"
 #include "dosage/pedigree_text.h"
 #include "mating/main_window_access.h"
@@ -22,6 +24,9 @@ class QPushButton;
 class TextBox;
 class SubForm;
 class BreedingWatcher;
+class BestMatesWindow;
+class FindWindow;
+class PlanWindow;
 
 // The program's main window: the lineage chart, the dosage grid and figures, the ID box and the
 // buttons. Creating it runs the start-up sequence and the chunk check; started() tells whether
@@ -111,6 +116,11 @@ private:
     void createEntryControls();
     void createDecoration();
     void createAdditions();
+    // An added window: made by make on first use, kept, then shown and raised.
+    template <class Window, class Make>
+    Window* showAdded(QPointer<Window>& window, Make make);
+    // The find window's horses: the current stud book, or the problem in a message box.
+    void loadFoundHorses();
 
     bool startUp();
     void chunkCheck();
@@ -135,6 +145,12 @@ private:
     bool m_splashShown = false;
     ChunkStore m_store;
     BreedingWatcher* m_watcher = nullptr;
+    // The stud book every added window asks, read again after each cut.
+    std::shared_ptr<StudBookShelf> m_books;
+    std::array<QPointer<BestMatesWindow>, 2> m_bestMates;  // mates for a mare, mares for a stallion
+    QPointer<FindWindow> m_finder;
+    int m_finderGeneration = -1;  // the book generation the find window shows
+    QPointer<PlanWindow> m_plan;
     std::array<QString, 8> m_chartTexts;  // Text2 to Text9 whole; a box may show less
 
     std::array<QPlainTextEdit*, 8> m_chart{};  // Text2 to Text9

@@ -1,8 +1,8 @@
 // Best mates and best mares on the demo data, each against a baseline of the same run:
 // - every stallion of a 2,000-stallion sire list for one mare (at most 10 us a stallion), beside
 //   the row-by-row computation of the same rows;
-// - every mare of the 100,000-horse demo file for one stallion, against reading the same chunk
-//   files and counting their lines (at most 3 times that);
+// - every mare of the 100,000-horse demo file for one stallion from the stud book, against
+//   counting the lines of the chunk files (at most 0.25 times that: it reads no file);
 // - sorting 50,000 rows in the table model (under 100 ms).
 
 #include <benchmark/benchmark.h>
@@ -15,7 +15,6 @@
 
 #include "bench/bench_support.h"
 #include "breeding/chunk_split.h"
-#include "breeding/plain_records.h"
 #include "breeding/record_reader.h"
 #include "dosage/chef_table.h"
 #include "ranking/ranking.h"
@@ -34,6 +33,7 @@ struct DemoData {
     BreedingRecord mare;                   // the first mare of the file
     SireListRecord stallion;               // the first stallion of the list
     RankingRows manyRows;                  // 50,000 rows for the sort
+    std::shared_ptr<const StudBook> book;  // the book of the chunk files
 
     DemoData() {
         // The generator is built beside the bench folder.
@@ -52,7 +52,8 @@ struct DemoData {
         BreedingRecordReader reader(paths.chunkFile(0));
         while (reader.next(mare) && !isFemale(mare.sex)) {
         }
-        Ranking mares = rankMares(chef, stallion, chunkFiles(paths));
+        book = std::make_shared<const StudBook>(StudBook::fromChunks(paths));
+        Ranking mares = rankMares(chef, stallion, *book);
         manyRows.reserve(kSortedRows);
         for (std::size_t i = 0; manyRows.size() < kSortedRows; ++i)
             manyRows.push_back(mares.rows[i % mares.rows.size()]);
@@ -66,7 +67,7 @@ const DemoData& demo() {
 
 qint64 chunkBytes() {
     qint64 bytes = 0;
-    for (const QString& path : chunkFiles(demo().paths)) bytes += QFileInfo(path).size();
+    for (int k = 0; k < kChunks; ++k) bytes += QFileInfo(demo().paths.chunkFile(k)).size();
     return bytes;
 }
 
@@ -96,10 +97,9 @@ void BM_BestMates2000StallionsRowByRow(benchmark::State& state) {
 }
 
 void BM_CountLinesOfChunks(benchmark::State& state) {
-    const QStringList files = chunkFiles(demo().paths);
     for (auto _ : state) {
         qint64 lines = 0;
-        for (const QString& path : files) lines += countLines(path);
+        for (int k = 0; k < kChunks; ++k) lines += countLines(demo().paths.chunkFile(k));
         if (lines != 400000) state.SkipWithError("wrong line count");
     }
     state.SetBytesProcessed(state.iterations() * chunkBytes());
@@ -107,47 +107,15 @@ void BM_CountLinesOfChunks(benchmark::State& state) {
 
 void BM_BestMaresDemoFile(benchmark::State& state) {
     const DemoData& d = demo();
-    const QStringList files = chunkFiles(d.paths);
     std::size_t mares = 0;
     for (auto _ : state) {
-        Ranking ranking = rankMares(d.chef, d.stallion, files);
+        Ranking ranking = rankMares(d.chef, d.stallion, *d.book);
         if (!ranking.problems.empty()) state.SkipWithError("a chunk could not be read");
         mares = ranking.rows.size();
         benchmark::DoNotOptimize(ranking);
     }
     state.SetBytesProcessed(state.iterations() * chunkBytes());
     state.counters["mares"] = static_cast<double>(mares);
-}
-
-void BM_ReadRecordsOfChunks(benchmark::State& state) {
-    // What the ranking costs before any figure is made: every record read.
-    const QStringList files = chunkFiles(demo().paths);
-    BreedingRecord record;
-    for (auto _ : state) {
-        qint64 records = 0;
-        for (const QString& path : files) {
-            BreedingRecordReader reader(path);
-            while (reader.next(record)) ++records;
-        }
-        if (records != 100000) state.SkipWithError("wrong record count");
-    }
-    state.SetBytesProcessed(state.iterations() * chunkBytes());
-}
-
-void BM_PlainRecordsOfChunks(benchmark::State& state) {
-    // The quick reader that the ranking goes through, every record read and nothing made.
-    const QStringList files = chunkFiles(demo().paths);
-    PlainRecordReader reader;
-    PlainRecordReader::Record record;
-    for (auto _ : state) {
-        qint64 records = 0;
-        for (const QString& path : files) {
-            reader.open(path);
-            while (reader.next(record)) ++records;
-        }
-        if (records != 100000) state.SkipWithError("wrong record count");
-    }
-    state.SetBytesProcessed(state.iterations() * chunkBytes());
 }
 
 void sortRows(benchmark::State& state, RankColumn column) {
@@ -168,8 +136,6 @@ void sortRows(benchmark::State& state, RankColumn column) {
 BENCHMARK(BM_BestMates2000Stallions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BestMates2000StallionsRowByRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountLinesOfChunks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRecordsOfChunks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRecordsOfChunks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BestMaresDemoFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sortRows, by_DI_50000, RankColumn::DI)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sortRows, by_CD_50000, RankColumn::CD)->Unit(benchmark::kMillisecond);
@@ -182,29 +148,23 @@ BENCHMARK_CAPTURE(sortRows, by_dams_dam_sire_50000, RankColumn::DamsDamSire)
 int main(int argc, char** argv) {
     // The ratios come from the medians of repetitions interleaved across the benchmarks.
     BenchTimes times;
-    // Generate, cut and rank once before anything is timed.
+    // Generate, cut, build the book and rank once before anything is timed.
     if (!runBenchmarks(argc, argv, 5, [] { demo(); }, times)) return 1;
 
     const double stallions = times.of("BM_BestMates2000Stallions");
     const double rowByRow = times.of("BM_BestMates2000StallionsRowByRow");
     const double mares = times.of("BM_BestMaresDemoFile");
     const double count = times.of("BM_CountLinesOfChunks");
-    const double records = times.of("BM_ReadRecordsOfChunks");
-    const double plain = times.of("BM_PlainRecordsOfChunks");
     std::printf("\nreal time, medians when repeated, same run; a row takes %zu bytes\n",
                 sizeof(RankingRow));
     if (stallions > 0)
-        std::printf("best mates, per stallion of 2,000 (limit 10 us)     %8.2f us\n",
+        std::printf("best mates, per stallion of 2,000 (limit 2 us)      %8.2f us\n",
                     stallions / kSireListSize * 1e6);
     if (stallions > 0 && rowByRow > 0)
         std::printf("best mates, row by row / fast path                  %8.2f\n",
                     rowByRow / stallions);
     if (mares > 0 && count > 0)
-        std::printf("best mares, demo file / count lines (limit 3)       %8.2f\n", mares / count);
-    if (records > 0 && count > 0)
-        std::printf("reading the records alone / count lines             %8.2f\n", records / count);
-    if (plain > 0 && count > 0)
-        std::printf("the quick reader alone / count lines                %8.2f\n", plain / count);
+        std::printf("best mares from the book / count lines (limit 0.25) %8.2f\n", mares / count);
     for (const char* sort : {"sortRows/by_DI_50000", "sortRows/by_CD_50000",
                              "sortRows/by_name_50000", "sortRows/by_dams_dam_sire_50000"}) {
         const double t = times.of(sort);

@@ -1,5 +1,6 @@
 #include "breeding/breeding_record.h"
 
+#include "breeding/record_reader.h"
 #include "shared/field_reader.h"
 #include "shared/file_error.h"
 
@@ -16,24 +17,17 @@ FileError inRecordAt(const FileError& e, qint64 recordLine) {
 
 // Lines 2 to 4 and the rest of line 1, after the ID on line 1.
 void readRest(FieldReader& reader, BreedingRecord& record) {
-    record.name = reader.readText();
-    record.age = reader.readText();
-    record.sex = reader.readText();
-    record.id2 = reader.readInt32();
-    record.sire = reader.readText();
-    record.siresSire = reader.readText();
-    record.siresDamSire = reader.readText();
-    record.siresSiresSire = reader.readText();
-    record.id3 = reader.readInt32();
-    record.damSire = reader.readText();
-    record.damSiresSire = reader.readText();
-    reader.skip();
-    reader.skip();
-    record.id4 = reader.readInt32();
-    record.damsDamSire = reader.readText();
-    reader.skip();
-    reader.skip();
-    record.lastText = reader.readText();
+    QString* const texts[kRecordTexts] = {
+        &record.name,     &record.age,          &record.sex,     &record.sire,
+        &record.siresSire, &record.siresDamSire, &record.siresSiresSire, &record.damSire,
+        &record.damSiresSire, &record.damsDamSire, &record.lastText};
+    std::array<qint32, 3> ids;
+    readRecordTexts(
+        reader, [&](RecordText t, QByteArrayView bytes) { *texts[t] = QString::fromLatin1(bytes); },
+        ids);
+    record.id2 = ids[0];
+    record.id3 = ids[1];
+    record.id4 = ids[2];
 }
 
 namespace {

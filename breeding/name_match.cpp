@@ -1,4 +1,4 @@
-#include "finder/name_match.h"
+#include "breeding/name_match.h"
 
 #include <array>
 

@@ -1,10 +1,13 @@
 #include "cli/command_line.h"
 
+#include <optional>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 
+#include "breeding/stud_book.h"
 #include "cli/mode.h"
 #include "shared/file_error.h"
 
@@ -132,8 +135,14 @@ int runCommandLine(int argc, char** argv) {
 
     DataPaths paths = DataPaths::standard();
     if (parser.isSet(kData)) paths.dataDir = parser.value(kData);
+    // One stud book of the breeding file for the run, read when the mode first asks for it.
+    std::optional<StudBook> book;
+    const auto readBook = [&]() -> const StudBook& {
+        if (!book) book = StudBook::fromBreedingFile(paths.breedingFile());
+        return *book;
+    };
     try {
-        const int status = mode->run({paths, modeArguments, parser, out, err});
+        const int status = mode->run({paths, modeArguments, parser, out, err, readBook});
         out.flush();
         return status;
     } catch (const UsageError& e) {

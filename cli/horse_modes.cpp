@@ -8,7 +8,8 @@
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "dosage/chef_table.h"
-#include "finder/name_match.h"
+#include "breeding/stud_book.h"
+#include "finder/found_horses.h"
 #include "mating/sire_list.h"
 
 namespace {
@@ -28,8 +29,7 @@ CommandLineMode showMode() {
             [](const ModeRun& run) {
                 const qint32 id = idArgument(run.arguments[0]);
                 const ChefTable table = readChefTable(run.paths.chefFile());
-                const std::optional<BreedingRecord> record =
-                    findHorseInBreedingFile(run.paths.breedingFile(), id);
+                const std::optional<BreedingRecord> record = run.book().lookUp(id);
                 if (!record) {
                     run.err << "quorvane: no horse with ID " << id << " in "
                             << run.paths.breedingFile() << '\n';
@@ -80,13 +80,13 @@ CommandLineMode findMode() {
             {csvOption()},
             [](const ModeRun& run) {
                 const QString text = run.arguments[0];
-                BreedingRecordReader reader(run.paths.breedingFile());
-                BreedingRecord record;
+                const StudBook& book = run.book();
+                if (!book.problems().empty()) throw book.problems().front();
                 std::vector<QStringList> rows;
-                while (reader.next(record)) {
-                    if (!nameContains(record.name, text)) continue;
-                    rows.push_back({QString::number(record.id), record.name, record.age, record.sex,
-                                    record.sire, record.damSire});
+                for (const qsizetype r : book.matching(text)) {
+                    QStringList row;
+                    for (int c = 0; c < kFoundColumns; ++c) row << foundText(book, r, FoundColumn(c));
+                    rows.push_back(row);
                 }
                 if (rows.empty()) {
                     run.err << "quorvane: no horse's name contains \"" << text << "\"\n";
@@ -98,10 +98,7 @@ CommandLineMode findMode() {
                                         QStringLiteral("sire"), QStringLiteral("damSire")});
                     for (const QStringList& row : rows) run.out << csvLine(row);
                 } else {
-                    run.out << alignedTable(
-                        {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Age"),
-                         QStringLiteral("Sex"), QStringLiteral("Sire"), QStringLiteral("Dam-Sire")},
-                        rows);
+                    run.out << alignedTable(foundHeadings(), rows);
                 }
                 return int(kShown);
             }};

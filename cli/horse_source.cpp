@@ -1,45 +1,9 @@
 #include "cli/horse_source.h"
 
-#include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
 #include "cli/mode.h"
 #include "mating/name_rule.h"
 #include "shared/box_chars.h"
-
-std::optional<BreedingRecord> findHorseInBreedingFile(const QString& breedingFile, qint32 id) {
-    HorseSearch search = findHorsesInBreedingFile(breedingFile, {id})[id];
-    if (search.problem) throw *search.problem;
-    return std::move(search.record);
-}
-
-std::map<qint32, HorseSearch> findHorsesInBreedingFile(const QString& breedingFile,
-                                                       const std::vector<qint32>& ids) {
-    std::map<qint32, HorseSearch> found;
-    // The IDs still searched for, by the chunk whose lines hold them: a search ends at the first
-    // record of its ID in those lines, or at the first record past them.
-    std::multimap<int, qint32> open;
-    for (const qint32 id : ids)
-        if (found.emplace(id, HorseSearch{}).second) open.emplace(chunkNumber(id), id);
-    try {
-        BreedingRecordReader reader(breedingFile);
-        BreedingRecord record;
-        while (!open.empty() && reader.next(record)) {
-            const int chunk = chunkOfLine(reader.recordLine());
-            // Searches of earlier chunks end here, with nothing found.
-            open.erase(open.begin(), open.lower_bound(chunk));
-            const auto [from, to] = open.equal_range(chunk);
-            for (auto it = from; it != to; ++it) {
-                if (it->second != record.id) continue;
-                found[record.id].record = record;
-                open.erase(it);
-                break;
-            }
-        }
-    } catch (const FileError& e) {
-        for (const auto& [chunk, id] : open) found[id].problem = e;
-    }
-    return found;
-}
 
 PedigreeView horseView(const ChefTable& table, const BreedingRecord& record) {
     PedigreeView view = pedigreeOf(table, sireLine(record));

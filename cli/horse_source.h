@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -11,22 +10,6 @@
 #include "shared/file_error.h"
 
 // How the command line finds horses and reads what it is given, without a window.
-
-// The horse with this ID as a lookup finds it: among the records whose first line the cut puts
-// in the ID's chunk file, the first with that ID; nullopt when there is none. Reads the
-// breeding file itself (never the chunk files). Throws FileError.
-std::optional<BreedingRecord> findHorseInBreedingFile(const QString& breedingFile, qint32 id);
-
-// What findHorseInBreedingFile gives for one ID: its record or none, or the problem it throws.
-struct HorseSearch {
-    std::optional<BreedingRecord> record;
-    std::optional<FileError> problem;
-};
-
-// findHorseInBreedingFile for every ID at once, in one read of the breeding file: each ID gets
-// what its own search would give.
-std::map<qint32, HorseSearch> findHorsesInBreedingFile(const QString& breedingFile,
-                                                       const std::vector<qint32>& ids);
 
 // What a lookup shows for a record: its ID, name, " <age>yo <sex>", ancestors, grid and figures.
 PedigreeView horseView(const ChefTable& table, const BreedingRecord& record);

@@ -23,14 +23,18 @@ struct UsageError {
     QString message;
 };
 
+class StudBook;
+
 // What a mode is handed: the data folder, its own positional arguments (after its name), the
-// parser that read its options, and the two output streams.
+// parser that read its options, the two output streams, and the stud book of the breeding file
+// (read on the first call, once per run; the chunk files are never opened).
 struct ModeRun {
     DataPaths paths;
     QStringList arguments;
     const QCommandLineParser& parser;
     QTextStream& out;
     QTextStream& err;
+    std::function<const StudBook&()> book;
 };
 
 // One mode of the command line ("show", "mate", ...). A mode never writes a file; it returns

@@ -29,14 +29,7 @@ std::vector<qint32> mareIds(const ModeRun& run) {
 
 // The mares found in the breeding file, each ID that is no mare or filly named on standard error.
 std::vector<BreedingRecord> findMares(const ModeRun& run, const std::vector<qint32>& ids) {
-    const std::map<qint32, HorseSearch> found =
-        findHorsesInBreedingFile(run.paths.breedingFile(), ids);
-    const MareLookup lookup = lookUpMares(ids, [&found](qint32 id, BreedingRecord& record) {
-        const HorseSearch& search = found.at(id);
-        if (search.problem) throw *search.problem;
-        if (search.record) record = *search.record;
-        return search.record.has_value();
-    });
+    const MareLookup lookup = lookUpMares(run.book(), ids);
     for (const QString& problem : lookup.problems) run.err << "quorvane: " << problem << '\n';
     return lookup.mares;
 }

@@ -48,8 +48,7 @@ CommandLineMode bestMatesMode() {
         [](const ModeRun& run) {
             const qint32 id = idArgument(run.arguments[0]);
             const ChefTable table = readChefTable(run.paths.chefFile());
-            const std::optional<BreedingRecord> mare =
-                findHorseInBreedingFile(run.paths.breedingFile(), id);
+            const std::optional<BreedingRecord> mare = run.book().lookUp(id);
             if (!mare || !isFemale(mare->sex)) {
                 run.err << "quorvane: no mare or filly with ID " << id << " in "
                         << run.paths.breedingFile() << '\n';
@@ -80,9 +79,8 @@ CommandLineMode bestMaresMode() {
                 const bool byId = !given.isEmpty() && given.front().isDigit();
                 if (byId) {
                     const qint32 id = idArgument(given);
-                    const std::optional<BreedingRecord> horse =
-                        findHorseInBreedingFile(run.paths.breedingFile(), id);
-                    if (!horse || isFemale(horse->sex)) {
+                    const std::optional<BreedingRecord> horse = run.book().lookUp(id);
+                    if (!horse || !isMale(horse->sex)) {
                         run.err << "quorvane: no stallion with ID " << id << " in "
                                 << run.paths.breedingFile() << '\n';
                         return int(kNothingFound);
@@ -99,7 +97,7 @@ CommandLineMode bestMaresMode() {
                     }
                     stallion = *found;
                 }
-                Ranking ranking = rankMares(table, stallion, {run.paths.breedingFile()});
+                Ranking ranking = rankMares(table, stallion, run.book());
                 if (!ranking.problems.empty()) throw ranking.problems.front();
                 if (ranking.rows.empty()) {
                     run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';

@@ -10,42 +10,46 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-// The filtered rows of the index; texts are made only for the rows the view paints.
+#include "breeding/stud_book.h"
+#include "finder/found_horses.h"
+
+// The filtered rows of the book; texts are made only for the rows the view paints.
 class FindModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void reset(std::shared_ptr<const NameIndex> index, std::vector<qsizetype> rows) {
+    void reset(std::shared_ptr<const StudBook> book, std::vector<qsizetype> rows) {
         beginResetModel();
-        m_index = std::move(index);
+        m_book = std::move(book);
         m_rows = std::move(rows);
         endResetModel();
     }
     qsizetype entry(int row) const { return m_rows[size_t(row)]; }
-    const NameIndex* nameIndex() const { return m_index.get(); }
+    const StudBook* book() const { return m_book.get(); }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(m_rows.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : NameIndex::kColumns;
+        return parent.isValid() ? 0 : kFoundColumns;
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || !m_index) return {};
+        if (!index.isValid() || !m_book) return {};
         const qsizetype entry = m_rows[size_t(index.row())];
-        if (role == Qt::DisplayRole) return m_index->text(entry, NameIndex::Column(index.column()));
-        if (role == Qt::TextAlignmentRole && index.column() == NameIndex::kId)
+        if (role == Qt::DisplayRole)
+            return foundText(*m_book, entry, FoundColumn(index.column()));
+        if (role == Qt::TextAlignmentRole && index.column() == int(FoundColumn::Id))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return NameIndex::headings().value(section);
+            return foundHeadings().value(section);
         return {};
     }
 
 private:
-    std::shared_ptr<const NameIndex> m_index;
+    std::shared_ptr<const StudBook> m_book;
     std::vector<qsizetype> m_rows;
 };
 
@@ -73,8 +77,8 @@ FindWindow::FindWindow(std::function<void(qint32)> show, QWidget* parent)
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->installEventFilter(this);
-    const int widths[NameIndex::kColumns] = {60, 170, 40, 50, 130, 130};
-    for (int c = 0; c < NameIndex::kColumns; ++c) m_list->setColumnWidth(c, widths[c]);
+    const int widths[kFoundColumns] = {60, 170, 40, 50, 130, 130};
+    for (int c = 0; c < kFoundColumns; ++c) m_list->setColumnWidth(c, widths[c]);
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("findCount"));
@@ -91,8 +95,8 @@ FindWindow::FindWindow(std::function<void(qint32)> show, QWidget* parent)
 
 FindWindow::~FindWindow() = default;
 
-void FindWindow::setIndex(std::shared_ptr<const NameIndex> index) {
-    m_index = std::move(index);
+void FindWindow::setBook(std::shared_ptr<const StudBook> book) {
+    m_book = std::move(book);
     filter();
 }
 
@@ -105,33 +109,33 @@ void FindWindow::open() {
 }
 
 void FindWindow::filter() {
-    if (!m_index) {
+    if (!m_book) {
         m_model->reset(nullptr, {});
         m_count->clear();
         return;
     }
-    m_model->reset(m_index, m_index->matching(m_text->text()));
+    m_model->reset(m_book, m_book->matching(m_text->text()));
     m_count->setText(
-        QStringLiteral("%1 of %2 horses").arg(m_model->rowCount()).arg(m_index->size()));
+        QStringLiteral("%1 of %2 horses").arg(m_model->rowCount()).arg(m_book->size()));
     if (m_model->rowCount() > 0) m_list->setCurrentIndex(m_model->index(0, 0));
 }
 
 void FindWindow::choose(int row) {
     if (row < 0 || row >= m_model->rowCount()) return;
-    const NameIndex& index = *m_model->nameIndex();
+    const StudBook& book = *m_model->book();
     const qsizetype entry = m_model->entry(row);
-    if (!index.reachable(entry)) {
+    if (!book.reachable(entry)) {
         QMessageBox box(QMessageBox::Information, windowTitle(),
                         QStringLiteral("%1 (ID %2) cannot be shown: a lookup of ID %2 does not "
                                        "reach it, because the breeding file holds this ID out of "
                                        "order or more than once.")
-                            .arg(index.text(entry, NameIndex::kName))
-                            .arg(index.id(entry)),
+                            .arg(book.text(book.name(entry)))
+                            .arg(book.id(entry)),
                         QMessageBox::Ok, this);
         box.exec();
         return;
     }
-    m_show(index.id(entry));
+    m_show(book.id(entry));
 }
 
 void FindWindow::chooseCurrent() { choose(m_list->currentIndex().row()); }

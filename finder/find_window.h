@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "finder/name_index.h"
+class StudBook;
 
 class QLabel;
 class QLineEdit;
@@ -20,8 +20,8 @@ public:
     explicit FindWindow(std::function<void(qint32)> show, QWidget* parent = nullptr);
     ~FindWindow() override;
 
-    // The names to search; the list is filtered again at once.
-    void setIndex(std::shared_ptr<const NameIndex> index);
+    // The horses to search; the list is filtered again at once.
+    void setBook(std::shared_ptr<const StudBook> book);
     // Shows the window, raised, with the text selected for a new search.
     void open();
 
@@ -39,7 +39,7 @@ private:
     void chooseCurrent();
 
     std::function<void(qint32)> m_show;
-    std::shared_ptr<const NameIndex> m_index;
+    std::shared_ptr<const StudBook> m_book;
     FindModel* m_model = nullptr;
     QLineEdit* m_text = nullptr;
     QTableView* m_list = nullptr;

@@ -1,5 +1,7 @@
 #include "mating/sire_list.h"
 
+#include <QFileInfo>
+
 #include "shared/field_reader.h"
 
 namespace {
@@ -62,4 +64,19 @@ CompletedSires fillSires(const QString& sireListPath, const QString& text3, cons
         }
     }
     return result;
+}
+
+SireListShelf::SireListShelf(QString sireListPath) : m_path(std::move(sireListPath)) {}
+
+const SireListReading& SireListShelf::reading() {
+    const QFileInfo info(m_path);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    if (!m_read || size != m_size || modified != m_modified) {
+        m_reading = readSireListKeeping(m_path);
+        m_read = true;
+        m_size = size;
+        m_modified = modified;
+    }
+    return m_reading;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <vector>
 
@@ -43,3 +44,19 @@ struct SireListReading {
 
 // readSireList for the windows, which show what could be read beside the problem.
 SireListReading readSireListKeeping(const QString& sireListPath);
+
+// The sire list as the windows ask for it: read again only when the file's size or date-time
+// changed (or it came or went) since the last reading, so a question reads no file.
+class SireListShelf {
+public:
+    explicit SireListShelf(QString sireListPath);
+    // What could be read of the list as it is now.
+    const SireListReading& reading();
+
+private:
+    QString m_path;
+    SireListReading m_reading;
+    bool m_read = false;
+    qint64 m_size = -1;
+    QDateTime m_modified;
+};

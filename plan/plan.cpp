@@ -153,9 +153,12 @@ MareLookup lookUpMares(const std::vector<qint32>& ids, const HorseFinder& find) 
     return lookup;
 }
 
-MareLookup lookUpMares(const DataPaths& paths, const std::vector<qint32>& ids) {
-    return lookUpMares(
-        ids, [&paths](qint32 id, BreedingRecord& record) { return findHorse(paths, id, record); });
+MareLookup lookUpMares(const StudBook& book, const std::vector<qint32>& ids) {
+    return lookUpMares(ids, [&book](qint32 id, BreedingRecord& record) {
+        std::optional<BreedingRecord> found = book.lookUp(id);
+        if (found) record = std::move(*found);
+        return found.has_value();
+    });
 }
 
 std::vector<qint32> parseMareIds(const QString& text, QString* error) {

@@ -74,8 +74,8 @@ using HorseFinder = std::function<bool(qint32 id, BreedingRecord& record)>;
 // Looks the IDs up with find and keeps the mares and fillies. An ID given twice is looked up
 // once. A FileError is a problem of the ID being looked up.
 MareLookup lookUpMares(const std::vector<qint32>& ids, const HorseFinder& find);
-// The same in the chunk files, as the main window looks horses up.
-MareLookup lookUpMares(const DataPaths& paths, const std::vector<qint32>& ids);
+// The same in the stud book, as the main window looks horses up.
+MareLookup lookUpMares(const StudBook& book, const std::vector<qint32>& ids);
 
 // "12,7, 30" as IDs; a piece that is not a whole number from 1 up is named in error.
 std::vector<qint32> parseMareIds(const QString& text, QString* error);

@@ -37,10 +37,12 @@ const char* const kRangeCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};
 }  // namespace
 
 PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& settingsFile,
-                       QWidget* parent)
+                       QWidget* parent, std::shared_ptr<StudBookShelf> books)
     : QWidget(parent, Qt::Window),
       m_chefTable(table),
-      m_paths(std::move(paths)),
+      m_paths(paths),
+      m_books(books ? std::move(books) : std::make_shared<StudBookShelf>(paths)),
+      m_sires(paths.sireListFile()),
       m_settings(settingsFile.isEmpty()
                      ? std::make_unique<QSettings>()
                      : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)) {
@@ -233,12 +235,15 @@ void PlanWindow::setChunkCheck(ChunkCheck check) {
 }
 
 MareLookup PlanWindow::lookUp(const std::vector<qint32>& ids) const {
+    std::shared_ptr<const StudBook> book;
     try {
         if (m_chunkCheck) m_chunkCheck();
+        BusyCursor busy(const_cast<PlanWindow*>(this));
+        book = m_books->book();
     } catch (const FileError& e) {
         return {{}, {e.message()}};
     }
-    return lookUpMares(m_paths, ids);
+    return lookUpMares(*book, ids);
 }
 
 void PlanWindow::loadMares() {
@@ -423,7 +428,7 @@ void PlanWindow::makePlan() {
 
     BusyCursor busy(this);
     QStringList problems;
-    SireListReading sires = readSireListKeeping(m_paths.sireListFile());
+    const SireListReading& sires = m_sires.reading();
     for (const FileError& e : sires.problems) problems << e.message();
     const MareLookup lookup = lookUp(m_mareIds);
     problems += lookup.problems;

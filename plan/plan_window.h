@@ -30,9 +30,10 @@ class PlanWindow : public QWidget {
     Q_OBJECT
 public:
     // Keeps a reference to table, which must outlive the window. settingsFile: where my mares and
-    // own bands are kept (an INI file); empty for the program's own settings.
+    // own bands are kept (an INI file); empty for the program's own settings. books: the stud
+    // book to ask; none gives the window one of its own over the chunk files of paths.
     PlanWindow(const ChefTable& table, DataPaths paths, const QString& settingsFile = QString(),
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, std::shared_ptr<StudBookShelf> books = nullptr);
     ~PlanWindow() override;
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
@@ -104,6 +105,8 @@ private:
     std::function<void(const AncestorNames&)> m_open;
     std::function<qint32()> m_shownId;
     ChunkCheck m_chunkCheck;
+    std::shared_ptr<StudBookShelf> m_books;
+    SireListShelf m_sires;
     std::vector<qint32> m_mareIds;
     std::vector<Band> m_ownBands;
     QHash<QString, int> m_stallionBooks;

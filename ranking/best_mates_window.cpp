@@ -53,7 +53,9 @@ BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& tabl
     : QWidget(parent, Qt::Window),
       m_candidates(candidates),
       m_chefTable(table),
-      m_paths(std::move(paths)) {
+      m_paths(paths),
+      m_books(std::make_shared<StudBookShelf>(paths)),
+      m_sires(paths.sireListFile()) {
     const bool stallions = candidates == CandidateKind::Stallion;
     setObjectName(stallions ? QStringLiteral("BestMates") : QStringLiteral("BestMares"));
     setWindowTitle(stallions ? tr("Best mates") : tr("Best mares"));
@@ -265,8 +267,8 @@ void BestMatesWindow::setOpenHandler(std::function<void(const AncestorNames&)> h
 }
 
 void BestMatesWindow::loadSireList() {
-    SireListReading list = readSireListKeeping(m_paths.sireListFile());
-    m_sireList = std::move(list.records);
+    const SireListReading& list = m_sires.reading();
+    m_sireList = list.records;
     m_sireListProblems.clear();
     for (const FileError& e : list.problems) m_sireListProblems << e.message();
     if (!m_nameBox) return;
@@ -292,12 +294,11 @@ void BestMatesWindow::rankForId(qint32 id) {
                       : tr("Type a stallion's ID or a sire list name and press Enter."));
         return;
     }
-    if (!chunksReadable()) return;
-    BreedingRecord horse;
-    bool found = false;
+    const std::shared_ptr<const StudBook> book = readBook();
+    if (!book) return;
+    std::optional<BreedingRecord> found;
     try {
-        BusyCursor busy(this);
-        found = findHorse(m_paths, id, horse);
+        found = book->lookUp(id);
     } catch (const FileError& e) {
         showEmpty(e.message());
         return;
@@ -306,6 +307,7 @@ void BestMatesWindow::rankForId(qint32 id) {
         showEmpty(tr("no horse with ID %1").arg(id));
         return;
     }
+    const BreedingRecord& horse = *found;
     if (m_candidates == CandidateKind::Stallion) {
         if (!isFemale(horse.sex)) {
             showEmpty(tr("horse %1 is a %2, not a mare or filly").arg(horse.id).arg(horse.sex));
@@ -314,7 +316,8 @@ void BestMatesWindow::rankForId(qint32 id) {
         Ranking ranking;
         {
             BusyCursor busy(this);
-            ranking = rankStallions(m_chefTable, m_paths.sireListFile(), horse);
+            const SireListReading& list = m_sires.reading();
+            ranking = {rankStallions(m_chefTable, list.records, horse), list.problems};
         }
         showRanking(std::move(ranking), tr("Mates for %1 (sire %2, dam-sire %3)")
                                             .arg(horseText(horse), horse.sire, horse.damSire));
@@ -325,7 +328,7 @@ void BestMatesWindow::rankForId(qint32 id) {
         return;
     }
     rankMaresFor(
-        sireSideOf(horse),
+        *book, sireSideOf(horse),
         tr("Mares for %1 (sire %2, dam-sire %3)").arg(horseText(horse), horse.sire, horse.damSire));
 }
 
@@ -344,16 +347,18 @@ void BestMatesWindow::rankForStallionName(const QString& typed) {
                       : m_sireListProblems.join(u'\n'));
         return;
     }
-    if (!chunksReadable()) return;
-    rankMaresFor(*stallion, tr("Mares for %1 of the sire list (sire %2, dam-sire %3)")
+    const std::shared_ptr<const StudBook> book = readBook();
+    if (!book) return;
+    rankMaresFor(*book, *stallion, tr("Mares for %1 of the sire list (sire %2, dam-sire %3)")
                                 .arg(stallion->name, stallion->sire, stallion->damSire));
 }
 
-void BestMatesWindow::rankMaresFor(const SireListRecord& side, const QString& subject) {
+void BestMatesWindow::rankMaresFor(const StudBook& book, const SireListRecord& side,
+                                   const QString& subject) {
     Ranking ranking;
     {
         BusyCursor busy(this);
-        ranking = rankMares(m_chefTable, side, chunkFiles(m_paths));
+        ranking = rankMares(m_chefTable, side, book);
     }
     showRanking(std::move(ranking), subject);
 }
@@ -383,13 +388,14 @@ void BestMatesWindow::showEmpty(const QString& text) {
     showMessage(text);
 }
 
-bool BestMatesWindow::chunksReadable() {
+std::shared_ptr<const StudBook> BestMatesWindow::readBook() {
     try {
         if (m_chunkCheck) m_chunkCheck();
-        return true;
+        BusyCursor busy(this);
+        return m_books->book();
     } catch (const FileError& e) {
         showEmpty(e.message());
-        return false;
+        return nullptr;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "dosage/chef_table.h"
@@ -38,6 +39,8 @@ public:
     void setOpenHandler(std::function<void(const AncestorNames&)> handler);
     // Checks the chunk files before each read of them.
     void setChunkCheck(ChunkCheck check) { m_chunkCheck = std::move(check); }
+    // The stud book to ask; by default one of its own over the chunk files of its paths.
+    void setStudBooks(std::shared_ptr<StudBookShelf> books) { m_books = std::move(books); }
 
     // Ranks for the horse with this ID (a mare or filly for stallion candidates, a horse or colt
     // for mare candidates); 0 empties the window. The ID box shows the ID.
@@ -76,13 +79,13 @@ private:
     void createTable();
     void createButtons();
 
-    void rankMaresFor(const SireListRecord& side, const QString& subject);
+    void rankMaresFor(const StudBook& book, const SireListRecord& side, const QString& subject);
     void showRanking(Ranking ranking, const QString& subject);
     void showMessage(const QString& text);
     // An empty table and the text in the message line.
     void showEmpty(const QString& text);
-    // False, with the problem shown, when the chunk check refuses the chunk files.
-    bool chunksReadable();
+    // The stud book; null, with the problem shown, when the chunk check refuses the chunk files.
+    std::shared_ptr<const StudBook> readBook();
     void loadSireList();
     void applyFilter();
     void bandChoice_Activated(int index);
@@ -102,6 +105,8 @@ private:
     DataPaths m_paths;
     std::function<void(const AncestorNames&)> m_open;
     ChunkCheck m_chunkCheck;
+    std::shared_ptr<StudBookShelf> m_books;
+    SireListShelf m_sires;
     std::vector<SireListRecord> m_sireList;
     QStringList m_sireListProblems;
     // What was ranked last, for refresh(): a horse's ID or a sire list name.

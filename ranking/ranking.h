@@ -14,9 +14,8 @@
 #include "dosage/dosage.h"
 #include "dosage/exact_figures.h"
 #include "mating/sire_list.h"
-#include "shared/data_paths.h"
+#include "breeding/stud_book.h"
 #include "shared/file_error.h"
-#include "shared/huge_pages.h"
 
 // Who the candidates of a ranking are: the stallions of the sire list (for one mare) or the mares
 // and fillies of the breeding data (for one stallion).
@@ -61,8 +60,7 @@ private:
     const DosageFigures& texts() const { return m_texts ? *m_texts : empty(); }
     static const DosageFigures& empty();
 
-    // None for the ten empty texts: a default row holds no reference that rows made side by side
-    // on several threads would all count.
+    // None for the ten empty texts.
     std::shared_ptr<const DosageFigures> m_texts;
 };
 
@@ -80,8 +78,7 @@ struct RankingRow {
     ExactFigures exact;
 };
 
-// Rows of a ranking; a ranking of every mare of the breeding data takes many megabytes.
-using RankingRows = std::vector<RankingRow, HugePageAllocator<RankingRow>>;
+using RankingRows = std::vector<RankingRow>;
 
 // The row-by-row computation: figures, profile and exact figures of row.line by the same
 // functions as the main window (dosageGrid, dosageFigures, profileOf, exactFigures).
@@ -136,18 +133,9 @@ RankingRows rankStallions(const ChefTable& table, const std::vector<SireListReco
 Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
                       const BreedingRecord& mare);
 
-// Every mare and filly (isFemale) of the breeding files, read in the order given, as a mate for
-// the stallion. A file that cannot be opened or a malformed record adds a problem and ends that
-// file; the rows read before it stay and the next file is read.
-Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
-                  const QStringList& breedingFiles);
-
-// The nine chunk files in ID order: the breeding data as the lookup reads it.
-QStringList chunkFiles(const DataPaths& paths);
-
-// Looks the horse up in its chunk file as the main window does. Returns false when no record has
-// the ID. Throws FileError when the chunk cannot be read.
-bool findHorse(const DataPaths& paths, qint32 id, BreedingRecord& record);
+// Every mare and filly of the book, in its order, as a mate for the stallion; the book's
+// problems come with the rows.
+Ranking rankMares(const ChefTable& table, const SireListRecord& stallion, const StudBook& book);
 
 // The first record of the list whose stallion name equals name exactly, or nullptr.
 const SireListRecord* findStallion(const std::vector<SireListRecord>& stallions,

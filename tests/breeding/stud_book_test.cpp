@@ -1,4 +1,4 @@
-#include "finder/name_index.h"
+#include "breeding/stud_book.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "breeding/record_reader.h"
-#include "finder/name_match.h"
+#include "breeding/name_match.h"
 #include "shared/file_error.h"
 #include "tests/test_support.h"
 
@@ -30,41 +30,46 @@ QByteArray record(const QByteArray& id, const QByteArray& name, const QByteArray
            damSire + ",DSS,0,0\r\n" + id + ",DDS,0,0,Bay\r\n";
 }
 
-// Every entry as "chunk|id|name|age|sex|sire|dam-sire".
-QStringList entries(const NameIndex& index) {
+// Every record as "chunk|id|name|age|sex|the seven ancestors", then each problem's message.
+QStringList entries(const StudBook& book) {
     QStringList out;
-    for (qsizetype i = 0; i < index.size(); ++i) {
-        QStringList fields{QString::number(index.chunk(i))};
-        for (int c = 0; c < NameIndex::kColumns; ++c) fields << index.text(i, NameIndex::Column(c));
+    for (qsizetype i = 0; i < book.size(); ++i) {
+        QStringList fields{QString::number(book.chunk(i)), QString::number(book.id(i)),
+                           book.text(book.name(i)), book.text(book.age(i)),
+                           book.text(book.sex(i))};
+        for (qint32 name : book.line(i)) fields << book.text(name);
         out << fields.join(u'|');
     }
+    for (const FileError& e : book.problems()) out << e.message();
     return out;
 }
 
-// The same, read record by record with the breeding record reader.
+// The same, read record by record with the breeding record reader, each file up to its first
+// problem.
 QStringList readerEntries(const DataPaths& paths) {
-    QStringList out;
+    QStringList out, problems;
     for (int k = 0; k < 9; ++k) {
-        BreedingRecordReader reader(paths.chunkFile(k));
-        BreedingRecord r;
-        while (reader.next(r))
-            out << QStringList{QString::number(k),
-                               QString::number(r.id),
-                               r.name,
-                               r.age,
-                               r.sex,
-                               r.sire,
-                               r.damSire}
-                       .join(u'|');
+        try {
+            BreedingRecordReader reader(paths.chunkFile(k));
+            BreedingRecord r;
+            while (reader.next(r)) {
+                QStringList fields{QString::number(k), QString::number(r.id), r.name, r.age,
+                                   r.sex};
+                for (const QString& name : sireLine(r)) fields << name;
+                out << fields.join(u'|');
+            }
+        } catch (const FileError& e) {
+            problems << e.message();
+        }
     }
-    return out;
+    return out + problems;
 }
 
 }  // namespace
 
-// The quick path of the index must read every chunk exactly as the record reader does; these
-// files hold what the quick path hands over to the field reader, and what it takes itself.
-TEST(NameIndex, ReadsEveryRecordAsTheRecordReaderDoes) {
+// The book holds every record of the chunks as the record reader reads it, and each file's
+// problem with the records before it.
+TEST(StudBook, ReadsEveryRecordAsTheRecordReaderDoes) {
     const QByteArray plain = record("1", "ZARIDOR") + record("2", "CAF\xC9 NOIR");
     const struct {
         const char* what;
@@ -95,22 +100,12 @@ TEST(NameIndex, ReadsEveryRecordAsTheRecordReaderDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Chunks chunks({plain, c.bytes, plain});
-        QStringList expected;
-        try {
-            expected = readerEntries(chunks.paths);
-        } catch (const FileError& e) {
-            // The index gives the reader's error.
-            const FileError got = thrownFileError([&] { NameIndex::read(chunks.paths); });
-            EXPECT_EQ(got.message(), e.message());
-            continue;
-        }
-        EXPECT_EQ(entries(NameIndex::read(chunks.paths)), expected);
+        EXPECT_EQ(entries(StudBook::fromChunks(chunks.paths)), readerEntries(chunks.paths));
     }
 }
 
-// Lines that the quick path splits by its byte masks, lines it leaves to the plain split, and
-// lines it leaves to the record reader; each must come out as the reader reads it.
-TEST(NameIndex, ReadsAwkwardLinesAsTheRecordReaderDoes) {
+// Awkward lines of every kind come out as the record reader reads them.
+TEST(StudBook, ReadsAwkwardLinesAsTheRecordReaderDoes) {
     const QByteArray rest = "\r\n1,SIRE,SS,SDS,SSS\r\n1,DAMSIRE,DSS,0,0\r\n1,DDS,0,0,Bay\r\n";
     const QByteArray longName(150, 'L');  // a line longer than the masks look ahead
     const struct {
@@ -163,20 +158,12 @@ TEST(NameIndex, ReadsAwkwardLinesAsTheRecordReaderDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Chunks chunks({c.bytes, plain + c.bytes + plain});
-        QStringList expected;
-        try {
-            expected = readerEntries(chunks.paths);
-        } catch (const FileError& e) {
-            const FileError got = thrownFileError([&] { NameIndex::read(chunks.paths); });
-            EXPECT_EQ(got.message(), e.message());
-            continue;
-        }
-        EXPECT_EQ(entries(NameIndex::read(chunks.paths)), expected);
+        EXPECT_EQ(entries(StudBook::fromChunks(chunks.paths)), readerEntries(chunks.paths));
     }
 }
 
-// A chunk of many megabytes: its lines cross the blocks in which it is read at every offset.
-TEST(NameIndex, ReadsALargeChunkAsTheRecordReaderDoes) {
+// A chunk of many megabytes: its lines cross the reader's buffer at every offset.
+TEST(StudBook, ReadsALargeChunkAsTheRecordReaderDoes) {
     QByteArray chunk;
     for (int i = 1; chunk.size() < 3 * 1024 * 1024; ++i) {
         const QByteArray n = QByteArray::number(i);
@@ -187,13 +174,13 @@ TEST(NameIndex, ReadsALargeChunkAsTheRecordReaderDoes) {
                  QByteArray(i % 7, 'P') + "\"\r\n";
     }
     const Chunks crlf({chunk});
-    EXPECT_EQ(entries(NameIndex::read(crlf.paths)), readerEntries(crlf.paths));
+    EXPECT_EQ(entries(StudBook::fromChunks(crlf.paths)), readerEntries(crlf.paths));
     const Chunks lf({QByteArray(chunk).replace("\r\n", "\n")});
-    EXPECT_EQ(entries(NameIndex::read(lf.paths)), readerEntries(lf.paths));
+    EXPECT_EQ(entries(StudBook::fromChunks(lf.paths)), readerEntries(lf.paths));
 }
 
 // Names are folded for matching as nameContains folds them, for every Latin-1 character.
-TEST(NameIndex, MatchesEveryLatin1CharacterAsNameContains) {
+TEST(StudBook, MatchesEveryLatin1CharacterAsNameContains) {
     QByteArray chunk;
     QStringList names;
     for (int c = 1; c < 256; ++c) {
@@ -205,7 +192,7 @@ TEST(NameIndex, MatchesEveryLatin1CharacterAsNameContains) {
         chunk += record(QByteArray::number(c), name);
     }
     const Chunks chunks({chunk});
-    const NameIndex index = NameIndex::read(chunks.paths);
+    const StudBook index = StudBook::fromChunks(chunks.paths);
     ASSERT_EQ(index.size(), names.size());
     for (int c = 1; c < 256; ++c) {
         for (const QChar typed : {QChar(c), QChar(c).toUpper(), QChar(c).toLower()}) {
@@ -217,15 +204,34 @@ TEST(NameIndex, MatchesEveryLatin1CharacterAsNameContains) {
     }
 }
 
-TEST(NameIndex, AMalformedChunkNamesTheFileAndLine) {
-    const Chunks chunks({record("1", "A"), "2,NAME,3,Colt\r\n2,SIRE,SS\r\n"});
-    const FileError e = thrownFileError([&] { NameIndex::read(chunks.paths); });
+// A malformed record ends its file: the records before it stay, the next file is read, and a
+// lookup of an ID of that file gives the problem unless its record came before it.
+TEST(StudBook, AMalformedChunkNamesTheFileAndLineAndKeepsTheRest) {
+    const Chunks chunks({record("1", "A"),
+                         record("10000", "B") + "10001,NAME,3,Colt\r\n10001,SIRE,SS\r\n",
+                         record("20000", "C")});
+    const StudBook book = StudBook::fromChunks(chunks.paths);
+    ASSERT_EQ(book.problems().size(), 1u);
+    const FileError& e = book.problems().front();
     EXPECT_EQ(e.path(), chunks.paths.chunkFile(1));
-    EXPECT_GT(e.line(), 0);
+    EXPECT_EQ(e.line(), 6);
+    EXPECT_EQ(book.size(), 3);
+    EXPECT_EQ(book.lookUp(10000)->name, QStringLiteral("B"));
+    EXPECT_EQ(book.lookUp(20000)->name, QStringLiteral("C"));
+    EXPECT_EQ(thrownFileError([&] { book.lookUp(10005); }).message(), e.message());
+    EXPECT_FALSE(book.lookUp(5).has_value());
+    EXPECT_EQ(book.problemFor(5), nullptr);
+
+    // A missing chunk file is a problem of its own IDs only.
+    QFile::remove(chunks.paths.chunkFile(2));
+    const StudBook missing = StudBook::fromChunks(chunks.paths);
+    ASSERT_EQ(missing.problems().size(), 2u);
+    EXPECT_EQ(missing.problems()[1].path(), chunks.paths.chunkFile(2));
+    EXPECT_EQ(missing.problemFor(20000), &missing.problems()[1]);
 }
 
 // A lookup reads the chunk its ID names and takes the first record with the ID there.
-TEST(NameIndex, KnowsWhichRecordsALookupReaches) {
+TEST(StudBook, KnowsWhichRecordsALookupReaches) {
     const Chunks chunks(
         {record("1", "ONE") + record("12345", "IN THE WRONG CHUNK") + record("1", "ONE AGAIN") +
              record("2", "TWO"),
@@ -237,20 +243,32 @@ TEST(NameIndex, KnowsWhichRecordsALookupReaches) {
          {},
          {},
          record("80000", "EIGHT") + record("100000", "SIX DIGITS")});
-    const NameIndex index = NameIndex::read(chunks.paths);
+    const StudBook index = StudBook::fromChunks(chunks.paths);
     QStringList got;
     for (qsizetype i = 0; i < index.size(); ++i)
-        got << index.text(i, NameIndex::kName) + (index.reachable(i) ? " yes" : " no");
+        got << index.text(index.name(i)) + (index.reachable(i) ? " yes" : " no");
     EXPECT_EQ(got,
               (QStringList{"ONE yes", "IN THE WRONG CHUNK no", "ONE AGAIN no", "TWO yes",
                            "FIRST yes", "DOWN yes", "REPEATED no", "EIGHT yes", "SIX DIGITS yes"}));
+    // The index of IDs reaches exactly those.
+    const struct {
+        qint32 id;
+        const char* name;  // nullptr: none
+    } lookups[] = {{1, "ONE"},       {2, "TWO"},         {12345, nullptr},    {10001, "FIRST"},
+                   {10000, "DOWN"},  {80000, "EIGHT"},   {100000, "SIX DIGITS"}, {3, nullptr}};
+    for (const auto& l : lookups) {
+        const qsizetype r = index.find(l.id);
+        EXPECT_EQ(r < 0 ? "none" : index.text(index.name(r)).toStdString(),
+                  l.name ? l.name : "none")
+            << l.id;
+    }
 }
 
-TEST(NameIndex, MatchesPartsOfNamesIgnoringCase) {
+TEST(StudBook, MatchesPartsOfNamesIgnoringCase) {
     const Chunks chunks({record("1", "ZARIDOR") + record("2", "BORA BORA") +
                              record("3", "CAF\xC9 NOIR") + record("4", "Little Dorrit"),
                          record("10000", "DORADO")});
-    const NameIndex index = NameIndex::read(chunks.paths);
+    const StudBook index = StudBook::fromChunks(chunks.paths);
     const struct {
         QString text;
         QList<qint32> ids;
@@ -274,7 +292,7 @@ TEST(NameIndex, MatchesPartsOfNamesIgnoringCase) {
 }
 
 // The search agrees with a plain case-insensitive scan of the names on many names.
-TEST(NameIndex, AgreesWithAPlainScan) {
+TEST(StudBook, AgreesWithAPlainScan) {
     QByteArray chunk;
     const char* parts[] = {"AMBER", "bra", "C\xC9", "dUSK", "Ember", "fa"};
     QStringList names;
@@ -285,7 +303,7 @@ TEST(NameIndex, AgreesWithAPlainScan) {
         chunk += record(QByteArray::number(i), name);
     }
     const Chunks chunks({chunk});
-    const NameIndex index = NameIndex::read(chunks.paths);
+    const StudBook index = StudBook::fromChunks(chunks.paths);
     for (const QString text : {"a", "BRA", "\u00e9d", "ER A", "1", "sK", "x", "ae", "MBERF"}) {
         std::vector<qsizetype> expected;
         for (qsizetype i = 0; i < names.size(); ++i)
@@ -296,7 +314,7 @@ TEST(NameIndex, AgreesWithAPlainScan) {
 
 // Several chunk files of many records, some empty between them: the index holds them in file
 // order and matches across all of them; the first bad file in order is the one named.
-TEST(NameIndex, ReadsSeveralBigChunksInFileOrder) {
+TEST(StudBook, ReadsSeveralBigChunksInFileOrder) {
     std::vector<QByteArray> files(9);
     QStringList names;
     for (int k : {0, 3, 4, 8}) {
@@ -307,7 +325,7 @@ TEST(NameIndex, ReadsSeveralBigChunksInFileOrder) {
         }
     }
     const Chunks chunks(files);
-    const NameIndex index = NameIndex::read(chunks.paths);
+    const StudBook index = StudBook::fromChunks(chunks.paths);
     EXPECT_EQ(entries(index), readerEntries(chunks.paths));
     ASSERT_EQ(index.size(), names.size());
     // Matches in every file, in file order.
@@ -315,12 +333,15 @@ TEST(NameIndex, ReadsSeveralBigChunksInFileOrder) {
     for (qsizetype i = 0; i < names.size(); ++i)
         if (names[i].contains(QStringLiteral("-17"))) expected.push_back(i);
     EXPECT_EQ(index.matching(QStringLiteral("-17")), expected);
-    EXPECT_EQ(index.text(expected.back(), NameIndex::kName).left(8), QStringLiteral("HORSE 8-"));
+    EXPECT_EQ(index.text(index.name(expected.back())).left(8), QStringLiteral("HORSE 8-"));
     EXPECT_TRUE(index.reachable(index.size() - 1));
 
     files[8] += "BAD\r\n";
     files[3] += "BAD\r\n";
     const Chunks bad(files);
-    const FileError e = thrownFileError([&] { NameIndex::read(bad.paths); });
-    EXPECT_EQ(e.path(), bad.paths.chunkFile(3));
+    const StudBook badBook = StudBook::fromChunks(bad.paths);
+    ASSERT_EQ(badBook.problems().size(), 2u);
+    EXPECT_EQ(badBook.problems()[0].path(), bad.paths.chunkFile(3));
+    EXPECT_EQ(badBook.problems()[1].path(), bad.paths.chunkFile(8));
+    EXPECT_EQ(badBook.size(), index.size());
 }

@@ -1,4 +1,4 @@
-#include "cli/horse_source.h"
+#include "breeding/stud_book.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,10 @@
 #include "tests/cli/cli_fixture.h"
 #include "tests/test_support.h"
 
-// Many IDs found in one read: each gets what its own search finds, and a malformed record is the
-// problem of exactly the searches that had not ended before it.
-TEST(FindHorsesInBreedingFile, GivesEachIdWhatItsOwnSearchGives) {
+// The command line's book of the breeding file: each ID gets what a lookup of the chunk files
+// would find, and a malformed record is the problem of exactly the lookups that had not ended
+// before it (a lookup ends at its record, or at the first record past its chunk's lines).
+TEST(StudBookFromBreedingFile, GivesEachIdWhatALookupGives) {
     CliData data;
     const QList<QByteArray> names = {"A", "B", "C", "D", "E", "F", "G"};
     QByteArray bytes;
@@ -39,27 +40,26 @@ TEST(FindHorsesInBreedingFile, GivesEachIdWhatItsOwnSearchGives) {
         {10003, nullptr, true},         {10002, nullptr, true},
         {25000, nullptr, true},         {5, "HORSE 5", false},
     };
-    std::vector<qint32> ids;
-    for (const auto& c : cases) ids.push_back(c.id);
-    const std::map<qint32, HorseSearch> found =
-        findHorsesInBreedingFile(data.paths.breedingFile(), ids);
-    EXPECT_EQ(found.size(), 7u);
+    const StudBook book = StudBook::fromBreedingFile(data.paths.breedingFile());
+    EXPECT_EQ(book.size(), 10001);
     for (const auto& c : cases) {
-        const HorseSearch& search = found.at(c.id);
-        EXPECT_EQ(search.record ? search.record->name.toStdString() : "none",
-                  c.name ? c.name : "none")
-            << c.id;
-        ASSERT_EQ(search.problem.has_value(), c.problem) << c.id;
-        if (c.problem) EXPECT_EQ(search.problem->line(), badLine) << c.id;
+        std::optional<BreedingRecord> record;
+        std::optional<FileError> problem;
+        try {
+            record = book.lookUp(c.id);
+        } catch (const FileError& e) {
+            problem = e;
+        }
+        EXPECT_EQ(record ? record->name.toStdString() : "none", c.name ? c.name : "none") << c.id;
+        ASSERT_EQ(problem.has_value(), c.problem) << c.id;
+        if (c.problem) EXPECT_EQ(problem->line(), badLine) << c.id;
     }
-
-    // Without the IDs past it, the bad record is never read.
-    const std::map<qint32, HorseSearch> early =
-        findHorsesInBreedingFile(data.paths.breedingFile(), {7, 10001});
-    EXPECT_FALSE(early.at(7).problem || early.at(10001).problem);
-    EXPECT_EQ(early.at(10001).record->name, QStringLiteral("TEN THOUSAND ONE"));
     // An ID of chunk 0 that no record has ends at the first record of chunk 1.
-    const std::map<qint32, HorseSearch> missing =
-        findHorsesInBreedingFile(data.paths.breedingFile(), {0});
-    EXPECT_FALSE(missing.at(0).record || missing.at(0).problem);
+    EXPECT_FALSE(book.lookUp(0).has_value());
+
+    // A breeding file that cannot be read is the problem of every lookup.
+    const StudBook none = StudBook::fromBreedingFile(data.paths.breedingFile() + "-gone");
+    EXPECT_EQ(none.size(), 0);
+    EXPECT_EQ(thrownFileError([&] { none.lookUp(1); }).path(),
+              data.paths.breedingFile() + "-gone");
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "breeding/stud_book.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -32,7 +33,7 @@ struct FindFixture {
         for (int k = 1; k < 8; ++k) writeFile(paths.chunkFile(k), {});
         writeFile(paths.chunkFile(8), record("100000", "SIX DORS", "Horse"));
         window = std::make_unique<FindWindow>([this](qint32 id) { shown.push_back(id); });
-        window->setIndex(std::make_shared<const NameIndex>(NameIndex::read(paths)));
+        window->setBook(std::make_shared<const StudBook>(StudBook::fromChunks(paths)));
         window->open();
     }
 

@@ -215,7 +215,7 @@ TEST(PlanTest, MyMaresLookedUpByIdAndChecked) {
     };
     writeFile(paths.chunkFile(0), horse(1, "ONE", "Mare") + horse(2, "TWO", "Colt") +
                                       horse(3, "THREE", "Filly") + horse(4, "FOUR", "Horse"));
-    const MareLookup lookup = lookUpMares(paths, {3, 2, 9, 1, 3, 12345});
+    const MareLookup lookup = lookUpMares(StudBook::fromChunks(paths), {3, 2, 9, 1, 3, 12345});
     ASSERT_EQ(lookup.mares.size(), 2u);
     EXPECT_EQ(lookup.mares[0].name, "THREE");
     EXPECT_EQ(lookup.mares[0].sire, "STAY");

@@ -11,9 +11,7 @@
 
 #include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
-#include "ranking/interned_names.h"
 #include "ranking/ranking_table.h"
-#include "ranking/text_block.h"
 #include "tests/ranking/ranking_fixture.h"
 #include "tests/test_support.h"
 
@@ -182,7 +180,7 @@ TEST(RankMares, ListsOnlyMaresAndFilliesWithTheRowByRowFigures) {
     const SireListRecord stallion{QStringLiteral("DELTA"), QStringLiteral("ECHO"),
                                   QStringLiteral("ALPHA"), QStringLiteral("FOXTROT")};
 
-    const Ranking ranking = rankMares(exampleTable(), stallion, {path});
+    const Ranking ranking = rankMares(exampleTable(), stallion, StudBook::fromBreedingFile(path));
     ASSERT_TRUE(ranking.problems.empty());
     // "mare" and "Mare " are not the lookup's mare texts.
     ASSERT_EQ(ranking.rows.size(), 20u);
@@ -208,10 +206,13 @@ TEST(RankMares, ListsOnlyMaresAndFilliesWithTheRowByRowFigures) {
 
 TEST(RankMares, KeepsWhatCouldBeReadAndNamesEachBadFileAndLine) {
     QTemporaryDir dir;
-    const QString good = dir.filePath(QStringLiteral("file0"));
-    const QString bad = dir.filePath(QStringLiteral("file1"));
-    const QString gone = dir.filePath(QStringLiteral("file2"));
-    const QString after = dir.filePath(QStringLiteral("file3"));
+    const DataPaths paths{dir.path(), dir.path()};
+    QDir().mkpath(paths.chunkDir());
+    for (int k = 4; k < kChunks; ++k) writeFile(paths.chunkFile(k), {});
+    const QString good = paths.chunkFile(0);
+    const QString bad = paths.chunkFile(1);
+    const QString gone = paths.chunkFile(2);
+    const QString after = paths.chunkFile(3);
     writeFile(good, horseLines(1, "Mare", "ALPHA", "BRAVO") + horseLines(2, "Filly", "ECHO", ""));
     // The third horse's ID is no number: the record on line 9 is malformed.
     writeFile(bad, horseLines(3, "Mare", "ALPHA", "BRAVO") +
@@ -219,7 +220,7 @@ TEST(RankMares, KeepsWhatCouldBeReadAndNamesEachBadFileAndLine) {
     writeFile(after, horseLines(5, "Mare", "DELTA", "ECHO"));
     const SireListRecord stallion{QStringLiteral("ALPHA"), {}, {}, {}};
 
-    const Ranking ranking = rankMares(exampleTable(), stallion, {good, bad, gone, after});
+    const Ranking ranking = rankMares(exampleTable(), stallion, StudBook::fromChunks(paths));
     std::vector<qint32> ids;
     for (const RankingRow& row : ranking.rows) ids.push_back(row.id);
     EXPECT_EQ(ids, (std::vector<qint32>{1, 2, 3, 5}));
@@ -260,7 +261,8 @@ TEST(RankMares, ReportsAMalformedRecordWhereTheRecordReaderDoes) {
         }
         ASSERT_GT(expectedLine, 0) << c.what << ": the record reader finds no fault";
         const Ranking ranking =
-            rankMares(exampleTable(), {QStringLiteral("ALPHA"), {}, {}, {}}, {path});
+            rankMares(exampleTable(), {QStringLiteral("ALPHA"), {}, {}, {}},
+                      StudBook::fromBreedingFile(path));
         ASSERT_EQ(ranking.problems.size(), 1u) << c.what;
         EXPECT_EQ(ranking.problems[0].line(), expectedLine) << c.what;
         EXPECT_TRUE(ranking.problems[0].problem().contains(QStringLiteral("begins on line 5")))
@@ -283,11 +285,11 @@ TEST(RankMares, EqualsTheRowByRowComputationOnADemoFile) {
     const std::vector<SireListRecord> list = readSireList(paths.sireListFile());
     ASSERT_GE(list.size(), 2u);
     for (const SireListRecord& stallion : {list.front(), list.back()}) {
-        const Ranking ranking = rankMares(table, stallion, chunkFiles(paths));
+        const Ranking ranking = rankMares(table, stallion, StudBook::fromChunks(paths));
         ASSERT_TRUE(ranking.problems.empty());
         std::size_t at = 0;
-        for (const QString& path : chunkFiles(paths)) {
-            BreedingRecordReader reader(path);
+        for (int k = 0; k < kChunks; ++k) {
+            BreedingRecordReader reader(paths.chunkFile(k));
             BreedingRecord record;
             while (reader.next(record)) {
                 if (!isFemale(record.sex)) continue;
@@ -311,22 +313,6 @@ TEST(RankMares, EqualsTheRowByRowComputationOnADemoFile) {
     }
 }
 
-TEST(FindHorse, FindsARecordInItsChunkAndTellsAMissingId) {
-    QTemporaryDir dir;
-    DataPaths paths;
-    paths.dataDir = dir.path();
-    QDir().mkpath(paths.chunkDir());
-    writeFile(paths.chunkFile(0),
-              horseLines(1, "Mare", "ALPHA", "BRAVO") + horseLines(2, "Colt", "ECHO", "DELTA"));
-    BreedingRecord record;
-    ASSERT_TRUE(findHorse(paths, 2, record));
-    EXPECT_EQ(record.sex, QStringLiteral("Colt"));
-    EXPECT_EQ(record.sire, QStringLiteral("ECHO"));
-    EXPECT_FALSE(findHorse(paths, 3, record));
-    const FileError e = thrownFileError([&] { findHorse(paths, 12345, record); });
-    EXPECT_EQ(e.path(), paths.chunkFile(1));
-}
-
 TEST(FindStallion, FindsTheFirstRecordOfThatNameExactly) {
     const std::vector<SireListRecord> list = {
         {QStringLiteral("ALPHA"), QStringLiteral("ONE"), {}, {}},
@@ -340,54 +326,20 @@ TEST(FindStallion, FindsTheFirstRecordOfThatNameExactly) {
 
 }  // namespace
 
-// A kept name equals the text it was made from, is kept once, and outlives the text it came from.
-TEST(InternedName, KeepsEachNameOnceAndEqualToItsText) {
-    QString source = QStringLiteral("KILNSEY WAYFARER");
-    const QString kept = internedName(source);
-    const QString again = internedName(QStringLiteral("KILNSEY WAYFARER"));
-    source[0] = u'X';
-    EXPECT_EQ(kept, QStringLiteral("KILNSEY WAYFARER"));
-    EXPECT_EQ(again.constData(), kept.constData());
-    EXPECT_EQ(internedName(QString()), QString());
-    EXPECT_NE(internedName(QStringLiteral("OTHER")).constData(), kept.constData());
-}
-
-// Texts of a block read as the Latin-1 they came from, outlive the block object, and a changed
-// text leaves its neighbours as they were; a full block hands out ordinary copies.
-TEST(TextBlock, GivesEachTextAsItsLatin1AndKeepsThemApart) {
-    // Readable past each text's end, as the plain record reader's fields are.
-    const QByteArray source = QByteArray("SHORT") + QByteArray(40, '\0') +
-                              QByteArray("A NAME LONGER THAN SIXTEEN BYTES \xC9T\xC9") +
-                              QByteArray(40, 'x');
-    std::vector<QString> texts;
-    {
-        TextBlock block(50);
-        texts.push_back(block.add(source.constData(), 5));
-        texts.push_back(block.add(source.constData() + 45, 36));
-        texts.push_back(block.add(source.constData(), 0));
-        texts.push_back(block.add(source.constData(), 5));  // 41 + 5 > 50: a copy
-    }
-    EXPECT_EQ(texts[0], QStringLiteral("SHORT"));
-    EXPECT_EQ(texts[1], QStringLiteral("A NAME LONGER THAN SIXTEEN BYTES ÉTÉ"));
-    EXPECT_TRUE(texts[2].isEmpty());
-    EXPECT_EQ(texts[3], QStringLiteral("SHORT"));
-    texts[0] += QStringLiteral(" AND MORE");
-    texts[1].replace(0, 1, QStringLiteral("B"));
-    EXPECT_EQ(texts[0], QStringLiteral("SHORT AND MORE"));
-    EXPECT_EQ(texts[1], QStringLiteral("B NAME LONGER THAN SIXTEEN BYTES ÉTÉ"));
-}
-
-// Files big enough to be ranked side by side give the rows and problems of a ranking one file
-// after another: file order, orders counted across files, each bad file named with its line.
-TEST(RankMares, BigFilesRankedSideBySideKeepFileOrder) {
+// Many chunk files give the rows and problems of a ranking one file after another: file order,
+// orders counted across files, each bad file named with its line.
+TEST(RankMares, ManyChunksKeepFileOrder) {
     QTemporaryDir dir;
+    const DataPaths paths{dir.path(), dir.path()};
+    QDir().mkpath(paths.chunkDir());
+    for (int k = 4; k < kChunks; ++k) writeFile(paths.chunkFile(k), {});
     QStringList files;
     qint64 bytesInAll = 0;
     std::vector<qint32> expectedIds;
     QByteArray bytes;
     for (int f = 0; f < 4; ++f) {
         bytes.clear();
-        // About 400 KB a file: together past what is ranked on one thread.
+        // About 400 KB a file.
         for (int n = 1; n <= 2500; ++n) {
             const qint32 id = f * 10000 + n;
             bytes += horseLines(id, n % 2 ? "Mare" : "Colt", exampleNames()[n % 6],
@@ -396,13 +348,13 @@ TEST(RankMares, BigFilesRankedSideBySideKeepFileOrder) {
             if ((f == 1 || f == 3) && n == 1000) bytes += "X,BAD\r\n";
             if (n % 2 && !((f == 1 || f == 3) && n > 1000)) expectedIds.push_back(id);
         }
-        files << dir.filePath(QStringLiteral("file%1").arg(f));
+        files << paths.chunkFile(f);
         writeFile(files.back(), bytes);
         bytesInAll += bytes.size();
     }
     ASSERT_GT(bytesInAll, 1 << 20);
     const SireListRecord stallion{QStringLiteral("DELTA"), QStringLiteral("ECHO"), {}, {}};
-    const Ranking ranking = rankMares(exampleTable(), stallion, files);
+    const Ranking ranking = rankMares(exampleTable(), stallion, StudBook::fromChunks(paths));
     std::vector<qint32> ids;
     for (const RankingRow& row : ranking.rows) {
         EXPECT_EQ(row.order, static_cast<qint64>(ids.size()));

@@ -1,0 +1,224 @@
+#include "breeding/stud_book.h"
+
+#include <QHashFunctions>
+#include <algorithm>
+#include <functional>
+
+#include "breeding/chunk_split.h"
+#include "breeding/name_match.h"
+#include "breeding/record_reader.h"
+
+NameTable::NameTable() : m_start{0}, m_slots(1024, -1) {}
+
+qint32 NameTable::find(QByteArrayView bytes) const {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = qHash(bytes) & mask;; i = (i + 1) & mask) {
+        const qint32 name = m_slots[i];
+        if (name < 0 || this->bytes(name) == bytes) return name;
+    }
+}
+
+qint32 NameTable::find(const QString& text) const {
+    for (QChar c : text)
+        if (c.unicode() > 0xFF) return -1;
+    return find(QByteArrayView(text.toLatin1()));
+}
+
+qint32 NameTable::add(QByteArrayView bytes) {
+    const size_t mask = m_slots.size() - 1;
+    size_t i = qHash(bytes) & mask;
+    for (; m_slots[i] >= 0; i = (i + 1) & mask)
+        if (this->bytes(m_slots[i]) == bytes) return m_slots[i];
+    const qint32 name = size();
+    m_bytes.append(bytes);
+    for (char c : bytes) m_folded.append(foldedByte(c));
+    m_start.push_back(m_bytes.size());
+    m_slots[i] = name;
+    // At most half the slots in use keeps the searches short.
+    if (2 * size_t(size()) > m_slots.size()) grow();
+    return name;
+}
+
+void NameTable::grow() {
+    m_slots.assign(2 * m_slots.size(), -1);
+    const size_t mask = m_slots.size() - 1;
+    for (qint32 name = 0; name < size(); ++name) {
+        size_t i = qHash(bytes(name)) & mask;
+        while (m_slots[i] >= 0) i = (i + 1) & mask;
+        m_slots[i] = name;
+    }
+}
+
+std::optional<std::vector<bool>> NameTable::containing(const QString& text) const {
+    const std::optional<QByteArray> needle = foldedSearchText(text);
+    if (!needle) return std::nullopt;
+    std::vector<bool> found(size_t(size()), needle->isEmpty());
+    if (needle->isEmpty()) return found;
+    // One search through every folded text; a hit across two texts matches neither.
+    const std::boyer_moore_horspool_searcher searcher(needle->cbegin(), needle->cend());
+    const char* all = m_folded.constData();
+    const char* end = all + m_folded.size();
+    size_t name = 0;
+    for (const char* from = all; from < end;) {
+        const char* hit = std::search(from, end, searcher);
+        if (hit == end) break;
+        const qint64 at = hit - all;
+        while (m_start[name + 1] <= at) ++name;
+        if (at + needle->size() <= m_start[name + 1]) {
+            found[name] = true;
+            from = all + m_start[name + 1];
+        } else {
+            from = hit + 1;
+        }
+    }
+    return found;
+}
+
+qint64 NameTable::memoryBytes() const {
+    return m_bytes.capacity() + m_folded.capacity() +
+           qint64(m_start.capacity() * sizeof(qint64) + m_slots.capacity() * sizeof(qint32));
+}
+
+StudBook::StudBook() {
+    m_problemOfChunk.fill(-1);
+    m_mare = m_names.add("Mare");
+    m_filly = m_names.add("Filly");
+    m_horse = m_names.add("Horse");
+    m_colt = m_names.add("Colt");
+}
+
+template <class ChunkOf>
+std::optional<FileError> StudBook::readFile(const QString& path, ChunkOf chunkOf) {
+    try {
+        BreedingRecordReader reader(path);
+        qint32 id = 0;
+        std::array<qint32, kRecordTexts> texts{};
+        const auto take = [&](RecordText t, QByteArrayView bytes) {
+            // The last text of a record is read (it must be there) but not kept.
+            if (t != kLastText) texts[t] = m_names.add(bytes);
+        };
+        while (reader.next(id, take)) {
+            m_id.push_back(id);
+            m_flags.push_back(quint8(chunkOf(reader.recordLine())));
+            m_name.push_back(texts[kName]);
+            m_age.push_back(texts[kAge]);
+            m_sex.push_back(texts[kSex]);
+            std::array<qint32, 7> line;
+            for (size_t k = 0; k < 7; ++k) line[k] = texts[kSireLineTexts[k]];
+            m_line.push_back(line);
+        }
+    } catch (const FileError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+StudBook StudBook::fromChunks(const DataPaths& paths) {
+    StudBook book;
+    for (int k = 0; k < kChunks; ++k) {
+        if (std::optional<FileError> problem = book.readFile(paths.chunkFile(k), [k](qint64) {
+                return k;
+            })) {
+            book.m_problemOfChunk[size_t(k)] = int(book.m_problems.size());
+            book.m_problems.push_back(*problem);
+        }
+    }
+    book.finish();
+    return book;
+}
+
+StudBook StudBook::fromBreedingFile(const QString& path) {
+    StudBook book;
+    if (std::optional<FileError> problem = book.readFile(path, chunkOfLine)) {
+        // A lookup searches the records of its chunk until one past them: the searches of the
+        // chunks from the last record read on end at the problem.
+        const int from = book.m_id.empty() ? 0 : book.chunk(book.size() - 1);
+        for (int k = from; k < kChunks; ++k) book.m_problemOfChunk[size_t(k)] = 0;
+        book.m_problems.push_back(*problem);
+    }
+    book.finish();
+    return book;
+}
+
+void StudBook::finish() {
+    // A lookup of an ID reads the chunk that the ID names: of the records there with the ID, the
+    // first in the file is the one it reaches. Sorted stably by ID, that is the first of its run.
+    std::vector<qint32> candidates;
+    for (size_t r = 0; r < m_id.size(); ++r)
+        if (chunkNumber(m_id[r]) == (m_flags[r] & kChunkBits)) candidates.push_back(qint32(r));
+    std::stable_sort(candidates.begin(), candidates.end(), [this](qint32 a, qint32 b) {
+        return m_id[size_t(a)] < m_id[size_t(b)];
+    });
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const size_t r = size_t(candidates[i]);
+        if (i > 0 && m_id[size_t(candidates[i - 1])] == m_id[r]) continue;
+        m_flags[r] |= kReachable;
+        m_byId.push_back(qint32(r));
+    }
+}
+
+BreedingRecord StudBook::record(qsizetype r) const {
+    BreedingRecord record;
+    record.id = record.id2 = record.id3 = record.id4 = id(r);
+    record.name = text(name(r));
+    record.age = text(age(r));
+    record.sex = text(sex(r));
+    const std::array<qint32, 7>& l = line(r);
+    record.sire = text(l[0]);
+    record.siresSire = text(l[1]);
+    record.damSire = text(l[2]);
+    record.siresSiresSire = text(l[3]);
+    record.siresDamSire = text(l[4]);
+    record.damSiresSire = text(l[5]);
+    record.damsDamSire = text(l[6]);
+    return record;
+}
+
+qsizetype StudBook::find(qint32 id) const {
+    const auto it = std::lower_bound(m_byId.begin(), m_byId.end(), id,
+                                     [this](qint32 r, qint32 v) { return m_id[size_t(r)] < v; });
+    return it != m_byId.end() && m_id[size_t(*it)] == id ? *it : -1;
+}
+
+const FileError* StudBook::problemFor(qint32 id) const {
+    const int problem = m_problemOfChunk[size_t(chunkNumber(id))];
+    return problem < 0 ? nullptr : &m_problems[size_t(problem)];
+}
+
+std::optional<BreedingRecord> StudBook::lookUp(qint32 id) const {
+    const qsizetype r = find(id);
+    if (r >= 0) return record(r);
+    if (const FileError* problem = problemFor(id)) throw *problem;
+    return std::nullopt;
+}
+
+std::vector<qsizetype> StudBook::matching(const QString& text) const {
+    std::vector<qsizetype> rows;
+    const std::optional<std::vector<bool>> named = m_names.containing(text);
+    if (!named) return rows;
+    for (size_t r = 0; r < m_name.size(); ++r)
+        if ((*named)[size_t(m_name[r])]) rows.push_back(qsizetype(r));
+    return rows;
+}
+
+qint64 StudBook::memoryBytes() const {
+    return m_names.memoryBytes() +
+           qint64(m_id.capacity() * sizeof(qint32) + m_flags.capacity() +
+                  (m_name.capacity() + m_age.capacity() + m_sex.capacity()) * sizeof(qint32) +
+                  m_line.capacity() * sizeof(std::array<qint32, 7>) +
+                  m_byId.capacity() * sizeof(qint32));
+}
+
+StudBookShelf::StudBookShelf(DataPaths paths, ChunkCheck check)
+    : m_paths(std::move(paths)), m_check(std::move(check)) {}
+
+std::shared_ptr<const StudBook> StudBookShelf::book() {
+    if (m_check) m_check();
+    if (!m_book) m_book = std::make_shared<const StudBook>(StudBook::fromChunks(m_paths));
+    return m_book;
+}
+
+void StudBookShelf::replaced() {
+    m_book.reset();
+    ++m_generation;
+}
