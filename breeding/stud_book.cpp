@@ -8,13 +8,15 @@
 #include "breeding/name_match.h"
 #include "breeding/record_reader.h"
 
-NameTable::NameTable() : m_start{0}, m_slots(1024, -1) {}
+NameTable::NameTable() : m_start{0}, m_slots(1024) {}
 
 qint32 NameTable::find(QByteArrayView bytes) const {
+    const size_t hash = qHash(bytes);
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = qHash(bytes) & mask;; i = (i + 1) & mask) {
-        const qint32 name = m_slots[i];
-        if (name < 0 || this->bytes(name) == bytes) return name;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.name < 0 || (slot.hash == quint32(hash) && this->bytes(slot.name) == bytes))
+            return slot.name;
     }
 }
 
@@ -25,27 +27,32 @@ qint32 NameTable::find(const QString& text) const {
 }
 
 qint32 NameTable::add(QByteArrayView bytes) {
+    const size_t hash = qHash(bytes);
     const size_t mask = m_slots.size() - 1;
-    size_t i = qHash(bytes) & mask;
-    for (; m_slots[i] >= 0; i = (i + 1) & mask)
-        if (this->bytes(m_slots[i]) == bytes) return m_slots[i];
+    size_t i = hash & mask;
+    // The hash kept in the slot spares comparing the bytes of other names.
+    for (; m_slots[i].name >= 0; i = (i + 1) & mask)
+        if (m_slots[i].hash == quint32(hash) && this->bytes(m_slots[i].name) == bytes)
+            return m_slots[i].name;
     const qint32 name = size();
     m_bytes.append(bytes);
     for (char c : bytes) m_folded.append(foldedByte(c));
     m_start.push_back(m_bytes.size());
-    m_slots[i] = name;
+    m_slots[i] = {quint32(hash), name};
     // At most half the slots in use keeps the searches short.
     if (2 * size_t(size()) > m_slots.size()) grow();
     return name;
 }
 
 void NameTable::grow() {
-    m_slots.assign(2 * m_slots.size(), -1);
+    std::vector<Slot> old(2 * m_slots.size());
+    old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
-    for (qint32 name = 0; name < size(); ++name) {
-        size_t i = qHash(bytes(name)) & mask;
-        while (m_slots[i] >= 0) i = (i + 1) & mask;
-        m_slots[i] = name;
+    for (const Slot& slot : old) {
+        if (slot.name < 0) continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].name >= 0) i = (i + 1) & mask;
+        m_slots[i] = slot;
     }
 }
 
@@ -76,7 +83,7 @@ std::optional<std::vector<bool>> NameTable::containing(const QString& text) cons
 
 qint64 NameTable::memoryBytes() const {
     return m_bytes.capacity() + m_folded.capacity() +
-           qint64(m_start.capacity() * sizeof(qint64) + m_slots.capacity() * sizeof(qint32));
+           qint64(m_start.capacity() * sizeof(qint64) + m_slots.capacity() * sizeof(Slot));
 }
 
 StudBook::StudBook() {
@@ -93,9 +100,17 @@ std::optional<FileError> StudBook::readFile(const QString& path, ChunkOf chunkOf
         BreedingRecordReader reader(path);
         qint32 id = 0;
         std::array<qint32, kRecordTexts> texts{};
+        std::array<qint32, kRecordTexts> last;
+        last.fill(-1);
         const auto take = [&](RecordText t, QByteArrayView bytes) {
             // The last text of a record is read (it must be there) but not kept.
-            if (t != kLastText) texts[t] = m_names.add(bytes);
+            if (t == kLastText) return;
+            // Ages, sexes and ancestors often repeat the record before: compared, not hashed.
+            if (last[t] >= 0 && m_names.bytes(last[t]) == bytes) {
+                texts[t] = last[t];
+                return;
+            }
+            texts[t] = last[t] = m_names.add(bytes);
         };
         while (reader.next(id, take)) {
             m_id.push_back(id);

@@ -49,7 +49,11 @@ private:
     QByteArray m_bytes;               // every text, one after another
     QByteArray m_folded;              // the same folded (name_match.h)
     std::vector<qint64> m_start;      // where text i begins; then the end
-    std::vector<qint32> m_slots;      // open addressing by hash: a name or -1
+    struct Slot {
+        quint32 hash = 0;  // the low bits of the name's hash
+        qint32 name = -1;  // -1: empty
+    };
+    std::vector<Slot> m_slots;  // open addressing by hash
 };
 
 // All horses of the breeding data in memory, in file order, stored by column: ID, name, age, sex
