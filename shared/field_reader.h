@@ -81,13 +81,9 @@ private:
     bool skipSeparators();
     // Consumes the comma or line end at i (if any) and sets m_pos after it; keeps keepFrom.
     void finishField(qsizetype i, qsizetype& keepFrom);
+    // Takes the next field and the comma or line end after it; target names what was expected
+    // in the errors. The field is valid until the next read.
     Field readField(const char* target);
-    // Takes the next field when it and its end lie plainly in the buffer; false leaves the
-    // reader as it was, for readField to take the field.
-    bool fastField(Field& field);
-    // Takes count fields when they are exactly the rest of the line, which lies in the buffer;
-    // false leaves the reader as it was.
-    bool skipLine(int count);
     qint64 readNumber(qint64 lo, qint64 hi, const char* target);
     [[noreturn]] void throwAtEnd(const char* target) const;
 };
