@@ -14,6 +14,7 @@
 #include "breeding/breeding_record.h"
 #include "shared/bit_count.h"
 #include "shared/file_error.h"
+#include "shared/platform.h"
 #include "shared/text_files.h"
 
 std::optional<QString> readStoredStamp(const QString& stampPath, bool* closed) {

@@ -3,10 +3,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <csignal>
 #include <cstring>
 
 #include "shared/file_error.h"
+#include "shared/platform.h"
 
 namespace {
 constexpr qsizetype kChunk = 64 * 1024;
@@ -119,13 +119,6 @@ void writeWhole(QFile& file, const QString& path, const char* data, qint64 size)
         data += written;
         size -= written;
     }
-}
-
-void ignoreFileSizeSignal() {
-#ifdef SIGXFSZ
-    static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    Q_UNUSED(ignored);
-#endif
 }
 
 void requireRegularFile(const QString& path) {

@@ -47,10 +47,6 @@ private:
 // Throws FileError (path, "cannot be written: " and the reason).
 void writeWhole(QFile& file, const QString& path, const char* data, qint64 size);
 
-// Lets a write past the process's file-size limit fail with "File too large" rather than end the
-// program; does nothing where there is no such signal. Every writer calls it.
-void ignoreFileSizeSignal();
-
 // Throws FileError (path, "cannot be opened: " and why) unless path names a
 // regular file: a folder, a FIFO or a device is never opened for reading.
 void requireRegularFile(const QString& path);
