@@ -22,9 +22,23 @@ QString DataPaths::stampFile() const { return stampDir + QStringLiteral("/Quorva
 
 QString DataPaths::missingFileText(const QString& fileName) const {
 #ifdef Q_OS_WIN
-    return QStringLiteral("Missing file:  C:\\QMX\\") + fileName;
+    constexpr bool windows = true;
 #else
-    return QStringLiteral("Missing file:  ") + QDir::toNativeSeparators(dataDir) +
-           QDir::separator() + fileName;
+    constexpr bool windows = false;
 #endif
+    return missingFileTextFor(dataDir, fileName, windows);
+}
+
+QString DataPaths::missingFileTextFor(const QString& dataDir, const QString& fileName,
+                                      bool windows) {
+    const QString missing = QStringLiteral("Missing file:  ");
+    if (!windows) return missing + dataDir + QLatin1Char('/') + fileName;
+    QString folder = dataDir;
+    folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QString bare = folder;
+    while (bare.size() > 3 && bare.endsWith(QLatin1Char('\\'))) bare.chop(1);
+    // The standard folder is named in one spelling, however the path writes it.
+    if (bare.compare(QLatin1String("C:\\qmx"), Qt::CaseInsensitive) == 0)
+        return missing + QStringLiteral("C:\\QMX\\") + fileName;
+    return missing + folder + QLatin1Char('\\') + fileName;
 }

@@ -20,9 +20,14 @@ struct DataPaths {
     QString chunkFile(int k) const;  // file0 .. file8 in the chunk folder
     QString stampFile() const;       // Quorvane.nnn
 
-    // The text of the "File Error" box for a reference file that cannot be reached: on Windows
-    // "Missing file:  C:\QMX\" and the name, elsewhere the real data folder and the name.
+    // The text of the "File Error" box for a reference file that cannot be reached: the data
+    // folder in native separators and the name, "Missing file:  C:\QMX\" and the name for the
+    // standard folder on Windows.
     QString missingFileText(const QString& fileName) const;
+    // The same for a data folder on Windows (windows true) or elsewhere, from any system. On
+    // Windows C:\qmx is the standard folder in any case and with either slash.
+    static QString missingFileTextFor(const QString& dataDir, const QString& fileName,
+                                      bool windows);
 };
 
 // Throws FileError when the chunk files are not the cut of one breeding file (a cut failed
