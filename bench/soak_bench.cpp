@@ -59,6 +59,11 @@ long peakKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // An empty folder would put the files in the root of the file system.
+    if (argc > 1 && argv[1][0] == '\0') {
+        std::fprintf(stderr, "soak_bench: the folder is empty; give a folder or none\n");
+        return 2;
+    }
     QTemporaryDir temporary;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
     const int lookups = argc > 2 ? std::max(1, std::atoi(argv[2])) : kLookups;

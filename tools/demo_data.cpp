@@ -1,7 +1,7 @@
 // Writes a set of demo reference files (ChefTable, QV_SireList, breeding.txt) that look like the
 // racing simulation's exports, so the program can be tried and benchmarked without a real game.
 //
-// Usage: quorvane_demo_data OUTDIR [HORSES]
+// Usage: quorvane_demo_data OUTDIR [HORSES]     (-h or --help prints the usage)
 //
 // The output depends only on HORSES: the random engine has a fixed seed and every range is taken
 // by modulo, because the standard distributions differ between library versions.
@@ -402,12 +402,17 @@ bool parseHorses(const char* text, int* horses) {
     return ec == std::errc() && ptr == end && *horses >= 1 && *horses <= kMaxHorses;
 }
 
-int usage() {
-    std::fprintf(stderr,
+void printUsage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: quorvane_demo_data OUTDIR [HORSES]\n"
                  "  writes OUTDIR/ChefTable, OUTDIR/QV_SireList and OUTDIR/breeding.txt;\n"
-                 "  HORSES from 1 to %d, default %d\n",
+                 "  HORSES from 1 to %d, default %d\n"
+                 "  -h, --help  prints this and writes nothing\n",
                  kMaxHorses, kDefaultHorses);
+}
+
+int usage() {
+    printUsage(stderr);
     return 2;
 }
 
@@ -415,6 +420,14 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3 || argv[1][0] == '\0') return usage();
+    const std::string_view first = argv[1];
+    if (first == "-h" || first == "--help") {
+        printUsage(stdout);
+        return 0;
+    }
+    // Any other option is refused rather than taken for a folder; a folder so named is given
+    // as ./-x.
+    if (first.front() == '-') return usage();
     int horses = kDefaultHorses;
     if (argc == 3 && !parseHorses(argv[2], &horses)) return usage();
 

@@ -32,8 +32,10 @@ struct GeneratorRun {
     QByteArray out;
 };
 
-GeneratorRun runGenerator(const QStringList& arguments) {
+// Runs the generator in the current folder, or in workingDir when one is given.
+GeneratorRun runGenerator(const QStringList& arguments, const QString& workingDir = {}) {
     QProcess process;
+    if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
     process.start(generatorPath(), arguments);
     GeneratorRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
@@ -322,6 +324,31 @@ TEST_F(DemoDataTest, RejectsBadArgumentsWithoutWritingAnything) {
         const GeneratorRun run = runGenerator(arguments);
         EXPECT_GT(run.exitCode, 0);  // -1 would be a crash
         EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}
+
+// The help options print the usage and write nothing; an unknown option is refused, not taken for
+// a folder to make.
+TEST_F(DemoDataTest, HelpPrintsTheUsageAndWritesNothing) {
+    const struct Case {
+        QStringList arguments;
+        int exitCode;
+        bool usageOnStdout;
+    } cases[] = {
+        {{"--help"}, 0, true},   {{"-h"}, 0, true},        {{"--help", "10"}, 0, true},
+        {{"--bogus"}, 2, false}, {{"-x", "10"}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const GeneratorRun run = runGenerator(c.arguments, dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out.startsWith("usage: quorvane_demo_data OUTDIR [HORSES]\n"),
+                  c.usageOnStdout)
+            << run.out.toStdString();
+        EXPECT_TRUE(
+            QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
 }
 
