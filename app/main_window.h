@@ -78,6 +78,8 @@ public:
     SubForm* subForm() const { return m_subForm; }
 
     const ChefTable& chefTable() const { return m_chefTable; }
+    // The stud book the added windows ask.
+    const StudBookShelf& studBooks() const { return *m_books; }
     const QString& currentStamp() const { return m_currentStamp; }
     const QString& lastGoodText() const { return m_lastGood; }
     const EditGuard<qint32>& searchGuard() const { return m_guard; }

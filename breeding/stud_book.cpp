@@ -229,7 +229,10 @@ StudBookShelf::StudBookShelf(DataPaths paths, ChunkCheck check)
 
 std::shared_ptr<const StudBook> StudBookShelf::book() {
     if (m_check) m_check();
-    if (!m_book) m_book = std::make_shared<const StudBook>(StudBook::fromChunks(m_paths));
+    if (!m_book) {
+        m_book = std::make_shared<const StudBook>(StudBook::fromChunks(m_paths));
+        ++m_builds;
+    }
     return m_book;
 }
 

@@ -146,10 +146,13 @@ public:
     int generation() const { return m_generation; }
     // Whether a book is kept, without building one.
     bool holdsBook() const { return m_book != nullptr; }
+    // How many books have been read from the chunk files so far.
+    int builds() const { return m_builds; }
 
 private:
     DataPaths m_paths;
     ChunkCheck m_check;
     std::shared_ptr<const StudBook> m_book;
     int m_generation = 0;
+    int m_builds = 0;
 };

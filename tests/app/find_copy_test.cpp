@@ -117,6 +117,27 @@ TEST(FindAndCopy, TheNamesAreReadAgainAfterANewCut) {
     EXPECT_EQ(finder->findList()->model()->rowCount(), 1);
 }
 
+// No book is read at start-up; the added windows share one, and after a cut the open windows
+// take the new one, read once.
+TEST(FindAndCopy, OneStudBookServesEveryAddedWindow) {
+    Stable s;
+    EXPECT_EQ(s.window->studBooks().builds(), 0);
+    s.window->lookUp(3);
+    for (const Qt::Key key : {Qt::Key_F3, Qt::Key_F6, Qt::Key_F7, Qt::Key_F9}) {
+        QApplication::setActiveWindow(s.window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s.window.get()));
+        QTest::keyClick(s.window.get(), key);
+    }
+    EXPECT_EQ(s.window->studBooks().builds(), 1);
+    ASSERT_NE(s.finder(), nullptr);
+    EXPECT_EQ(s.finder()->findList()->model()->rowCount(), 3);
+    writeFile(s.data.paths.chunkFile(0),
+              horseWith(1, "RENAMED", "Colt", {"A", "B", "C", "D", "E", "F", "G"}));
+    emit s.window->chunksReplaced();
+    EXPECT_EQ(s.window->studBooks().builds(), 2);
+    EXPECT_EQ(s.finder()->findList()->model()->rowCount(), 1);
+}
+
 // Horse 100000 begins the lines of chunk 8; its ID is too long for the ID box.
 TEST(FindAndCopy, ASixDigitHorseIsShownWithoutTheIdBox) {
     QByteArray filler;

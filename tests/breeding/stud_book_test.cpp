@@ -345,3 +345,51 @@ TEST(StudBook, ReadsSeveralBigChunksInFileOrder) {
     EXPECT_EQ(badBook.problems()[1].path(), bad.paths.chunkFile(8));
     EXPECT_EQ(badBook.size(), index.size());
 }
+
+// The shelf reads the chunk files once and keeps the book until they are cut again; the check
+// runs before every book, and a refusal keeps nothing from being read later.
+TEST(StudBookShelf, ReadsOnceUntilReplacedAndChecksEachTime) {
+    const Chunks chunks({record("1", "FIRST")});
+    bool refuse = false;
+    StudBookShelf shelf(chunks.paths, [&] {
+        if (refuse) throw FileError(chunks.paths.breedingFile(), 0, QStringLiteral("mixed"));
+    });
+    EXPECT_FALSE(shelf.holdsBook());
+    const std::shared_ptr<const StudBook> first = shelf.book();
+    EXPECT_EQ(shelf.book(), first);
+    EXPECT_EQ(shelf.builds(), 1);
+
+    writeFile(chunks.paths.chunkFile(0), record("1", "SECOND"));
+    EXPECT_EQ(first->lookUp(1)->name, QStringLiteral("FIRST"));
+    EXPECT_EQ(shelf.book()->lookUp(1)->name, QStringLiteral("FIRST"));
+    refuse = true;
+    EXPECT_EQ(thrownFileError([&] { shelf.book(); }).problem(), QStringLiteral("mixed"));
+    shelf.replaced();
+    EXPECT_EQ(shelf.generation(), 1);
+    EXPECT_EQ(thrownFileError([&] { shelf.book(); }).problem(), QStringLiteral("mixed"));
+    refuse = false;
+    EXPECT_EQ(shelf.book()->lookUp(1)->name, QStringLiteral("SECOND"));
+    EXPECT_EQ(shelf.builds(), 2);
+    // A book handed out earlier stays whole for the window that holds it.
+    EXPECT_EQ(first->lookUp(1)->name, QStringLiteral("FIRST"));
+}
+
+// Names are kept once whatever field they come from, and the table finds them by their bytes.
+TEST(StudBook, KeepsEachNameOnce) {
+    const Chunks chunks({record("1", "ALPHA", "BRAVO", "ALPHA") + record("2", "BRAVO", "ALPHA")});
+    const StudBook book = StudBook::fromChunks(chunks.paths);
+    ASSERT_EQ(book.size(), 2);
+    EXPECT_EQ(book.name(0), book.line(0)[2]);
+    EXPECT_EQ(book.name(1), book.line(0)[0]);
+    EXPECT_EQ(book.line(1)[0], book.name(0));
+    EXPECT_EQ(book.names().find(QStringLiteral("BRAVO")), book.name(1));
+    EXPECT_EQ(book.names().find(QStringLiteral("bravo")), -1);
+    EXPECT_EQ(book.names().find(QStringLiteral("\u0100")), -1);
+    EXPECT_TRUE(book.isMale(0));
+    EXPECT_FALSE(book.isFemale(0));
+    // Many names: the table grows and every one is still found as itself.
+    NameTable table;
+    for (int i = 0; i < 5000; ++i) EXPECT_EQ(table.add(QByteArray::number(i * 7)), i);
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(table.find(QByteArrayView(QByteArray::number(i * 7))), i) << i;
+    EXPECT_EQ(table.find(QByteArrayView("3")), -1);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "shared/file_error.h"
@@ -152,3 +153,25 @@ TEST_F(SireListTest, AMissingListThrowsNamingTheFile) {
 }
 
 }  // namespace
+
+// The shelf reads the list again only when the file changed, came or went.
+TEST(SireListShelf, ReadsAgainOnlyWhenTheFileChanges) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QV_SireList"));
+    SireListShelf shelf(path);
+    ASSERT_EQ(shelf.reading().problems.size(), 1u);
+    EXPECT_EQ(shelf.reading().problems[0].path(), path);
+
+    writeFile(path, "ALPHA,A,B,C\r\n");
+    ASSERT_EQ(shelf.reading().records.size(), 1u);
+    const SireListRecord* first = &shelf.reading().records[0];
+    EXPECT_EQ(&shelf.reading().records[0], first);  // not read again
+
+    writeFile(path, "ALPHA,A,B,C\r\nBRAVO,D,E,F\r\n");
+    ASSERT_EQ(shelf.reading().records.size(), 2u);
+    EXPECT_EQ(shelf.reading().records[1].name, QStringLiteral("BRAVO"));
+
+    QFile::remove(path);
+    EXPECT_TRUE(shelf.reading().records.empty());
+    ASSERT_EQ(shelf.reading().problems.size(), 1u);
+}
