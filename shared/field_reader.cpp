@@ -96,13 +96,17 @@ bool FieldReader::skipSeparators() {
 }
 
 inline void FieldReader::finishField(qsizetype i, qsizetype& keepFrom) {
+    m_afterComma = false;
     if (i >= m_end) {
         m_pos = m_end;
         return;
     }
     const char c = m_buffer.constData()[i];
     m_pos = i + 1;
-    if (c == ',') return;
+    if (c == ',') {
+        m_afterComma = true;
+        return;
+    }
     ++m_line;
     if (c != '\r') return;
     if (m_pos == m_end) {
@@ -114,7 +118,25 @@ inline void FieldReader::finishField(qsizetype i, qsizetype& keepFrom) {
     if (m_buffer.at(m_pos) == '\n') ++m_pos;
 }
 
+bool FieldReader::emptyBeforeLineEnd() {
+    m_afterComma = false;
+    for (;;) {
+        while (m_pos < m_end && isBlank(m_buffer.constData()[m_pos])) ++m_pos;
+        if (m_pos < m_end) break;
+        if (!more(m_pos)) return false;
+    }
+    const char c = m_buffer.constData()[m_pos];
+    if (c != '\n' && c != '\r') return false;
+    m_fieldLine = m_line;
+    ++m_pos;
+    ++m_line;
+    if (c == '\r' && (m_pos < m_end || more(m_pos)) && m_buffer.constData()[m_pos] == '\n')
+        ++m_pos;
+    return true;
+}
+
 FieldReader::Field FieldReader::readField(const char* target) {
+    if (m_afterComma && emptyBeforeLineEnd()) return {m_buffer.constData() + m_pos, 0};
     // Most fields begin right after the comma or line end of the one before.
     if (m_pos >= m_end || isSeparator(m_buffer.constData()[m_pos])) {
         if (!skipSeparators()) throwAtEnd(target);
@@ -280,5 +302,6 @@ void FieldReader::seek(qint64 position, qint64 line) {
     m_bufferOffset = position;
     m_pos = m_end = 0;
     m_eof = false;
+    m_afterComma = false;
     m_line = line;
 }

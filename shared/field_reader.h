@@ -10,10 +10,11 @@
 // Field syntax:
 // - A field ends at a comma or at a line end (LF or CRLF; a lone CR also ends a line). So one
 //   record may span several lines and one line may hold several records.
-// - Before a field, blanks (spaces and tabs) and line ends are skipped: a line end directly
-//   after a comma makes no extra empty field ("a,\nb" is the two fields "a" and "b"), and empty
-//   lines are passed over. A comma where a field begins ends an empty field: ",,", a comma at
-//   the start of a line, and "a\n,b" (the fields "a", "" and "b").
+// - Before a field, blanks (spaces and tabs) are skipped, and so are line ends unless the field
+//   before ended at a comma: empty lines between fields are passed over, but a line end after a
+//   comma (and blanks) ends an empty field like any other ("a,\nb" is the fields "a", "" and
+//   "b"). A comma where a field begins ends an empty field: ",,", a comma at the start of a
+//   line, and "a\n,b" (the fields "a", "" and "b").
 // - Blanks after an unquoted field are not part of it; blanks inside it are. A double quote
 //   inside an unquoted field is an ordinary character.
 // - A field that begins with a double quote runs to the next lone double quote and may hold
@@ -72,6 +73,7 @@ private:
     qint64 m_fieldLine = 1;  // where the last field began
     bool m_eof = false;      // the file has been read to its end
     bool m_endsInLineEnd = false;
+    bool m_afterComma = false;  // the last field ended at a comma
     QByteArray m_unquoted;  // a quoted field with doubled quotes, made single
 
     // Keeps [keepFrom, m_end), moved to the buffer's start, and reads more after it; m_pos moves
@@ -79,6 +81,9 @@ private:
     bool more(qsizetype keepFrom);
     // Passes over blanks and line ends; false at the end of the file.
     bool skipSeparators();
+    // After a comma: passes over blanks and, when a line end follows, takes it as the end of an
+    // empty field and returns true.
+    bool emptyBeforeLineEnd();
     // Consumes the comma or line end at i (if any) and sets m_pos after it; keeps keepFrom.
     void finishField(qsizetype i, qsizetype& keepFrom);
     // Takes the next field and the comma or line end after it; target names what was expected

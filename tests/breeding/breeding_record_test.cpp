@@ -179,3 +179,21 @@ TEST_F(SmallChunkTest, MissingChunkFileNamesTheFile) {
 }
 
 }  // namespace
+
+// A record whose last line ends in an empty field: the field ends at the line end, and the
+// next record is read whole, by the lookup and by the stud book alike.
+TEST(FindRecordTest, ARecordEndingInAnEmptyFieldLeavesTheNextWhole) {
+    QTemporaryDir dir;
+    const QString chunk = dir.filePath(QStringLiteral("file0"));
+    writeFile(chunk,
+              "1000,\"Wandering Kettle\",5,Mare\r\n1000,A,B,C,D\r\n1000,E,F,0,0\r\n"
+              "1000,GALUNDO,51,7,\r\n"
+              "1001,\"Next One\",3,Colt\r\n1001,G,H,I,J\r\n1001,K,L,0,0\r\n1001,M,0,0,Bay\r\n");
+    BreedingRecord record;
+    ASSERT_TRUE(findRecord(chunk, 1001, record));
+    EXPECT_EQ(record.name, QStringLiteral("Next One"));
+    EXPECT_EQ(record.damsDamSire, QStringLiteral("M"));
+    ASSERT_TRUE(findRecord(chunk, 1000, record));
+    EXPECT_EQ(record.damsDamSire, QStringLiteral("GALUNDO"));
+    EXPECT_EQ(record.lastText, QString());
+}
