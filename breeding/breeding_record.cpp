@@ -16,18 +16,19 @@ FileError inRecordAt(const FileError& e, qint64 recordLine) {
 }
 
 // Lines 2 to 4 and the rest of line 1, after the ID on line 1.
-void readRest(FieldReader& reader, BreedingRecord& record) {
+bool readRest(FieldReader& reader, BreedingRecord& record) {
     QString* const texts[kRecordTexts] = {
         &record.name,     &record.age,          &record.sex,     &record.sire,
         &record.siresSire, &record.siresDamSire, &record.siresSiresSire, &record.damSire,
         &record.damSiresSire, &record.damsDamSire, &record.lastText};
     std::array<qint32, 3> ids;
-    readRecordTexts(
+    const bool shaped = readRecordTexts(
         reader, [&](RecordText t, QByteArrayView bytes) { *texts[t] = QString::fromLatin1(bytes); },
         ids);
     record.id2 = ids[0];
     record.id3 = ids[1];
     record.id4 = ids[2];
+    return shaped;
 }
 
 namespace {

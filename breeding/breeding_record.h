@@ -36,5 +36,6 @@ class FileError;
 FileError inRecordAt(const FileError& e, qint64 recordLine);
 
 class FieldReader;
-// Reads the fields of a record after the ID on its first line into record. Throws FileError.
-void readRest(FieldReader& reader, BreedingRecord& record);
+// Reads the fields of a record after the ID on its first line into record; false when they do
+// not end where the record's lines end (readRecordTexts). Throws FileError.
+bool readRest(FieldReader& reader, BreedingRecord& record);

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "breeding/breeding_record.h"
-#include "shared/bit_count.h"
+
 #include "shared/file_error.h"
 #include "shared/platform.h"
 #include "shared/text_files.h"
@@ -209,7 +209,7 @@ public:
                 const bool lfAfter = b[p + 64] == '\n';
                 const quint64 bareLf = lfs & ~((crs << 1) | quint64(crBefore));
                 const quint64 loneCr = crs & ~((lfs >> 1) | (quint64(lfAfter) << 63));
-                const int lines = bitCount(lfs);
+                const int lines = std::popcount(lfs);
                 if ((bareLf | loneCr) == 0 && lines < count - done) {
                     done += lines;
                     m_lines += lines;

@@ -4,20 +4,34 @@
 
 BreedingRecordReader::BreedingRecordReader(const QString& path) : m_reader(path) {}
 
+FileError misshapenRecord(const QString& path, qint64 line, const QString& expected) {
+    return FileError(path, line,
+                     QStringLiteral("the fields of this record do not end where its lines end "
+                                    "(%1 are expected), so the records after it may be read "
+                                    "shifted")
+                         .arg(expected));
+}
+
+std::optional<FileError> BreedingRecordReader::misshapen() const {
+    if (m_misshapen == 0) return std::nullopt;
+    return misshapenRecord(m_reader.path(), m_misshapen,
+                           QStringLiteral("4, 5, 5 and 5 fields on its four lines"));
+}
+
 bool BreedingRecordReader::next(BreedingRecord& record) {
     if (m_reader.atEnd()) return false;
     m_recordLine = m_reader.line();
     try {
-        readBreedingRecord(m_reader, record);
+        if (!readBreedingRecord(m_reader, record) && m_misshapen == 0) m_misshapen = m_recordLine;
     } catch (const FileError& e) {
         throw inRecordAt(e, m_recordLine);
     }
     return true;
 }
 
-void readBreedingRecord(FieldReader& reader, BreedingRecord& record) {
+bool readBreedingRecord(FieldReader& reader, BreedingRecord& record) {
     record.id = reader.readInt32();
-    readRest(reader, record);
+    return readRest(reader, record);
 }
 
 std::array<QString, 7> sireLine(const BreedingRecord& r) {

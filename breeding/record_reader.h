@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "breeding/breeding_record.h"
 #include "shared/field_reader.h"
@@ -26,26 +27,56 @@ enum RecordText {
 
 // Reads the fields of a record after the ID on its first line: each text goes to
 // take(RecordText, QByteArrayView), whose bytes hold only during the call; the IDs of lines 2 to
-// 4 go to ids. Throws FileError.
+// 4 go to ids. Returns false when the fields do not end where the record's lines end (4, 5, 5 and
+// 5 fields a line): the grammar reads on over line ends, so the records after it may be shifted.
+// Throws FileError.
 template <class Take>
-void readRecordTexts(FieldReader& reader, Take&& take, std::array<qint32, 3>& ids) {
+bool readRecordTexts(FieldReader& reader, Take&& take, std::array<qint32, 3>& ids) {
+    bool shaped = true;
+    // Checked after each field: only the last of a line ends at the line end.
+    const auto ended = [&](bool lastOfLine) { shaped = shaped && reader.endedLine() == lastOfLine; };
+    ended(false);  // the ID
     take(kName, reader.readBytes());
+    ended(false);
     take(kAge, reader.readBytes());
+    ended(false);
     take(kSex, reader.readBytes());
+    ended(true);
     ids[0] = reader.readInt32();
+    ended(false);
     take(kSire, reader.readBytes());
+    ended(false);
     take(kSiresSire, reader.readBytes());
+    ended(false);
     take(kSiresDamSire, reader.readBytes());
+    ended(false);
     take(kSiresSiresSire, reader.readBytes());
+    ended(true);
     ids[1] = reader.readInt32();
+    ended(false);
     take(kDamSire, reader.readBytes());
+    ended(false);
     take(kDamSiresSire, reader.readBytes());
-    reader.skipFields(2);
+    ended(false);
+    reader.skip();
+    ended(false);
+    reader.skip();
+    ended(true);
     ids[2] = reader.readInt32();
+    ended(false);
     take(kDamsDamSire, reader.readBytes());
-    reader.skipFields(2);
+    ended(false);
+    reader.skip();
+    ended(false);
+    reader.skip();
+    ended(false);
     take(kLastText, reader.readBytes());
+    ended(true);
+    return shaped;
 }
+
+// The note for a record whose fields do not end where its lines end; line: where it begins.
+FileError misshapenRecord(const QString& path, qint64 line, const QString& expected);
 
 // Goes through the breeding records of a file (the breeding file or a chunk) in file order.
 class BreedingRecordReader {
@@ -65,7 +96,8 @@ public:
         try {
             id = m_reader.readInt32();
             std::array<qint32, 3> ids;
-            readRecordTexts(m_reader, take, ids);
+            if (!readRecordTexts(m_reader, take, ids) && m_misshapen == 0)
+                m_misshapen = m_recordLine;
         } catch (const FileError& e) {
             throw inRecordAt(e, m_recordLine);
         }
@@ -74,15 +106,18 @@ public:
 
     // The 1-based line on which the record last read by next() began.
     qint64 recordLine() const { return m_recordLine; }
+    // The note for the first record read whose fields do not end where its lines end, if any.
+    std::optional<FileError> misshapen() const;
 
 private:
     FieldReader m_reader;
     qint64 m_recordLine = 0;
+    qint64 m_misshapen = 0;  // where that record begins; 0 for none
 };
 
 // Reads the record that begins at the reader's position: the ID on line 1 and the fields after
-// it, as the lookup reads them. Throws FileError.
-void readBreedingRecord(FieldReader& reader, BreedingRecord& record);
+// it, as the lookup reads them; false as readRecordTexts. Throws FileError.
+bool readBreedingRecord(FieldReader& reader, BreedingRecord& record);
 
 // The seven sire-line ancestors in the chart's order (Text3 to Text9): sire, sire's sire,
 // dam-sire, sire's sire's sire, sire's dam-sire, dam-sire's sire, dam's dam-sire.

@@ -96,8 +96,9 @@ StudBook::StudBook() {
 
 template <class ChunkOf>
 std::optional<FileError> StudBook::readFile(const QString& path, ChunkOf chunkOf) {
+    std::optional<BreedingRecordReader> opened;
     try {
-        BreedingRecordReader reader(path);
+        BreedingRecordReader& reader = opened.emplace(path);
         qint32 id = 0;
         std::array<qint32, kRecordTexts> texts{};
         std::array<qint32, kRecordTexts> last;
@@ -123,8 +124,10 @@ std::optional<FileError> StudBook::readFile(const QString& path, ChunkOf chunkOf
             m_line.push_back(line);
         }
     } catch (const FileError& e) {
+        if (opened && opened->misshapen()) m_notes.push_back(*opened->misshapen());
         return e;
     }
+    if (opened->misshapen()) m_notes.push_back(*opened->misshapen());
     return std::nullopt;
 }
 

@@ -100,6 +100,9 @@ public:
     std::optional<BreedingRecord> lookUp(qint32 id) const;
     // Every problem, in the order met.
     const std::vector<FileError>& problems() const { return m_problems; }
+    // For each file, the first record whose fields do not end where its lines end: read on as
+    // the grammar says, but the records after it may be shifted.
+    const std::vector<FileError>& notes() const { return m_notes; }
 
     // The records whose name contains text, ignoring case, in file order; all for the empty text.
     std::vector<qsizetype> matching(const QString& text) const;
@@ -126,6 +129,7 @@ private:
     std::vector<std::array<qint32, 7>> m_line;
     std::vector<qint32> m_byId;  // the reachable records, by ascending ID
     std::vector<FileError> m_problems;
+    std::vector<FileError> m_notes;
     std::array<int, kChunks> m_problemOfChunk;  // an index into m_problems, or -1
     qint32 m_mare, m_filly, m_horse, m_colt;
 };

@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include "breeding/stud_book.h"
+#include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "shared/file_error.h"
 
@@ -138,7 +139,10 @@ int runCommandLine(int argc, char** argv) {
     // One stud book of the breeding file for the run, read when the mode first asks for it.
     std::optional<StudBook> book;
     const auto readBook = [&]() -> const StudBook& {
-        if (!book) book = StudBook::fromBreedingFile(paths.breedingFile());
+        if (!book) {
+            book = StudBook::fromBreedingFile(paths.breedingFile());
+            for (const FileError& note : book->notes()) err << problemLine(note);
+        }
         return *book;
     };
     try {
@@ -149,9 +153,7 @@ int runCommandLine(int argc, char** argv) {
         err << "quorvane: " << e.message << '\n';
     } catch (const FileError& e) {
         // One line: the file, the line when there is one, the problem.
-        err << "quorvane: " << QDir::toNativeSeparators(e.path());
-        if (e.line() > 0) err << ", line " << e.line();
-        err << ": " << e.problem() << '\n';
+        err << problemLine(e);
     }
     return kUsageError;
 }

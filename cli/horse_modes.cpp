@@ -28,7 +28,7 @@ CommandLineMode showMode() {
             {jsonOption()},
             [](const ModeRun& run) {
                 const qint32 id = idArgument(run.arguments[0]);
-                const ChefTable table = readChefTable(run.paths.chefFile());
+                const ChefTable table = chefTableOf(run);
                 const std::optional<BreedingRecord> record = run.book().lookUp(id);
                 if (!record) {
                     run.err << "quorvane: no horse with ID " << id << " in "
@@ -60,7 +60,11 @@ CommandLineMode mateMode() {
                 const QString sire = nameArgument(run.arguments[0]);
                 const QString damSire = nameArgument(run.arguments[1]);
                 const QString damsDamSire = nameArgument(run.arguments[2]);
-                const ChefTable table = readChefTable(run.paths.chefFile());
+                const ChefTable table = chefTableOf(run);
+                // The sire list is scanned as "Hypo Mate" scans it; a record out of shape
+                // before the stallions is said on standard error.
+                for (const FileError& note : readSireListKeeping(run.paths.sireListFile()).notes)
+                    run.err << problemLine(note);
                 const CompletedSires sires = fillSires(run.paths.sireListFile(), sire, damSire);
                 PedigreeView view = pedigreeOf(table, {sire, sires.text4, damSire, sires.text6,
                                                        sires.text7, sires.text8, damsDamSire});

@@ -1,9 +1,31 @@
 #include "cli/horse_source.h"
 
+#include <QDir>
+
 #include "breeding/record_reader.h"
 #include "cli/mode.h"
 #include "mating/name_rule.h"
 #include "shared/box_chars.h"
+
+QString problemLine(const FileError& e) {
+    QString line = QStringLiteral("quorvane: ") + QDir::toNativeSeparators(e.path());
+    if (e.line() > 0) line += QStringLiteral(", line %1").arg(e.line());
+    return line + QStringLiteral(": ") + e.problem() + u'\n';
+}
+
+ChefTable chefTableOf(const ModeRun& run) {
+    std::optional<FileError> note;
+    ChefTable table = readChefTable(run.paths.chefFile(), &note);
+    if (note) run.err << problemLine(*note);
+    return table;
+}
+
+std::vector<SireListRecord> sireListOf(const ModeRun& run) {
+    SireListReading reading = readSireListKeeping(run.paths.sireListFile());
+    for (const FileError& note : reading.notes) run.err << problemLine(note);
+    if (!reading.problems.empty()) throw reading.problems.front();
+    return std::move(reading.records);
+}
 
 PedigreeView horseView(const ChefTable& table, const BreedingRecord& record) {
     PedigreeView view = pedigreeOf(table, sireLine(record));

@@ -5,11 +5,25 @@
 #include <vector>
 
 #include "breeding/breeding_record.h"
+#include "dosage/chef_table.h"
 #include "dosage/pedigree_text.h"
+#include "mating/sire_list.h"
 #include "ranking/ranking.h"
 #include "shared/file_error.h"
 
 // How the command line finds horses and reads what it is given, without a window.
+
+struct ModeRun;
+
+// "quorvane: FILE, line N: PROBLEM" and a line end, as the command line reports a file's problem
+// (the line part only when there is one).
+QString problemLine(const FileError& e);
+
+// The chef-de-race table and the sire list as a mode reads them: a note about the file (a record
+// whose fields do not end where its line ends) goes to the run's standard error; a problem is
+// thrown as FileError.
+ChefTable chefTableOf(const ModeRun& run);
+std::vector<SireListRecord> sireListOf(const ModeRun& run);
 
 // What a lookup shows for a record: its ID, name, " <age>yo <sex>", ancestors, grid and figures.
 PedigreeView horseView(const ChefTable& table, const BreedingRecord& record);

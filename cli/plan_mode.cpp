@@ -77,11 +77,11 @@ CommandLineMode planMode() {
         [](const ModeRun& run) {
             const std::vector<qint32> ids = mareIds(run);
             const PlanRequest request = planRequest(run);
-            const ChefTable table = readChefTable(run.paths.chefFile());
+            const ChefTable table = chefTableOf(run);
             const std::vector<BreedingRecord> mares = findMares(run, ids);
             if (mares.empty()) return int(kNothingFound);
             const Plan plan =
-                makePlan(table, readSireList(run.paths.sireListFile()), mares, request);
+                makePlan(table, sireListOf(run), mares, request);
             for (const PlanRow& row : plan.rows)
                 if (!row.planned())
                     run.err << "quorvane: ID " << row.mareId << " (" << row.mare
@@ -118,10 +118,10 @@ CommandLineMode gridMode() {
             if (!run.parser.isSet(csvOption()))
                 throw UsageError{QStringLiteral("grid writes CSV only: add --csv")};
             const std::vector<qint32> ids = mareIds(run);
-            const ChefTable table = readChefTable(run.paths.chefFile());
+            const ChefTable table = chefTableOf(run);
             const std::vector<BreedingRecord> mares = findMares(run, ids);
             if (mares.empty()) return int(kNothingFound);
-            const std::vector<SireListRecord> sires = readSireList(run.paths.sireListFile());
+            const std::vector<SireListRecord> sires = sireListOf(run);
             run.out << csvLine(QStringList{QStringLiteral("mareId"), QStringLiteral("stallion")} +
                                ancestorKeys() + figureHeadings());
             for (const BreedingRecord& mare : mares)

@@ -47,7 +47,7 @@ CommandLineMode bestMatesMode() {
         {csvOption()},
         [](const ModeRun& run) {
             const qint32 id = idArgument(run.arguments[0]);
-            const ChefTable table = readChefTable(run.paths.chefFile());
+            const ChefTable table = chefTableOf(run);
             const std::optional<BreedingRecord> mare = run.book().lookUp(id);
             if (!mare || !isFemale(mare->sex)) {
                 run.err << "quorvane: no mare or filly with ID " << id << " in "
@@ -55,7 +55,7 @@ CommandLineMode bestMatesMode() {
                 return int(kNothingFound);
             }
             const RankingRows rows =
-                rankStallions(table, readSireList(run.paths.sireListFile()), *mare);
+                rankStallions(table, sireListOf(run), *mare);
             if (rows.empty()) {
                 run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';
                 return int(kNothingFound);
@@ -74,7 +74,7 @@ CommandLineMode bestMaresMode() {
             {csvOption()},
             [](const ModeRun& run) {
                 const QString given = run.arguments[0];
-                const ChefTable table = readChefTable(run.paths.chefFile());
+                const ChefTable table = chefTableOf(run);
                 SireListRecord stallion;
                 const bool byId = !given.isEmpty() && given.front().isDigit();
                 if (byId) {
@@ -88,7 +88,7 @@ CommandLineMode bestMaresMode() {
                     stallion = sireSideOf(*horse);
                 } else {
                     const QString name = nameArgument(given);
-                    const std::vector<SireListRecord> list = readSireList(run.paths.sireListFile());
+                    const std::vector<SireListRecord> list = sireListOf(run);
                     const SireListRecord* found = findStallion(list, name);
                     if (!found) {
                         run.err << "quorvane: no stallion " << name << " in "

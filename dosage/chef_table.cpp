@@ -45,12 +45,14 @@ QString quoted(const QString& field) {
 
 }  // namespace
 
-ChefTable readChefTable(const QString& path) {
+ChefTable readChefTable(const QString& path, std::optional<FileError>* note) {
     FieldReader reader(path);
     ChefTable table(kChefRows);
     for (int record = 1; record <= kChefRows; ++record) {
         ChefRow& row = table[static_cast<std::size_t>(record - 1)];
         qint64 fieldLine = 0;
+        qint64 recordLine = 0;
+        bool shaped = true;
         // The end of the file is tested before every field, so that a short file is told as
         // such; a failure of the reader itself gets the record and field added.
         auto readField = [&](int field) {
@@ -69,8 +71,11 @@ ChefTable readChefTable(const QString& path) {
                 throw FileError(path, 0, problem);
             }
             fieldLine = reader.line();  // atEnd() has passed over the separators
+            if (field == 1) recordLine = fieldLine;
             try {
-                return reader.readText();
+                QString text = reader.readText();
+                shaped = shaped && reader.endedLine() == (field == 6);
+                return text;
             } catch (const FileError& e) {
                 throw FileError(e.path(), e.line(),
                                 QStringLiteral("record %1, field %2: %3")
@@ -91,6 +96,12 @@ ChefTable readChefTable(const QString& path) {
                                     .arg(field)
                                     .arg(QLatin1String(kCategories[c]), quoted(text)));
         }
+        if (!shaped && note && !*note)
+            *note = FileError(path, recordLine,
+                              QStringLiteral("record %1: its fields do not end where its line ends "
+                                             "(six fields a line are expected), so the records "
+                                             "after it may be read shifted")
+                                  .arg(record));
     }
     return table;
 }

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
+
+#include "shared/file_error.h"
 
 // One row of the chef-de-race table: a name and its points in B, I, C, S, P.
 struct ChefRow {
@@ -18,5 +21,7 @@ inline constexpr int kChefRows = 200;
 // Reads exactly the first 200 records (a text and five 16-bit whole numbers each); anything
 // after them is never looked at. Throws FileError naming the record number and the problem when
 // the file cannot be opened, holds fewer than 200 records, or a points field is not a whole
-// number in the 16-bit range.
-ChefTable readChefTable(const QString& path);
+// number in the 16-bit range. note, when given, gets the first record whose fields do not end
+// where its line ends (six a line): read on as the grammar says, but the records after it may be
+// shifted.
+ChefTable readChefTable(const QString& path, std::optional<FileError>* note = nullptr);

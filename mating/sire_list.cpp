@@ -12,13 +12,20 @@ constexpr int kDamSireDone = 2;
 constexpr int kBothDone = kSireDone + kDamSireDone;
 
 // A record cut short by the end of the file keeps its missing fields empty rather than failing.
-SireListRecord readRecord(FieldReader& reader) {
+// shaped: set false when the fields do not end where the line ends (four fields a line).
+SireListRecord readRecord(FieldReader& reader, bool* shaped = nullptr) {
     SireListRecord record;
     record.name = reader.readText();
+    bool ok = !reader.endedLine();
+    int read = 1;
     for (QString* field : {&record.sire, &record.damSire, &record.siresSire}) {
         if (reader.atEnd()) break;
         *field = reader.readText();
+        ++read;
+        ok = ok && reader.endedLine() == (read == 4);
     }
+    // A last record cut short by the end of the file shifts nothing.
+    if (shaped) *shaped = ok || read < 4;
     return record;
 }
 
@@ -28,7 +35,17 @@ SireListReading readSireListKeeping(const QString& sireListPath) {
     SireListReading reading;
     try {
         FieldReader reader(sireListPath);
-        while (!reader.atEnd()) reading.records.push_back(readRecord(reader));
+        while (!reader.atEnd()) {
+            const qint64 line = reader.line();
+            bool shaped = true;
+            reading.records.push_back(readRecord(reader, &shaped));
+            if (!shaped && reading.notes.empty())
+                reading.notes.push_back(FileError(
+                    sireListPath, line,
+                    QStringLiteral("the fields of this record do not end where its line ends "
+                                   "(four fields a line are expected), so the records after it "
+                                   "may be read shifted")));
+        }
     } catch (const FileError& e) {
         reading.problems.push_back(e);
     }

@@ -40,6 +40,9 @@ std::vector<SireListRecord> readSireList(const QString& sireListPath);
 struct SireListReading {
     std::vector<SireListRecord> records;
     std::vector<FileError> problems;  // none, or the one that ended the reading
+    // None, or the first record whose fields do not end where its line ends (four a line): read
+    // on over the line end as the grammar says, but the records after it may be shifted.
+    std::vector<FileError> notes;
 };
 
 // readSireList for the windows, which show what could be read beside the problem.

@@ -243,7 +243,9 @@ MareLookup PlanWindow::lookUp(const std::vector<qint32>& ids) const {
     } catch (const FileError& e) {
         return {{}, {e.message()}};
     }
-    return lookUpMares(*book, ids);
+    MareLookup lookup = lookUpMares(*book, ids);
+    for (const FileError& note : book->notes()) lookup.problems << note.message();
+    return lookup;
 }
 
 void PlanWindow::loadMares() {
@@ -430,6 +432,7 @@ void PlanWindow::makePlan() {
     QStringList problems;
     const SireListReading& sires = m_sires.reading();
     for (const FileError& e : sires.problems) problems << e.message();
+    for (const FileError& e : sires.notes) problems << e.message();
     const MareLookup lookup = lookUp(m_mareIds);
     problems += lookup.problems;
     if (m_mareIds.empty()) problems << tr("Add mares to \"My mares\" first");

@@ -317,7 +317,7 @@ void BestMatesWindow::rankForId(qint32 id) {
         {
             BusyCursor busy(this);
             const SireListReading& list = m_sires.reading();
-            ranking = {rankStallions(m_chefTable, list.records, horse), list.problems};
+            ranking = {rankStallions(m_chefTable, list.records, horse), list.problems, list.notes};
         }
         showRanking(std::move(ranking), tr("Mates for %1 (sire %2, dam-sire %3)")
                                             .arg(horseText(horse), horse.sire, horse.damSire));
@@ -374,6 +374,7 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
     m_subject->setText(subject);
     QStringList problems;
     for (const FileError& e : ranking.problems) problems << e.message();
+    for (const FileError& e : ranking.notes) problems << e.message();
     m_model->setRows(std::move(ranking.rows));
     if (problems.isEmpty())
         m_message->hide();

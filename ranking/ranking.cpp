@@ -164,6 +164,7 @@ private:
 Ranking rankMares(const ChefTable& table, const SireListRecord& stallion, const StudBook& book) {
     Ranking ranking;
     ranking.problems = book.problems();
+    ranking.notes = book.notes();
     FoalCalculator calculator(table);
     BookNames names(book, calculator);
     const AncestorNames side = foalLine(stallion, DamSide{});

@@ -122,6 +122,7 @@ private:
 struct Ranking {
     RankingRows rows;
     std::vector<FileError> problems;
+    std::vector<FileError> notes;  // records out of shape, read on (StudBook::notes)
 };
 
 // Every stallion of the sire list as a mate for the mare, in list order (a stallion listed twice

@@ -118,15 +118,20 @@ inline void FieldReader::finishField(qsizetype i, qsizetype& keepFrom) {
     if (m_buffer.at(m_pos) == '\n') ++m_pos;
 }
 
-bool FieldReader::emptyBeforeLineEnd() {
-    m_afterComma = false;
+bool FieldReader::lineEndFollows() {
     for (;;) {
         while (m_pos < m_end && isBlank(m_buffer.constData()[m_pos])) ++m_pos;
         if (m_pos < m_end) break;
         if (!more(m_pos)) return false;
     }
     const char c = m_buffer.constData()[m_pos];
-    if (c != '\n' && c != '\r') return false;
+    return c == '\n' || c == '\r';
+}
+
+bool FieldReader::emptyBeforeLineEnd() {
+    m_afterComma = false;
+    if (!lineEndFollows()) return false;
+    const char c = m_buffer.constData()[m_pos];
     m_fieldLine = m_line;
     ++m_pos;
     ++m_line;
@@ -274,7 +279,11 @@ void FieldReader::throwAtEnd(const char* target) const {
         QStringLiteral("the file ends where a %1 was expected").arg(QLatin1String(target)));
 }
 
-bool FieldReader::atEnd() { return !skipSeparators(); }
+bool FieldReader::atEnd() {
+    // A line end right after a comma is an empty field still to be read.
+    if (m_afterComma && lineEndFollows()) return false;
+    return !skipSeparators();
+}
 
 QString FieldReader::readText() {
     const Field field = readField("text");

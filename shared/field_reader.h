@@ -24,7 +24,8 @@
 // - An empty field is the empty text, and for a number target it is 0.
 // - Numbers: an optional sign (+ or -), then decimal digits and nothing else; blanks around
 //   them are allowed, also inside quotes ("12" reads 12). Out of the target's range is an error.
-// - End of file: only blanks and line ends remain. Reading past it is an error.
+// - End of file: only blanks and line ends remain (but for a line end right after a comma, which
+//   ends an empty field). Reading past it is an error.
 // Bytes decode as Latin-1, one byte one character.
 // Every error is a FileError with the path, the line the field began on (for the end of the
 // file, its last line) and what is wrong.
@@ -47,6 +48,9 @@ public:
     qint32 readInt32();
     void skip();                 // takes any field without decoding it
     void skipFields(int count);  // count times skip()
+
+    // Whether the last field read ended at a line end or the end of the file, not at a comma.
+    bool endedLine() const { return !m_afterComma; }
 
     // 1-based line of the next unread character.
     qint64 line() const { return m_line; }
@@ -84,6 +88,8 @@ private:
     // After a comma: passes over blanks and, when a line end follows, takes it as the end of an
     // empty field and returns true.
     bool emptyBeforeLineEnd();
+    // Passes over blanks; true when a line end follows.
+    bool lineEndFollows();
     // Consumes the comma or line end at i (if any) and sets m_pos after it; keeps keepFrom.
     void finishField(qsizetype i, qsizetype& keepFrom);
     // Takes the next field and the comma or line end after it; target names what was expected

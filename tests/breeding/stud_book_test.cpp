@@ -393,3 +393,21 @@ TEST(StudBook, KeepsEachNameOnce) {
     for (int i = 0; i < 5000; ++i) ASSERT_EQ(table.find(QByteArrayView(QByteArray::number(i * 7))), i) << i;
     EXPECT_EQ(table.find(QByteArrayView("3")), -1);
 }
+
+// The first record of each file whose fields do not end where its lines end is noted where it
+// begins; the book reads on as the grammar says.
+TEST(StudBook, NotesTheFirstRecordOutOfShapeInEachFile) {
+    const QByteArray sexOnItsOwnLine =
+        "2,\"TWO\",3\r\nColt\r\n2,A,B,C,D\r\n2,E,F,0,0\r\n2,G,0,0,Bay\r\n";
+    const QByteArray shortLast = "3,THREE,3,Colt\r\n3,A,B,C,D\r\n3,E,F,0,0\r\n3,G,0,0\r\nBay\r\n";
+    const Chunks chunks({record("1", "ONE") + sexOnItsOwnLine + shortLast, record("10000", "TEN"),
+                         shortLast});
+    const StudBook book = StudBook::fromChunks(chunks.paths);
+    EXPECT_TRUE(book.problems().empty());
+    ASSERT_EQ(book.notes().size(), 2u);
+    EXPECT_EQ(book.notes()[0].path(), chunks.paths.chunkFile(0));
+    EXPECT_EQ(book.notes()[0].line(), 5);
+    EXPECT_EQ(book.notes()[1].path(), chunks.paths.chunkFile(2));
+    EXPECT_EQ(book.notes()[1].line(), 1);
+    EXPECT_TRUE(StudBook::fromChunks(Chunks({record("1", "ONE")}).paths).notes().empty());
+}

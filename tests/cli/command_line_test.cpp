@@ -289,3 +289,54 @@ TEST(CommandLine, AMissingOrMalformedFileIsOneLineNamingIt) {
         << missing.err.toStdString();
     EXPECT_EQ(missing.err.count(u'\n'), 1);
 }
+
+// A record whose fields do not end where its line ends shifts the records after it: the run goes
+// on as the grammar reads, but says which record, once, on standard error.
+TEST(CommandLine, ARecordOutOfShapeIsNamedOnStandardError) {
+    const QString shifted = QStringLiteral(
+        "the fields of this record do not end where its line ends (four fields a line are "
+        "expected), so the records after it may be read shifted\n");
+    const struct {
+        const char* what;
+        QByteArray sireList;  // empty: the fixture's
+        QByteArray breeding;  // empty: the fixture's
+        QByteArray chef;      // empty: the fixture's
+        QStringList args;
+        QString err;  // "%DATA%" for the data folder
+    } cases[] = {
+        {"a sire list line of three fields", "ALPHA,BRAVO,CHARLIE,DELTA\r\nDELTA,ECHO,ALPHA\r\n"
+         "ECHO,ALPHA,BRAVO,CHARLIE\r\n", {}, {}, {"mate", "alpha", "delta", "echo"},
+         "quorvane: %DATA%/QV_SireList, line 2: " + shifted},
+        {"a sire list line of five fields", "ALPHA,BRAVO,CHARLIE,DELTA,X\r\nDELTA,ECHO,ALPHA,F\r\n",
+         {}, {}, {"best-mates", "3", "--csv"},
+         "quorvane: %DATA%/QV_SireList, line 1: " + shifted},
+        {"a breeding record whose sex is on a line of its own", {},
+         horse(1, "ONE", 3, "Colt", {"A", "B", "C", "D", "E", "F", "G"}) +
+             "2,\"TWO\",3\r\nColt\r\n2,A,B,C,D\r\n2,E,F,0,0\r\n2,G,0,0,Bay\r\n" +
+             horse(3, "THREE", 3, "Mare", {"A", "B", "C", "D", "E", "F", "G"}),
+         {}, {"find", "o", "--csv"},
+         "quorvane: %DATA%/breeding.txt, line 5: the fields of this record do not end where its "
+         "lines end (4, 5, 5 and 5 fields on its four lines are expected), so the records after "
+         "it may be read shifted\n"},
+        {"a chef-de-race record over two lines", {}, {},
+         "ALPHA,2,0,0\r\n0,0\r\nBRAVO,0,1,1,0,0\r\n", {"show", "1"},
+         "quorvane: %DATA%/ChefTable, line 1: record 1: its fields do not end where its line "
+         "ends (six fields a line are expected), so the records after it may be read shifted\n"},
+        {"records in shape", {}, {}, {}, {"best-mates", "3", "--csv"}, ""},
+    };
+    for (const auto& c : cases) {
+        CliData data;
+        if (!c.sireList.isEmpty()) writeFile(data.paths.sireListFile(), c.sireList);
+        if (!c.breeding.isEmpty()) data.writeBreeding(c.breeding);
+        if (!c.chef.isEmpty()) {
+            QByteArray chef = c.chef;
+            for (int i = 2; i < 201; ++i) chef += "UNUSED " + QByteArray::number(i) + ",0,0,1,1,0\r\n";
+            writeFile(data.paths.chefFile(), chef);
+        }
+        const CliRun run = runQuorvane(data.args(c.args));
+        EXPECT_EQ(run.err.toStdString(),
+                  QString(c.err).replace("%DATA%", data.paths.dataDir).toStdString())
+            << c.what;
+        EXPECT_FALSE(run.out.isEmpty()) << c.what;
+    }
+}

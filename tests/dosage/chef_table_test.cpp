@@ -127,7 +127,7 @@ TEST_F(ChefTableFile, AcceptsTheWholeSixteenBitRangeAndTheReadersNumberForms) {
 TEST_F(ChefTableFile, NamesMayBeQuotedAndRecordsMaySpanLines) {
     const ChefTable table = read(
         "\"SMITH, JR (USA)\",1,0,0,0,0\r\n"
-        "SPLIT,\r\n2,3\r\n4,\r\n5,6\r\n"  // one record over four lines
+        "SPLIT\r\n2,3\r\n4\r\n5,6\r\n"    // one record over four lines
         "A,1,1,1,1,1,B,2,2,2,2,2\n"       // two records on one line, LF only
         "  PADDED NAME  ,0,0,0,0,3\r\n"   // blanks around an unquoted name
         "\" QUOTED (IRE) \",0,0,0,0,4\r\n" +

@@ -175,3 +175,28 @@ TEST(SireListShelf, ReadsAgainOnlyWhenTheFileChanges) {
     EXPECT_TRUE(shelf.reading().records.empty());
     ASSERT_EQ(shelf.reading().problems.size(), 1u);
 }
+
+// A record whose fields do not end where its line ends is noted at the line where it begins;
+// the list is read on as before. A last record cut short by the end of the file shifts nothing.
+TEST(SireListNotes, NameTheFirstRecordOutOfShape) {
+    const struct {
+        const char* what;
+        QByteArray list;
+        qint64 line;  // 0: no note
+    } cases[] = {
+        {"four fields a line", "A,B,C,D\r\nE,F,G,H\r\n", 0},
+        {"three fields", "A,B,C,D\r\nE,F,G\r\nI,J,K,L\r\nM,N,O,P\r\n", 2},
+        {"five fields", "A,B,C,D,X\r\nE,F,G,H\r\n", 1},
+        {"a record over two lines", "A,B\r\nC,D\r\n", 1},
+        {"the last record cut short", "A,B,C,D\r\nE,F\r\n", 0},
+        {"an empty last field", "A,B,C,\r\nE,F,G,H\r\n", 0},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QV_SireList"));
+    for (const auto& c : cases) {
+        writeFile(path, c.list);
+        const SireListReading reading = readSireListKeeping(path);
+        ASSERT_EQ(reading.notes.size(), c.line ? 1u : 0u) << c.what;
+        if (c.line) EXPECT_EQ(reading.notes[0].line(), c.line) << c.what;
+    }
+}

@@ -502,3 +502,14 @@ TEST_F(BestMatesWindowTest, PlotScaleAndPositions) {
 }
 
 }  // namespace
+
+// A sire list record out of shape is read on, and named in the window's problem line.
+TEST_F(BestMatesWindowTest, NamesARecordOutOfShapeInTheProblemLine) {
+    writeFile(paths.sireListFile(), "ALPHA,BRAVO,CHARLIE,DELTA\r\nDELTA,ECHO\r\nALPHA,FOXTROT\r\n");
+    auto mates = open(CandidateKind::Stallion);
+    mates->rankForId(1);
+    EXPECT_EQ(mates->model()->rowCount(), 2);
+    EXPECT_TRUE(mates->messageLabel()->text().startsWith(
+        FileError(paths.sireListFile(), 2, "the fields of this record do not end").message()))
+        << mates->messageLabel()->text().toStdString();
+}

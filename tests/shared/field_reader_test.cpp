@@ -77,6 +77,8 @@ TEST(FieldReaderTest, FieldSyntax) {
          "ITTTTTTLT", "7|A||B||C||L4|D"},
         {"an empty last field leaves the next line whole", "1,X,\n2,Y\n", "ITTIT",
          "1|X||2|Y"},
+        {"an empty field before the last line end is not the end", "a,\n", "TETE", "a|more||end"},
+        {"a comma before the end of the file", "a, ", "TE", "a|end"},
         {"several records on one line", "1,A,2,B\n", "ITITE", "1|A|2|B|end"},
         {"blanks around unquoted", "  a b  ,\t7\t, \"q\" \n", "TITE", "a b|7|q|end"},
         {"blanks inside quotes kept", "\"  x  \"", "T", "  x  "},
