@@ -103,11 +103,10 @@ void MainForm::createAdditions() {
         colours.horse = chartBox(2)->palette().color(QPalette::Base);
         return colours;
     };
-    addMenuAction(QStringLiteral("Save picture..."), QKeySequence(Qt::Key_F10),
-                  [this, shownColours] {
-                      savePictureDialog(this, shownPedigree(), shownColours(),
-                                        pictureFooter(currentStamp()));
-                  });
+    addMenuAction(
+        QStringLiteral("Save picture..."), QKeySequence(Qt::Key_F10), [this, shownColours] {
+            savePictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
+        });
     addMenuAction(QStringLiteral("Print..."), QKeySequence(), [this, shownColours] {
         printPictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
     });

@@ -2,9 +2,8 @@
 
 #include <QStringList>
 
-#include "shared/data_paths.h"
-
 #include "cli/mode.h"
+#include "shared/data_paths.h"
 
 // The program's arguments: no arguments (or only --data DIR) start the window; anything else is
 // a command-line run, which needs no display and writes no file but a picture asked for.

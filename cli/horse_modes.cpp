@@ -90,7 +90,7 @@ CommandLineMode mateMode() {
             {QStringLiteral("SIRE"), QStringLiteral("DAM-SIRE"), QStringLiteral("DAMS-DAM-SIRE")},
             QStringLiteral("A hypothetical mating, completed from the sire list as \"Hypo Mate\" "
                            "does."),
-            {jsonOption()},
+            {jsonOption(), pngOption(), pdfOption()},
             [](const ModeRun& run) {
                 const QString sire = nameArgument(run.arguments[0]);
                 const QString damSire = nameArgument(run.arguments[1]);

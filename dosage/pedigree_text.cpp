@@ -111,7 +111,8 @@ QString matingText(const PedigreeView& view) {
 QString pictureTitle(const PedigreeView& view) {
     if (isFoal(view)) {
         const QString parents = matingText(view);
-        return parents.isEmpty() ? QStringLiteral("New Foal") : QStringLiteral("New Foal: ") + parents;
+        return parents.isEmpty() ? QStringLiteral("New Foal")
+                                 : QStringLiteral("New Foal: ") + parents;
     }
     const QString line = horseLine(view);
     return line.isEmpty() ? QStringLiteral("Pedigree") : line;
@@ -133,6 +134,7 @@ QString pictureFileName(const PedigreeView& view, const QString& suffix) {
 
 QString pictureFooter(const QString& breedingDateTime) {
     QString footer = QStringLiteral("Quorvane " QUORVANE_VERSION);
-    if (!breedingDateTime.isEmpty()) footer += QStringLiteral(", breeding.txt of ") + breedingDateTime;
+    if (!breedingDateTime.isEmpty())
+        footer += QStringLiteral(", breeding.txt of ") + breedingDateTime;
     return footer;
 }

@@ -51,8 +51,8 @@ struct ChartPlace {
 constexpr ChartPlace kSirePlaces[7] = {{1, 0}, {2, 0}, {2, 2}, {3, 0}, {3, 2}, {3, 4}, {3, 6}};
 constexpr ChartPlace kDamPlaces[7] = {{1, 1}, {2, 1}, {2, 3}, {3, 1}, {3, 3}, {3, 5}, {3, 7}};
 
-const char* const kFigureCaptions[6] = {"Quorvane Profile", "Total pts (max24)", "CD", "DI",
-                                        "Speed",            "Stamina"};
+const char* const kFigureCaptions[6] = {
+    "Quorvane Profile", "Total pts (max24)", "CD", "DI", "Speed", "Stamina"};
 const char* const kCategories[5] = {"B", "I", "C", "S", "P"};
 
 }  // namespace
@@ -147,8 +147,8 @@ void paintPedigree(QPainter& painter, const QSizeF& page, const PedigreeView& vi
     // One line, cut with an ellipsis where it would not fit.
     const auto line = [&](const QRectF& rect, int alignment, const QString& t, const QFont& f,
                           const QColor& colour = Qt::black) {
-        const QString shown = QFontMetricsF(f, painter.device())
-                                  .elidedText(t, Qt::ElideRight, rect.width());
+        const QString shown =
+            QFontMetricsF(f, painter.device()).elidedText(t, Qt::ElideRight, rect.width());
         text(rect, alignment | Qt::AlignVCenter | Qt::TextSingleLine, shown, f, colour);
     };
     const auto box = [&](const QRectF& rect, const QColor& fill) {
@@ -253,8 +253,8 @@ void commit(QSaveFile& file) {
 
 }  // namespace
 
-void writePedigreePng(const QString& path, const PedigreeView& view,
-                      const PictureColours& colours, const QString& footer) {
+void writePedigreePng(const QString& path, const PedigreeView& view, const PictureColours& colours,
+                      const QString& footer) {
     QSaveFile file(path);
     openForWrite(file);
     if (!pedigreeImage(view, colours, footer).save(&file, "PNG")) {
@@ -264,8 +264,8 @@ void writePedigreePng(const QString& path, const PedigreeView& view,
     commit(file);
 }
 
-void writePedigreePdf(const QString& path, const PedigreeView& view,
-                      const PictureColours& colours, const QString& footer) {
+void writePedigreePdf(const QString& path, const PedigreeView& view, const PictureColours& colours,
+                      const QString& footer) {
     QSaveFile file(path);
     openForWrite(file);
     {

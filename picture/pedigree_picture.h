@@ -70,10 +70,10 @@ QImage pedigreeImage(const PedigreeView& view, const PictureColours& colours,
 // Write the page to path, a PNG picture or a PDF document of one A4 page, through a temporary
 // file: the file named is replaced only when the whole page is written. Throw FileError naming
 // the path when it cannot be written.
-void writePedigreePng(const QString& path, const PedigreeView& view,
-                      const PictureColours& colours, const QString& footer);
-void writePedigreePdf(const QString& path, const PedigreeView& view,
-                      const PictureColours& colours, const QString& footer);
+void writePedigreePng(const QString& path, const PedigreeView& view, const PictureColours& colours,
+                      const QString& footer);
+void writePedigreePdf(const QString& path, const PedigreeView& view, const PictureColours& colours,
+                      const QString& footer);
 
 // Prints the page on the printer as it is set up. False when the printer cannot start.
 bool printPedigree(QPrinter& printer, const PedigreeView& view, const PictureColours& colours,

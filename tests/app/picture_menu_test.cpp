@@ -35,6 +35,9 @@ bool answerDialog(const std::function<void()>& action, const std::function<void(
     return answered;
 }
 
+// Clicks Save, as QFileDialog's own accept is not public.
+void accept(QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); }
+
 class PictureMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,6 +54,9 @@ protected:
 
     // Presses F10; the file dialog's proposal goes to proposed, and answer picks what to do.
     bool saveWithF10(QString* proposed, const std::function<void(QFileDialog*)>& answer) {
+        // The function keys work in the active window.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         return answerDialog<QFileDialog>([&] { QTest::keyClick(window.get(), Qt::Key_F10); },
                                          [&](QFileDialog* dialog) {
                                              *proposed = dialog->selectedFiles().value(0);
@@ -91,13 +97,13 @@ TEST_F(PictureMenuTest, SavePictureProposesANameAndRemembersTheFolder) {
     QString proposed;
     ASSERT_TRUE(saveWithF10(&proposed, [&](QFileDialog* dialog) {
         dialog->selectFile(QDir(second).filePath("mare.png"));
-        dialog->accept();
+        accept(dialog);
     }));
     EXPECT_EQ(proposed, QDir(first).filePath("1 Horse 1.png"));
     EXPECT_EQ(horseBoxIn(QDir(second).filePath("mare.png")), kFemalePink);
 
     window->showMating({"ALPHA", "", "DELTA", "", "", "", "ECHO"});
-    ASSERT_TRUE(saveWithF10(&proposed, [](QFileDialog* dialog) { dialog->accept(); }));
+    ASSERT_TRUE(saveWithF10(&proposed, [](QFileDialog* dialog) { accept(dialog); }));
     EXPECT_EQ(proposed, QDir(second).filePath("New Foal ALPHA x DELTA.png"));
     EXPECT_EQ(horseBoxIn(proposed), kPaleYellow);
 }
@@ -114,7 +120,7 @@ TEST_F(PictureMenuTest, SavePictureAsksBeforeWritingOverAFile) {
     QString proposed;
     QString question;
     ASSERT_TRUE(saveWithF10(&proposed, [&](QFileDialog* dialog) {
-        question = closeModalDuring([&] { dialog->accept(); });
+        question = closeModalDuring([&] { accept(dialog); });
         dialog->reject();
     }));
     EXPECT_EQ(proposed, path);

@@ -27,8 +27,8 @@ TEST(PictureOption, APngOfAHorseOrAMating) {
         QStringList arguments;
         QColor horseBox;
     } cases[] = {
-        {{"show", "1"}, kMaleBlue},                       // ZARIDOR, a colt
-        {{"show", "3"}, kFemalePink},                     // RAIN, OR SHINE, a mare
+        {{"show", "1"}, kMaleBlue},                         // ZARIDOR, a colt
+        {{"show", "3"}, kFemalePink},                       // RAIN, OR SHINE, a mare
         {{"mate", "alpha", "delta", "echo"}, kPaleYellow},  // a new foal
     };
     for (const auto& c : cases) {
@@ -85,12 +85,13 @@ TEST(PictureOption, ProblemsAndNothingFound) {
         int status;
         QString err;  // a line, or the start of one, on standard error
     } cases[] = {
-        {{"show", "1", "--png", missing}, 2,
+        {{"show", "1", "--png", missing},
+         2,
          "quorvane: " + QDir::toNativeSeparators(missing) + ": cannot write the picture"},
-        {{"mate", "ALPHA", "DELTA", "ECHO", "--pdf", missing}, 2,
+        {{"mate", "ALPHA", "DELTA", "ECHO", "--pdf", missing},
+         2,
          "quorvane: " + QDir::toNativeSeparators(missing) + ": cannot write the picture"},
-        {{"show", "1", "--png", page, "--json"}, 2,
-         "quorvane: --json and a picture: choose one\n"},
+        {{"show", "1", "--png", page, "--json"}, 2, "quorvane: --json and a picture: choose one\n"},
         {{"show", "1", "--png", ""}, 2, "quorvane: --png needs a file name\n"},
         {{"show", "99", "--png", page}, 1, "quorvane: no horse with ID 99"},
     };

@@ -22,8 +22,8 @@ ChefTable table() {
     return t;
 }
 
-const AncestorNames kAncestors = {"ALPHA",   "BRAVO (IRE)", "DELTA", "ALPHA",
-                                  "CHARLIE", "BRAVO",       "SABLEWOOD QUARRYMAN (CAN)"};
+const AncestorNames kAncestors = {
+    "ALPHA", "BRAVO (IRE)", "DELTA", "ALPHA", "CHARLIE", "BRAVO", "SABLEWOOD QUARRYMAN (CAN)"};
 
 PedigreeView horse(const QString& sex) {
     PedigreeView view = pedigreeOf(table(), kAncestors);
@@ -54,8 +54,8 @@ TEST(PedigreePicture, APngOfAHorseOrAFoalInTheChartsColours) {
         PedigreeView view;
         QColor horseBox;
     } cases[] = {
-        {"mare", horse("Mare"), kFemalePink},   {"filly", horse("Filly"), kFemalePink},
-        {"horse", horse("Horse"), kMaleBlue},   {"colt", horse("Colt"), kMaleBlue},
+        {"mare", horse("Mare"), kFemalePink}, {"filly", horse("Filly"), kFemalePink},
+        {"horse", horse("Horse"), kMaleBlue}, {"colt", horse("Colt"), kMaleBlue},
         {"new foal", foal(), kPaleYellow},
     };
     QTemporaryDir dir;
@@ -120,9 +120,9 @@ TEST(PedigreePicture, APdfOfOnePageWithTheHorsesName) {
     writePedigreePdf(path, view, pictureColours(view), "Quorvane 0.94, breeding.txt of today");
     const PdfText pdf = pdfText(path);
     EXPECT_EQ(pdf.pages, 1);
-    for (const char* shown : {"4242 Harbour Parade, 9yo Mare", "SABLEWOOD QUARRYMAN (CAN)",
-                              "Sire's Dam-Sire", "Quorvane Profile", "1x3 ALPHA",
-                              "breeding.txt of today"})
+    for (const char* shown :
+         {"4242 Harbour Parade, 9yo Mare", "SABLEWOOD QUARRYMAN (CAN)", "Sire's Dam-Sire",
+          "Quorvane Profile", "1x3 ALPHA", "breeding.txt of today"})
         EXPECT_TRUE(pdf.text.contains(shown)) << shown << "\n" << pdf.text.toStdString();
 }
 
@@ -151,7 +151,8 @@ TEST(PedigreePicture, AFileThatCannotBeWrittenIsNamed) {
         const FileError e =
             thrownFileError([&] { write(inMissingFolder, view, pictureColours(view), QString()); });
         EXPECT_EQ(e.path(), inMissingFolder);
-        EXPECT_TRUE(e.problem().startsWith("cannot write the picture")) << e.problem().toStdString();
+        EXPECT_TRUE(e.problem().startsWith("cannot write the picture"))
+            << e.problem().toStdString();
     }
     EXPECT_FALSE(QFile::exists(inMissingFolder));
 }
