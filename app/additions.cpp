@@ -3,8 +3,10 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 
 #include "app/main_window.h"
+#include "app/picture_dialogs.h"
 #include "dosage/pedigree_text.h"
 #include "finder/find_window.h"
 #include "plan/plan_window.h"
@@ -94,6 +96,20 @@ void MainForm::createAdditions() {
             return plan;
         });
     });
+
+    // Save picture (F10) and print: the page of what the chart shows, in its colours.
+    const auto shownColours = [this] {
+        PictureColours colours;
+        colours.horse = chartBox(2)->palette().color(QPalette::Base);
+        return colours;
+    };
+    addMenuAction(
+        QStringLiteral("Save picture..."), QKeySequence(Qt::Key_F10), [this, shownColours] {
+            savePictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
+        });
+    addMenuAction(QStringLiteral("Print..."), QKeySequence(), [this, shownColours] {
+        printPictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
+    });
 }
 
 PedigreeView MainForm::shownPedigree() const {
@@ -101,7 +117,10 @@ PedigreeView MainForm::shownPedigree() const {
     view.name = chartText(2);
     view.ageSex = ageSex()->text();
     // Not the ID box: it is empty after a lookup of a longer ID.
-    if (!view.name.isEmpty() && shownId() > 0) view.id = QString::number(shownId());
+    if (!view.name.isEmpty() && shownId() > 0) {
+        view.id = QString::number(shownId());
+        view.sex = m_record.sex;
+    }
     for (int k = 0; k < 7; ++k) view.ancestors[size_t(k)] = chartText(k + 3);
     for (int i = 0; i < 35; ++i) view.grid[size_t(i)] = pt(i)->text();
     for (int i = 0; i < 10; ++i) view.figures[size_t(i)] = pt(35 + i)->text();

@@ -1,15 +1,31 @@
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPixmap>
 
 #include "app/main_window.h"
 #include "cli/command_line.h"
+#include "picture/pedigree_picture.h"
 #include "shared/app_icon.h"
 
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
     // A command-line run needs no display, so it starts before any QApplication.
-    if (wantsCommandLine(arguments)) return runCommandLine(argc, argv);
+    if (wantsCommandLine(arguments)) {
+        if (!wantsPicture(arguments)) return runCommandLine(argc, argv);
+        // Painting text needs a QGuiApplication; on the offscreen platform it needs no display
+        // either.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        const PictureWriters pictures{
+            [](const PedigreeView& view, const QString& footer, const QString& path) {
+                writePedigreePng(path, view, pictureColours(view), footer);
+            },
+            [](const PedigreeView& view, const QString& footer, const QString& path) {
+                writePedigreePdf(path, view, pictureColours(view), footer);
+            }};
+        return runCommandLine(argc, argv, pictures);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));

@@ -43,7 +43,8 @@ const CommandLineMode* findMode(const QString& name) {
 QString modesHelp() {
     QString text = QStringLiteral(
         "Pedigrees and Dosage figures of a horse-racing simulation's horses.\n"
-        "Without a mode the window opens. A command-line run never writes a file.\n\nModes:\n");
+        "Without a mode the window opens. A command-line run writes no file but the picture that\n"
+        "--png or --pdf names.\n\nModes:\n");
     for (const CommandLineMode& mode : commandLineModes()) {
         QString synopsis = mode.name;
         for (const QString& a : mode.argumentNames) synopsis += u' ' + a;
@@ -68,6 +69,18 @@ QCommandLineOption csvOption() {
     return QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Write CSV."));
 }
 
+QCommandLineOption pngOption() {
+    return QCommandLineOption(QStringLiteral("png"),
+                              QStringLiteral("Write the page as a PNG picture to FILE."),
+                              QStringLiteral("FILE"));
+}
+
+QCommandLineOption pdfOption() {
+    return QCommandLineOption(QStringLiteral("pdf"),
+                              QStringLiteral("Write the page as a one-page PDF to FILE."),
+                              QStringLiteral("FILE"));
+}
+
 const QList<CommandLineMode>& commandLineModes() {
     static const QList<CommandLineMode> modes = {
 #define QUORVANE_MODE(maker) maker(),
@@ -81,6 +94,15 @@ bool wantsCommandLine(const QStringList& arguments) {
     return !withoutData(arguments, nullptr).isEmpty();
 }
 
+bool wantsPicture(const QStringList& arguments) {
+    for (const QString& a : withoutData(arguments, nullptr))
+        for (const QCommandLineOption& o : {pngOption(), pdfOption()})
+            if (a == QStringLiteral("--") + o.names().constFirst() ||
+                a.startsWith(QStringLiteral("--") + o.names().constFirst() + u'='))
+                return true;
+    return false;
+}
+
 DataPaths windowDataPaths(const QStringList& arguments) {
     DataPaths paths = DataPaths::standard();
     QString folder;
@@ -89,8 +111,9 @@ DataPaths windowDataPaths(const QStringList& arguments) {
     return paths;
 }
 
-int runCommandLine(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+int runCommandLine(int argc, char** argv, const PictureWriters& pictures) {
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app.emplace(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     QTextStream out(stdout);
@@ -146,7 +169,7 @@ int runCommandLine(int argc, char** argv) {
         return *book;
     };
     try {
-        const int status = mode->run({paths, modeArguments, parser, out, err, readBook});
+        const int status = mode->run({paths, modeArguments, parser, out, err, readBook, pictures});
         out.flush();
         return status;
     } catch (const UsageError& e) {

@@ -11,6 +11,7 @@
 #include "breeding/stud_book.h"
 #include "finder/found_horses.h"
 #include "mating/sire_list.h"
+#include "shared/text_files.h"
 
 namespace {
 
@@ -19,13 +20,46 @@ void writeJson(QTextStream& out, const QJsonObject& json) {
     out << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)) << '\n';
 }
 
+// The date-time of the breeding file for a picture's footer; empty when there is none.
+QString breedingDateTime(const DataPaths& paths) {
+    try {
+        return fileDateTimeText(paths.breedingFile());
+    } catch (const FileError&) {
+        return QString();
+    }
+}
+
+// Writes the pictures that --png and --pdf ask for, in place of the text. False when neither is
+// given.
+bool writePictures(const ModeRun& run, const PedigreeView& view) {
+    const struct {
+        QCommandLineOption option;
+        PictureWriter writer;
+    } pictures[] = {{pngOption(), run.pictures.png}, {pdfOption(), run.pictures.pdf}};
+    bool asked = false;
+    for (const auto& p : pictures) asked = asked || run.parser.isSet(p.option);
+    if (!asked) return false;
+    if (run.parser.isSet(jsonOption()))
+        throw UsageError{QStringLiteral("--json and a picture: choose one")};
+    const QString footer = pictureFooter(breedingDateTime(run.paths));
+    for (const auto& p : pictures) {
+        if (!run.parser.isSet(p.option)) continue;
+        const QString name = p.option.names().constFirst();
+        const QString path = run.parser.value(p.option);
+        if (path.isEmpty()) throw UsageError{QStringLiteral("--%1 needs a file name").arg(name)};
+        if (!p.writer) throw UsageError{QStringLiteral("this program cannot write --%1").arg(name)};
+        p.writer(view, footer, path);
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLineMode showMode() {
     return {QStringLiteral("show"),
             {QStringLiteral("ID")},
             QStringLiteral("One horse: pedigree and figures."),
-            {jsonOption()},
+            {jsonOption(), pngOption(), pdfOption()},
             [](const ModeRun& run) {
                 const qint32 id = idArgument(run.arguments[0]);
                 const ChefTable table = chefTableOf(run);
@@ -36,6 +70,7 @@ CommandLineMode showMode() {
                     return int(kNothingFound);
                 }
                 const PedigreeView view = horseView(table, *record);
+                if (writePictures(run, view)) return int(kShown);
                 if (!run.parser.isSet(jsonOption())) {
                     run.out << pedigreeText(view);
                     return int(kShown);
@@ -55,7 +90,7 @@ CommandLineMode mateMode() {
             {QStringLiteral("SIRE"), QStringLiteral("DAM-SIRE"), QStringLiteral("DAMS-DAM-SIRE")},
             QStringLiteral("A hypothetical mating, completed from the sire list as \"Hypo Mate\" "
                            "does."),
-            {jsonOption()},
+            {jsonOption(), pngOption(), pdfOption()},
             [](const ModeRun& run) {
                 const QString sire = nameArgument(run.arguments[0]);
                 const QString damSire = nameArgument(run.arguments[1]);
@@ -69,6 +104,7 @@ CommandLineMode mateMode() {
                 PedigreeView view = pedigreeOf(table, {sire, sires.text4, damSire, sires.text6,
                                                        sires.text7, sires.text8, damsDamSire});
                 view.ageSex = QStringLiteral(" New Foal");
+                if (writePictures(run, view)) return int(kShown);
                 if (run.parser.isSet(jsonOption()))
                     writeJson(run.out, pedigreeJson(view));
                 else

@@ -32,6 +32,7 @@ PedigreeView horseView(const ChefTable& table, const BreedingRecord& record) {
     view.id = QString::number(record.id);
     view.name = record.name;
     view.ageSex = QStringLiteral(" ") + record.age + QStringLiteral("yo ") + record.sex;
+    view.sex = record.sex;
     return view;
 }
 

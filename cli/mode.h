@@ -8,6 +8,7 @@
 #include <QTextStream>
 #include <functional>
 
+#include "dosage/pedigree_text.h"
 #include "shared/data_paths.h"
 
 // The exit statuses of a command-line run.
@@ -25,9 +26,20 @@ struct UsageError {
 
 class StudBook;
 
+// Writes the page that "Save picture..." writes for a view, with its footer, to the file at
+// path. Painting needs Qt Gui, which this folder does not see: main gives the writers. Throws
+// FileError naming the path when the file cannot be written.
+using PictureWriter =
+    std::function<void(const PedigreeView& view, const QString& footer, const QString& path)>;
+struct PictureWriters {
+    PictureWriter png;
+    PictureWriter pdf;
+};
+
 // What a mode is handed: the data folder, its own positional arguments (after its name), the
 // parser that read its options, the two output streams, and the stud book of the breeding file
-// (read on the first call, once per run; the chunk files are never opened).
+// (read on the first call, once per run; the chunk files are never opened), and the writers of
+// the pictures that --png and --pdf ask for.
 struct ModeRun {
     DataPaths paths;
     QStringList arguments;
@@ -35,10 +47,11 @@ struct ModeRun {
     QTextStream& out;
     QTextStream& err;
     std::function<const StudBook&()> book;
+    const PictureWriters& pictures;
 };
 
-// One mode of the command line ("show", "mate", ...). A mode never writes a file; it returns
-// an ExitStatus and may throw UsageError or FileError.
+// One mode of the command line ("show", "mate", ...). A mode writes no file but the pictures
+// that --png and --pdf name; it returns an ExitStatus and may throw UsageError or FileError.
 struct CommandLineMode {
     QString name;
     QStringList argumentNames;  // its positional arguments, all required: {"ID"}
@@ -50,6 +63,9 @@ struct CommandLineMode {
 // The options two or more modes share.
 QCommandLineOption jsonOption();
 QCommandLineOption csvOption();
+// --png FILE and --pdf FILE: the page of a horse or a foal instead of the text.
+QCommandLineOption pngOption();
+QCommandLineOption pdfOption();
 
 // Each mode is made by a function of its own file, listed once in cli/mode_list.h.
 #define QUORVANE_MODE(maker) CommandLineMode maker();

@@ -90,3 +90,51 @@ QString pedigreeText(const PedigreeView& view) {
                 duplicates.isEmpty() ? QStringLiteral("none") : duplicates);
     return text;
 }
+
+namespace {
+
+bool isFoal(const PedigreeView& view) {
+    return view.id.isEmpty() && view.name.isEmpty() &&
+           view.ageSex.trimmed() == QLatin1String("New Foal");
+}
+
+// "SIRE x DAM-SIRE", leaving out a name that is empty.
+QString matingText(const PedigreeView& view) {
+    QStringList parents;
+    for (const QString& name : {view.ancestors[0], view.ancestors[2]})
+        if (!name.isEmpty()) parents << name;
+    return parents.join(QStringLiteral(" x "));
+}
+
+}  // namespace
+
+QString pictureTitle(const PedigreeView& view) {
+    if (isFoal(view)) {
+        const QString parents = matingText(view);
+        return parents.isEmpty() ? QStringLiteral("New Foal")
+                                 : QStringLiteral("New Foal: ") + parents;
+    }
+    const QString line = horseLine(view);
+    return line.isEmpty() ? QStringLiteral("Pedigree") : line;
+}
+
+QString pictureFileName(const PedigreeView& view, const QString& suffix) {
+    QString base;
+    if (isFoal(view))
+        base = (QStringLiteral("New Foal ") + matingText(view)).trimmed();
+    else
+        base = (view.id + u' ' + view.name).trimmed();
+    for (QChar& c : base)
+        if (c < u' ' || QStringLiteral("\\/:*?\"<>|").contains(c)) c = u'_';
+    // Windows drops trailing dots and spaces from a name.
+    while (base.endsWith(u'.') || base.endsWith(u' ')) base.chop(1);
+    if (base.isEmpty()) base = QStringLiteral("Pedigree");
+    return base + suffix;
+}
+
+QString pictureFooter(const QString& breedingDateTime) {
+    QString footer = QStringLiteral("Quorvane " QUORVANE_VERSION);
+    if (!breedingDateTime.isEmpty())
+        footer += QStringLiteral(", breeding.txt of ") + breedingDateTime;
+    return footer;
+}

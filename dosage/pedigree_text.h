@@ -14,6 +14,7 @@ struct PedigreeView {
     QString id;      // the horse's ID; empty for a foal
     QString name;    // the horse's box
     QString ageSex;  // the age and sex cell as shown (" 3yo Colt", " New Foal")
+    QString sex;     // the horse's sex as its record gives it ("Mare"); empty for a foal
     AncestorNames ancestors;
     DosageGrid grid;
     DosageFigures figures;  // as the cells show them (see shownFigures)
@@ -40,3 +41,16 @@ QString horseLine(const PedigreeView& view);
 // the duplicated ancestors ("none" when there are none), aligned in columns, each line ended by
 // "\n".
 QString pedigreeText(const PedigreeView& view);
+
+// The title of a view's page: the horse line, or for a foal "New Foal: SIRE x DAM-SIRE"; "Pedigree"
+// when the view shows nothing.
+QString pictureTitle(const PedigreeView& view);
+
+// The file name proposed for a view's picture, with the suffix (".png"): "12345 ZARIDOR.png",
+// "New Foal SIRE x DAM-SIRE.png", "Pedigree.png" when the view shows nothing. Characters that a
+// file name cannot hold on Windows become "_".
+QString pictureFileName(const PedigreeView& view, const QString& suffix);
+
+// The footer of a picture: the program's name and version, and the date-time of the breeding
+// file when there is one: "Quorvane 0.94, breeding.txt of 2024-05-01 14:03:22".
+QString pictureFooter(const QString& breedingDateTime);

@@ -70,3 +70,51 @@ TEST(PedigreeText, TheWholeText) {
               "Stamina             6.5\n"
               "Duplicates          2x3 DELTA\n");
 }
+
+namespace {
+
+PedigreeView shownHorse(const char* id, const char* name) {
+    PedigreeView view;
+    view.id = id;
+    view.name = name;
+    view.ageSex = view.name.isEmpty() ? QString() : QStringLiteral(" 9yo Mare");
+    return view;
+}
+
+PedigreeView shownFoal(const char* sire, const char* damSire) {
+    PedigreeView view;
+    view.ageSex = QStringLiteral(" New Foal");
+    view.ancestors[0] = sire;
+    view.ancestors[2] = damSire;
+    return view;
+}
+
+}  // namespace
+
+TEST(PedigreeText, PictureTitlesAndFileNames) {
+    const struct {
+        PedigreeView view;
+        const char* title;
+        const char* fileName;
+    } cases[] = {
+        {shownHorse("4242", "Harbour Parade"), "4242 Harbour Parade, 9yo Mare",
+         "4242 Harbour Parade.png"},
+        {shownHorse("7", "WHAT? A/B: \"C\" <D> | E*."), "7 WHAT? A/B: \"C\" <D> | E*., 9yo Mare",
+         "7 WHAT_ A_B_ _C_ _D_ _ E_.png"},
+        {shownHorse("", ""), "Pedigree", "Pedigree.png"},
+        {shownFoal("TALENDRA", "HARORIN"), "New Foal: TALENDRA x HARORIN",
+         "New Foal TALENDRA x HARORIN.png"},
+        {shownFoal("TALENDRA", ""), "New Foal: TALENDRA", "New Foal TALENDRA.png"},
+        {shownFoal("", ""), "New Foal", "New Foal.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pictureTitle(c.view), c.title) << c.title;
+        EXPECT_EQ(pictureFileName(c.view, ".png"), c.fileName) << c.title;
+    }
+}
+
+TEST(PedigreeText, PictureFooters) {
+    EXPECT_EQ(pictureFooter("2024-05-01 14:03:22"),
+              "Quorvane " QUORVANE_VERSION ", breeding.txt of 2024-05-01 14:03:22");
+    EXPECT_EQ(pictureFooter(""), "Quorvane " QUORVANE_VERSION);
+}
