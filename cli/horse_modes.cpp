@@ -122,23 +122,26 @@ CommandLineMode findMode() {
                 const QString text = run.arguments[0];
                 const StudBook& book = run.book();
                 if (!book.problems().empty()) throw book.problems().front();
-                std::vector<QStringList> rows;
-                for (const qsizetype r : book.matching(text)) {
-                    QStringList row;
-                    for (int c = 0; c < kFoundColumns; ++c) row << foundText(book, r, FoundColumn(c));
-                    rows.push_back(row);
-                }
-                if (rows.empty()) {
+                const std::vector<qsizetype> found = book.matching(text);
+                if (found.empty()) {
                     run.err << "quorvane: no horse's name contains \"" << text << "\"\n";
                     return int(kNothingFound);
                 }
+                // Rows are made as they are written, never gathered.
+                const auto row = [&](qsizetype i) {
+                    QStringList cells;
+                    for (int c = 0; c < kFoundColumns; ++c)
+                        cells << foundText(book, found[size_t(i)], FoundColumn(c));
+                    return cells;
+                };
                 if (run.parser.isSet(csvOption())) {
                     run.out << csvLine({QStringLiteral("id"), QStringLiteral("name"),
                                         QStringLiteral("age"), QStringLiteral("sex"),
                                         QStringLiteral("sire"), QStringLiteral("damSire")});
-                    for (const QStringList& row : rows) run.out << csvLine(row);
+                    for (qsizetype i = 0; i < qsizetype(found.size()); ++i)
+                        run.out << csvLine(row(i));
                 } else {
-                    run.out << alignedTable(foundHeadings(), rows);
+                    writeAlignedTable(run.out, foundHeadings(), qsizetype(found.size()), row);
                 }
                 return int(kShown);
             }};

@@ -6,21 +6,32 @@
 #include "dosage/duplicates.h"
 #include "dosage/exact_figures.h"
 
-QString alignedTable(const QStringList& headings, const std::vector<QStringList>& rows) {
+void writeAlignedTable(QTextStream& out, const QStringList& headings, qsizetype count,
+                       const std::function<QStringList(qsizetype)>& row) {
     std::vector<qsizetype> widths;
     for (const QString& h : headings) widths.push_back(h.size());
-    for (const QStringList& row : rows)
-        for (qsizetype c = 0; c < row.size() && c < qsizetype(widths.size()); ++c)
-            widths[size_t(c)] = std::max(widths[size_t(c)], row[c].size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const QStringList cells = row(i);
+        for (qsizetype c = 0; c < cells.size() && c < qsizetype(widths.size()); ++c)
+            widths[size_t(c)] = std::max(widths[size_t(c)], cells[c].size());
+    }
     const auto line = [&](const QStringList& cells) {
         QString text;
         for (qsizetype c = 0; c < cells.size(); ++c)
             text += cells[c].leftJustified(widths[size_t(c)] + 2);
         while (text.endsWith(u' ')) text.chop(1);
-        return text + u'\n';
+        out << text << '\n';
     };
-    QString text = line(headings);
-    for (const QStringList& row : rows) text += line(row);
+    line(headings);
+    for (qsizetype i = 0; i < count; ++i) line(row(i));
+}
+
+QString alignedTable(const QStringList& headings, const std::vector<QStringList>& rows) {
+    QString text;
+    QTextStream out(&text);
+    writeAlignedTable(out, headings, qsizetype(rows.size()),
+                      [&rows](qsizetype i) { return rows[size_t(i)]; });
+    out.flush();
     return text;
 }
 

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
+#include <functional>
 #include <vector>
 
 #include "dosage/pedigree_text.h"
@@ -14,6 +16,10 @@
 // A table for people: the headings, then one line per row, columns left-aligned to their widest
 // text and two spaces apart; no trailing spaces.
 QString alignedTable(const QStringList& headings, const std::vector<QStringList>& rows);
+// The same written to out for count rows made by row(i), which is called twice for each row (once
+// for the widths, once to write it) so that no row is kept.
+void writeAlignedTable(QTextStream& out, const QStringList& headings, qsizetype count,
+                       const std::function<QStringList(qsizetype)>& row);
 
 // The JSON keys and CSV headings of the seven ancestors in chart order: sire, siresSire,
 // damSire, siresSiresSire, siresDamSire, damSiresSire, damsDamSire.

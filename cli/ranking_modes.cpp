@@ -27,14 +27,11 @@ void writeRows(const ModeRun& run, const ChefTable& table, CandidateKind kind,
     const std::vector<RankColumn> columns = rankingColumns(kind);
     QStringList headings;
     for (RankColumn c : columns) headings << columnHeading(c);
-    std::vector<QStringList> cells;
-    cells.reserve(rows.size());
-    for (const RankingRow& row : rows) {
+    writeAlignedTable(run.out, headings, qsizetype(rows.size()), [&](qsizetype i) {
         QStringList line;
-        for (RankColumn c : columns) line << cellText(row, c);
-        cells.push_back(line);
-    }
-    run.out << alignedTable(headings, cells);
+        for (RankColumn c : columns) line << cellText(rows[size_t(i)], c);
+        return line;
+    });
 }
 
 }  // namespace
