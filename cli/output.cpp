@@ -52,11 +52,6 @@ QStringList figureKeys() {
             QStringLiteral("stamina")};
 }
 
-QStringList exactAndDuplicates(const PedigreeView& view) {
-    const ExactFigures exact = exactFigures(profileOf(view.grid));
-    return {exactText(exact.di), exactText(exact.cd),
-            duplicatesText(duplicatedAncestors(view.ancestors))};
-}
 
 const QStringList kAdditions = {QStringLiteral("diExact"), QStringLiteral("cdExact"),
                                 QStringLiteral("duplicates")};
@@ -66,9 +61,15 @@ const QStringList kAdditions = {QStringLiteral("diExact"), QStringLiteral("cdExa
 QStringList figureHeadings() { return figureKeys() + kAdditions; }
 
 QStringList figureColumns(const PedigreeView& view) {
+    return figureColumns(view.figures, exactFigures(profileOf(view.grid)), view.ancestors);
+}
+
+QStringList figureColumns(const DosageFigures& figures, const ExactFigures& exact,
+                          const AncestorNames& ancestors) {
     QStringList columns;
-    for (const QString& figure : view.figures) columns << figureText(figure);
-    return columns + exactAndDuplicates(view);
+    for (const QString& figure : figures) columns << figureText(figure);
+    return columns << exactText(exact.di) << exactText(exact.cd)
+                   << duplicatesText(duplicatedAncestors(ancestors));
 }
 
 QJsonObject pedigreeJson(const PedigreeView& view) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "dosage/exact_figures.h"
 #include "dosage/pedigree_text.h"
 #include "shared/csv.h"
 
@@ -31,6 +32,10 @@ QStringList figureHeadings();
 // The values under figureHeadings(): each figure's text without its padding spaces, the exact DI
 // and CD (four decimals, "inf", or empty), the duplicated ancestors ("2x3 NAME", or empty).
 QStringList figureColumns(const PedigreeView& view);
+// The same from a foal's figure texts, exact figures and ancestors, as a ranking row holds them
+// (no grid needed).
+QStringList figureColumns(const DosageFigures& figures, const ExactFigures& exact,
+                          const AncestorNames& ancestors);
 
 // The ancestors, grid, profile and figures of a view as JSON: the ancestor keys, "grid" (seven
 // rows of five cell texts), "profile" (five texts), "total", "cd", "di", "speed", "stamina",

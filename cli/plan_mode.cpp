@@ -128,7 +128,7 @@ CommandLineMode gridMode() {
                 for (const RankingRow& row : rankStallions(table, sires, mare)) {
                     run.out << csvLine(QStringList{QString::number(mare.id), row.name} +
                                        QStringList(row.line.begin(), row.line.end()) +
-                                       figureColumns(foalView(table, row)));
+                                       figureColumns(row.figures, row.exact, row.line));
                 }
             return int(kShown);
         }};

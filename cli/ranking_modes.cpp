@@ -12,15 +12,15 @@ namespace {
 
 // Writes the rows in their order: CSV with the given leading columns, or a table for people
 // with the ranking window's headings (its last column the duplicates).
-void writeRows(const ModeRun& run, const ChefTable& table, CandidateKind kind,
+void writeRows(const ModeRun& run, CandidateKind kind,
                const RankingRows& rows, const QStringList& leadingHeadings,
                const std::function<QStringList(const RankingRow&)>& leading) {
     if (run.parser.isSet(csvOption())) {
         run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings());
         for (const RankingRow& row : rows) {
-            const PedigreeView view = foalView(table, row);
-            QStringList ancestors(view.ancestors.begin(), view.ancestors.end());
-            run.out << csvLine(leading(row) + ancestors + figureColumns(view));
+            const QStringList ancestors(row.line.begin(), row.line.end());
+            run.out << csvLine(leading(row) + ancestors +
+                               figureColumns(row.figures, row.exact, row.line));
         }
         return;
     }
@@ -57,7 +57,7 @@ CommandLineMode bestMatesMode() {
                 run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';
                 return int(kNothingFound);
             }
-            writeRows(run, table, CandidateKind::Stallion, rows, {QStringLiteral("stallion")},
+            writeRows(run, CandidateKind::Stallion, rows, {QStringLiteral("stallion")},
                       [](const RankingRow& row) { return QStringList{row.name}; });
             return int(kShown);
         }};
@@ -100,7 +100,7 @@ CommandLineMode bestMaresMode() {
                     run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
                     return int(kNothingFound);
                 }
-                writeRows(run, table, CandidateKind::Mare, ranking.rows,
+                writeRows(run, CandidateKind::Mare, ranking.rows,
                           {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("age")},
                           [](const RankingRow& row) {
                               return QStringList{QString::number(row.id), row.name, row.age};
