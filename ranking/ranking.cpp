@@ -170,6 +170,9 @@ Ranking rankMares(const ChefTable& table, const SireListRecord& stallion, const 
     const AncestorNames side = foalLine(stallion, DamSide{});
     std::array<int, 7> chefRows{};
     for (std::size_t k : {0, 1, 3, 4}) chefRows[k] = calculator.chefRowOf(side[k]);
+    qsizetype mares = 0;
+    for (qsizetype r = 0; r < book.size(); ++r) mares += book.isFemale(r);
+    ranking.rows.reserve(size_t(mares));
     qint64 order = 0;
     for (qsizetype r = 0; r < book.size(); ++r) {
         if (!book.isFemale(r)) continue;
