@@ -185,6 +185,8 @@ QString historyFileName(const QString& stamp) {
 QString writeChangeList(const QString& dir, const QString& stamp,
                         const std::vector<ExportChange>& changes, int keep) {
     const QString shown = QDir::toNativeSeparators(dir);
+    if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
+        throw FileError(shown, 0, QStringLiteral("a file stands where the history folder goes"));
     if (!QDir().mkpath(dir))
         throw FileError(shown, 0, QStringLiteral("the history folder cannot be made"));
     const QString path = QDir(dir).filePath(historyFileName(stamp));
