@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <cmath>
+#include <cstdio>
 
 #include "breeding/breeding_watcher.h"
 #include "breeding/chunk_split.h"
@@ -374,8 +375,16 @@ void MainForm::missingbreeding() {
 void MainForm::chunkCheck() {
     if (m_store.isCurrent(m_currentStamp)) return;
     try {
-        splitbreeding();
+        RecordedChanges recorded =
+            cutRecordingChanges(m_paths, m_currentStamp, m_chefTable, [this] { splitbreeding(); });
         emit chunksReplaced();
+        // The cut itself succeeded: a list that could not be kept holds up no start-up with a
+        // message box; it goes to standard error and stays in lastChanges().
+        if (recorded.problem)
+            std::fprintf(stderr, "quorvane: the list of changes was not kept: %s\n",
+                         qPrintable(recorded.problem->message()));
+        m_lastChanges = std::move(recorded);
+        if (m_lastChanges.compared) emit changesRecorded();
     } catch (const FileError& e) {
         // Some chunk files may have been replaced: the book is read again once they are whole.
         m_books->replaced();

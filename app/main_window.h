@@ -9,6 +9,7 @@
 
 #include "breeding/breeding_record.h"
 #include "breeding/chunk_store.h"
+#include "breeding/export_changes.h"
 #include "breeding/stud_book.h"
 #include "dosage/chef_table.h"
 #include "dosage/pedigree_text.h"
@@ -65,8 +66,11 @@ public:
 signals:
     // The chunk files were cut again from a new breeding file.
     void chunksReplaced();
-public:
+    // A cut compared the new chunk files with the ones it replaced (lastChanges() tells what
+    // it found and where the list went).
+    void changesRecorded();
 
+public:
     // Controls by their names, for the entry window and for tests.
     QPlainTextEdit* chartBox(int n) const;  // Text2 to Text9
     QLineEdit* ageSex() const { return m_ageSex; }
@@ -81,6 +85,9 @@ public:
     // The stud book the added windows ask.
     const StudBookShelf& studBooks() const { return *m_books; }
     const QString& currentStamp() const { return m_currentStamp; }
+    // What the last successful cut found against the chunk files it replaced (not compared for
+    // a first cut, or before any cut).
+    const RecordedChanges& lastChanges() const { return m_lastChanges; }
     const QString& lastGoodText() const { return m_lastGood; }
     const EditGuard<qint32>& searchGuard() const { return m_guard; }
     // The values the progress bar took during the last cut, in order.
@@ -139,6 +146,7 @@ private:
     bool m_started = false;
     ChefTable m_chefTable;
     QString m_currentStamp;
+    RecordedChanges m_lastChanges;
     qint32 m_searchedId = 0;
     BreedingRecord m_record;
     QString m_lastGood;

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "dosage/chef_table.h"
+#include "shared/data_paths.h"
+#include "shared/file_error.h"
+
+class StudBook;
+
+// What one new breeding file brought compared with the chunk files it replaced, horse by horse
+// (matched by the ID a lookup reaches), and the history of such lists in the data folder. No
+// widgets: the main window and the command line pass the books and the folder.
+
+struct ExportChange {
+    QString change;  // "new", "gone", "changed", or "stopped" for a file that could not be read
+    qint32 id = 0;   // 0 for "stopped"
+    QString name, age, sex, sire, damSire;  // the new record's; the old one's for "gone"
+    // For "changed": what changed, "name: OLD; sire: OLD; sex: OLD", the old texts. For
+    // "stopped": the file, line and problem that ended the comparison of its horses.
+    QString was;
+    // For "new": the texts under changeFigureHeadings(); empty otherwise.
+    QStringList figures;
+
+    friend bool operator==(const ExportChange&, const ExportChange&) = default;
+};
+
+// B, I, C, S, P, total, cd, di, diExact, cdExact.
+QStringList changeFigureHeadings();
+// change, id, name, age, sex, sire, damSire, was, then changeFigureHeadings().
+QStringList changeHeadings();
+// The values under changeHeadings() (the figure columns empty when the change has none).
+QStringList changeFields(const ExportChange& change);
+
+// True when a horse's sex going from before to after is its growing up (Filly to Mare, Colt to
+// Horse, Colt or Horse to Gelding) or no change at all.
+bool isGrowingUp(const QString& before, const QString& after);
+
+// The changes from before to after: the new horses (with their figures from table), then the
+// gone, then the changed, each by ascending ID, then one "stopped" entry for each problem of
+// either book. IDs whose records a problem kept from either book are not compared.
+std::vector<ExportChange> compareBooks(const StudBook& before, const StudBook& after,
+                                       const ChefTable& table);
+
+// history in the data folder.
+QString historyDir(const QString& dataDir);
+// The file name of the list of the breeding file with this stamp (its date-time text): the
+// stamp with every character a file name cannot hold made "-", then ".csv":
+// "2024-05-01 14-03-22.csv".
+QString historyFileName(const QString& stamp);
+
+// The number of lists the history keeps; older ones are removed after each new one.
+inline constexpr int kKeptExports = 50;
+
+// Writes the list as CSV (a heading line, then one line per change, UTF-8, CRLF) into dir as
+// historyFileName(stamp), atomically, then removes all but the newest `keep` lists. Returns the
+// path written. Throws FileError naming the folder when it cannot be made or written; no part
+// of the new list is left then.
+QString writeChangeList(const QString& dir, const QString& stamp,
+                        const std::vector<ExportChange>& changes, int keep = kKeptExports);
+
+// The lists kept in dir, the newest first (their names sort by date-time).
+QStringList keptChangeLists(const QString& dir);
+
+// Reads a list written by writeChangeList. Throws FileError (path, line, problem) when it
+// cannot be read or a line is not a list line.
+std::vector<ExportChange> readChangeList(const QString& path);
+
+// What one cut recorded.
+struct RecordedChanges {
+    bool compared = false;  // false for the first cut: there were no chunk files to compare
+    std::vector<ExportChange> changes;
+    QString listPath;                  // the list written; empty when none was
+    std::optional<FileError> problem;  // the history folder could not be written
+};
+
+// Cuts a new breeding file and records what it brought: reads the book of the current chunk
+// files when they and a stamp file exist, runs cut (which replaces the chunk files and throws
+// FileError when it fails: nothing is recorded then and the error goes on), reads the new
+// book, compares, and writes the list into the history folder of paths when anything changed.
+// A history folder that cannot be written leaves the cut done and the problem in the result.
+RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
+                                    const ChefTable& table, const std::function<void()>& cut);

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+
+#include "breeding/export_changes.h"
+#include "tests/cli/cli_fixture.h"
+#include "tests/cli/cli_process.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const char kHeadings[] =
+    "change,id,name,age,sex,sire,damSire,was,B,I,C,S,P,total,cd,di,diExact,cdExact\r\n";
+
+// Two kept lists (the older holds one gone horse) and, when damaged, a newest list that is
+// not a list.
+struct History {
+    CliData data;
+    QString dir = historyDir(data.paths.dataDir);
+
+    explicit History(bool damaged) {
+        QDir().mkpath(dir);
+        writeFile(dir + QStringLiteral("/2024-05-01 14-00-00.csv"),
+                  QByteArray(kHeadings) + "gone,3,OLD TIMER,9,Horse,SIRE B,DAMSIRE,,,,,,,,,,,\r\n");
+        writeFile(dir + QStringLiteral("/2024-05-02 09-30-00.csv"),
+                  QByteArray(kHeadings) +
+                      "new,4,\"RAIN, OR SHINE\",1,Colt,ALPHA,ECHO,,8,0,0,0,0,8,2.00,INF,inf,"
+                      "2.0000\r\n"
+                      "changed,1,ZARIDOR II,3,Colt,ALPHA,ECHO,name: ZARIDOR,,,,,,,,,,\r\n");
+        if (damaged) writeFile(dir + QStringLiteral("/2024-05-03 10-00-00.csv"), "garbage\r\n");
+    }
+};
+
+QStringList filesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    return files;
+}
+
+}  // namespace
+
+// Each case: the arguments after --data, whether a damaged newest list lies in the history, the
+// exit status, standard output and standard error exactly ("%HISTORY%" stands for the folder).
+TEST(ChangesMode, ATableOfCases) {
+    const QString latestTable =
+        "Export of 2024-05-02 09-30-00: 1 new, 0 gone, 1 changed\n"
+        "change   id  name            age  sex   sire   damSire  was            B  I  C  S  P  "
+        "total  cd    di   diExact  cdExact\n"
+        "new      4   RAIN, OR SHINE  1    Colt  ALPHA  ECHO                    8  0  0  0  0  "
+        "8      2.00  INF  inf      2.0000\n"
+        "changed  1   ZARIDOR II      3    Colt  ALPHA  ECHO     name: ZARIDOR\n";
+    const QString latestCsv = QString::fromLatin1(kHeadings) +
+                              "new,4,\"RAIN, OR SHINE\",1,Colt,ALPHA,ECHO,,8,0,0,0,0,8,2.00,INF,"
+                              "inf,2.0000\r\n"
+                              "changed,1,ZARIDOR II,3,Colt,ALPHA,ECHO,name: ZARIDOR,,,,,,,,,,\r\n";
+    const QString damagedLine =
+        "quorvane: %HISTORY%/2024-05-03 10-00-00.csv, line 1: not a list of changes: the "
+        "headings differ\n";
+    const struct {
+        QStringList args;
+        bool damaged;
+        int status;
+        QString out;
+        QString err;
+    } cases[] = {
+        {{"changes"}, false, 0, latestTable, ""},
+        {{"changes", "--csv"}, false, 0, latestCsv, ""},
+        {{"changes", "--export", "1", "--csv"}, false, 0, latestCsv, ""},
+        {{"changes", "--export", "2", "--csv"},
+         false,
+         0,
+         QString::fromLatin1(kHeadings) + "gone,3,OLD TIMER,9,Horse,SIRE B,DAMSIRE,,,,,,,,,,,\r\n",
+         ""},
+        {{"changes", "--export", "3"},
+         false,
+         1,
+         "",
+         "quorvane: 2 lists of changes kept in %HISTORY%, no export 3\n"},
+        {{"changes", "--export", "0"},
+         false,
+         2,
+         "",
+         "quorvane: --export is a whole number from 1 up: \"0\"\n"},
+        {{"changes", "--csv"}, true, 0, latestCsv, damagedLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString() + (c.damaged ? " (damaged)" : ""));
+        History history(c.damaged);
+        const QStringList before = filesUnder(history.data.dir.path());
+        const CliRun run = runQuorvane(history.data.args(c.args));
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        QString err = c.err;
+        EXPECT_EQ(run.err, err.replace(QStringLiteral("%HISTORY%"), history.dir));
+        EXPECT_EQ(filesUnder(history.data.dir.path()), before);
+    }
+}
+
+TEST(ChangesMode, NoListKept) {
+    CliData data;
+    const CliRun run = runQuorvane(data.args({"changes"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(run.err, QStringLiteral("quorvane: no list of changes is kept in ") +
+                           historyDir(data.paths.dataDir) + QStringLiteral("\n"));
+    EXPECT_FALSE(QDir(historyDir(data.paths.dataDir)).exists());
+}
