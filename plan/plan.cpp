@@ -1,6 +1,7 @@
 #include "plan/plan.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -21,11 +22,22 @@ QString BookLimits::error() const {
 QString PlanRequest::error() const {
     const QString band = bandError(this->band);
     if (!band.isEmpty()) return QStringLiteral("band %1").arg(band);
-    if (!std::isfinite(targetCd)) return QStringLiteral("the target CD is not a number");
+    if (std::isnan(targetCd)) return QStringLiteral("the target CD is not a number");
+    if (targetCd < kLowestCd || targetCd > kHighestCd)
+        return QStringLiteral("the target CD %1 is outside %2 to %3")
+            .arg(targetCd)
+            .arg(kLowestCd)
+            .arg(kHighestCd);
     return books.error();
 }
 
-qint64 costUnits(double cost) { return std::llround(cost * 1e9); }
+qint64 costUnits(double cost) {
+    // Saturated, so that no sum of costs in the flow can overflow: no mating of a target inside
+    // the CD's range costs more.
+    constexpr double kMostCost = kHighestCd - kLowestCd;
+    if (!(cost > 0)) return 0;
+    return std::llround(std::min(cost, kMostCost) * 1e9);
+}
 
 namespace {
 
@@ -75,6 +87,10 @@ QString reasonFor(const Prospects& p, const PlanRequest& request, size_t stallio
 
 Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireList,
               const std::vector<BreedingRecord>& mares, const PlanRequest& request) {
+    // Beyond an end of the CD's range every mating costs the same amount more than at that end,
+    // and each plan compared places as many mares, so the end gives the same choice in costs
+    // that stay small.
+    const double costTarget = std::clamp(request.targetCd, kLowestCd, kHighestCd);
     const std::vector<SireListRecord> stallions = distinctStallions(sireList);
     std::vector<int> limits;
     limits.reserve(stallions.size());
@@ -98,7 +114,7 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
             if (limits[s] == 0) continue;
             ++prospects[m].bookOpen;
             choices[m].push_back(
-                {static_cast<int>(s), costUnits(std::abs(*foal.exact.cd - request.targetCd))});
+                {static_cast<int>(s), costUnits(std::abs(*foal.exact.cd - costTarget))});
         }
         choices[m] = cheapestChoices(std::move(choices[m]), mares.size());
         for (const Choice& c : choices[m])

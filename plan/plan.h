@@ -24,6 +24,10 @@ struct BookLimits {
     QString error() const;
 };
 
+// Every CD lies from -2 (all points in P) to 2 (all in B); a target outside is refused.
+inline constexpr double kLowestCd = -2;
+inline constexpr double kHighestCd = 2;
+
 // What a plan asks for.
 struct PlanRequest {
     Band band = classicBand();
@@ -31,7 +35,8 @@ struct PlanRequest {
     BookLimits books;
     bool noCloseDuplicates = false;  // leave out matings with a duplicate closer than 3x3
 
-    // The band's or the book limits' problem, or empty: nothing is planned while there is one.
+    // The band's, the target's or the book limits' problem, or empty: nothing is planned while
+    // there is one.
     QString error() const;
 };
 
@@ -53,11 +58,14 @@ struct Plan {
     double totalCost = 0;
 };
 
-// The cost unit of the flow: |CD - target| in billionths.
+// The cost unit of the flow: |CD - target| in billionths, from 0 up to the 4 that a target inside
+// the CD's range can cost at most (NaN and negative costs are 0).
 qint64 costUnits(double cost);
 
 // The plan for mares (their records) with the stallions of the sire list. A name listed twice
-// in the sire list is one stallion, as the first record gives him. request.error() must be empty.
+// in the sire list is one stallion, as the first record gives him. The band and the book limits
+// must be sound (see request.error()); any target is planned for without overflow, one beyond
+// the CD's range as its nearer end would be (each row's cost stays exact).
 Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireList,
               const std::vector<BreedingRecord>& mares, const PlanRequest& request);
 

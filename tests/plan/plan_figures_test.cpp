@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "plan/plan.h"
 #include "tests/test_support.h"
@@ -167,6 +168,62 @@ TEST(PlanTest, MaresWithoutAStallionSayWhy) {
     EXPECT_EQ(duplicatesText(open.rows[3].duplicates), "2x2 MID");
 }
 
+// The flow's costs stay between 0 and the 4 that a target inside the CD's range can cost, so no
+// sum of them overflows, whatever is asked.
+TEST(PlanTest, CostUnitsStaySmall) {
+    const struct {
+        double cost;
+        qint64 units;
+    } cases[] = {
+        {0, 0},
+        {0.0417, 41700000},
+        {0.5, 500000000},
+        {4, 4000000000},
+        {4.5, 4000000000},
+        {1e10, 4000000000},
+        {std::numeric_limits<double>::max(), 4000000000},
+        {std::numeric_limits<double>::infinity(), 4000000000},
+        {-1, 0},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(costUnits(c.cost), c.units) << c.cost;
+}
+
+// A target beyond an end of the CD's range is planned for as that end (every mating then costs
+// the same amount more), with each row's cost exact.
+TEST(PlanTest, ATargetBeyondTheRangePlansAsItsEnd) {
+    const std::vector<SireListRecord> sires = {{"STAY", "MID", "", "SPEED"},
+                                               {"BALANCE", "STAY", "MID", "QUICK"},
+                                               {"QUICKER", "QUICK", "QUICK", "MID"}};
+    const std::vector<BreedingRecord> mares = {mare(1, "FIRST", "QUICK", "", ""),
+                                               mare(2, "SECOND", "QUICK", "MID", ""),
+                                               mare(3, "THIRD", "STAY", "", "")};
+    const double targets[] = {2.5,
+                              5e9,
+                              1e10,
+                              1e300,
+                              std::numeric_limits<double>::max(),
+                              -2.5,
+                              -1e10,
+                              -std::numeric_limits<double>::max()};
+    for (const double target : targets) {
+        PlanRequest request;
+        request.band = Band{};
+        request.targetCd = target;
+        Plan plan;
+        ASSERT_NO_THROW(plan = makePlan(smallTable(), sires, mares, request)) << target;
+        request.targetCd = target > 0 ? 2 : -2;
+        const Plan atEnd = makePlan(smallTable(), sires, mares, request);
+        ASSERT_EQ(plan.rows.size(), 3u);
+        for (size_t m = 0; m < 3; ++m) {
+            const PlanRow& row = plan.rows[m];
+            EXPECT_EQ(row.stallion(), atEnd.rows[m].stallion()) << target << " mare " << m;
+            ASSERT_TRUE(row.planned()) << target << " mare " << m;
+            EXPECT_EQ(row.cost, std::abs(*row.foal.exact.cd - target)) << target;
+        }
+    }
+}
+
 TEST(PlanTest, RequestsThatCannotBePlanned) {
     struct Case {
         const char* why;
@@ -193,6 +250,16 @@ TEST(PlanTest, RequestsThatCannotBePlanned) {
         {"book 0 is allowed", [](PlanRequest& r) { r.books.standard = 0; }, ""},
         {"target CD not a number", [](PlanRequest& r) { r.targetCd = std::nan(""); },
          "the target CD is not a number"},
+        // A CD lies from -2 to 2, both ends included; so does a target.
+        {"target CD 2", [](PlanRequest& r) { r.targetCd = 2; }, ""},
+        {"target CD -2", [](PlanRequest& r) { r.targetCd = -2; }, ""},
+        {"target CD above 2", [](PlanRequest& r) { r.targetCd = 2.5; },
+         "the target CD 2.5 is outside -2 to 2"},
+        {"target CD far below -2", [](PlanRequest& r) { r.targetCd = -1e10; },
+         "the target CD -1e+10 is outside -2 to 2"},
+        {"target CD infinite",
+         [](PlanRequest& r) { r.targetCd = std::numeric_limits<double>::infinity(); },
+         "the target CD inf is outside -2 to 2"},
     };
     for (const Case& c : cases) {
         PlanRequest request;

@@ -275,4 +275,25 @@ TEST_F(PlanWindowTest, Renders) {
             << c;
 }
 
+// A target CD no mating can have is refused in the message line, as other bad values are.
+TEST_F(PlanWindowTest, ATargetOutsideTheCdRangeIsRefused) {
+    addById("1");
+    const struct {
+        const char* target;
+        const char* message;
+    } cases[] = {
+        {"3", "the target CD 3 is outside -2 to 2: nothing planned"},
+        {"-2.5", "the target CD -2.5 is outside -2 to 2: nothing planned"},
+        {"1e10", "the target CD 1e+10 is outside -2 to 2: nothing planned"},
+        {"2", ""},
+        {"-2", ""},
+    };
+    for (const auto& c : cases) {
+        window->targetBox()->setText(c.target);
+        QTest::mouseClick(window->planButton(), Qt::LeftButton);
+        EXPECT_EQ(window->messageLabel()->text(), c.message) << c.target;
+        EXPECT_EQ(window->model()->rowCount(), *c.message ? 0 : 1) << c.target;
+    }
+}
+
 }  // namespace
