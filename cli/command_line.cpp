@@ -1,11 +1,12 @@
 #include "cli/command_line.h"
 
-#include <optional>
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
+#include <exception>
+#include <optional>
 
 #include "breeding/stud_book.h"
 #include "cli/horse_source.h"
@@ -16,9 +17,9 @@ namespace {
 
 const QString kData = QStringLiteral("data");
 
-// The arguments after the program's name with --data and its folder taken out; the folder is
-// left empty when none was given.
-QStringList withoutData(const QStringList& arguments, QString* folder) {
+// The arguments after the program's name with --data and its folder taken out; folder gets
+// the folder when one was given, also an empty one.
+QStringList withoutData(const QStringList& arguments, std::optional<QString>* folder) {
     QStringList rest;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -32,6 +33,13 @@ QStringList withoutData(const QStringList& arguments, QString* folder) {
         }
     }
     return rest;
+}
+
+// False for a folder given with --data that cannot be the data folder: an empty name, a file.
+// A folder that does not exist passes: its files are then missing, as in the standard folder.
+bool usableDataFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    return !folder.isEmpty() && (!info.exists() || info.isDir());
 }
 
 const CommandLineMode* findMode(const QString& name) {
@@ -54,8 +62,8 @@ QString modesHelp() {
             QStringLiteral("  ") + synopsis + QStringLiteral("\n      ") + mode.description + u'\n';
     }
     text += QStringLiteral(
-        "\nExit status: 0 something was shown, 1 nothing was found, 2 a usage error or a bad "
-        "file.");
+        "\nExit status: 0 something was shown, 1 nothing was found, 2 a usage error, a bad "
+        "file or output that cannot be written.");
     return text;
 }
 
@@ -91,7 +99,10 @@ const QList<CommandLineMode>& commandLineModes() {
 }
 
 bool wantsCommandLine(const QStringList& arguments) {
-    return !withoutData(arguments, nullptr).isEmpty();
+    std::optional<QString> folder;
+    const QStringList rest = withoutData(arguments, &folder);
+    // A data folder the window could not use is refused as the command line refuses it.
+    return !rest.isEmpty() || (folder && !usableDataFolder(*folder));
 }
 
 bool wantsPicture(const QStringList& arguments) {
@@ -105,24 +116,40 @@ bool wantsPicture(const QStringList& arguments) {
 
 DataPaths windowDataPaths(const QStringList& arguments) {
     DataPaths paths = DataPaths::standard();
-    QString folder;
+    std::optional<QString> folder;
     withoutData(arguments, &folder);
-    if (!folder.isEmpty()) paths.dataDir = folder;
+    if (folder && !folder->isEmpty()) paths.dataDir = *folder;
     return paths;
 }
 
-int runCommandLine(int argc, char** argv, const PictureWriters& pictures) {
-    std::optional<QCoreApplication> app;
-    if (!QCoreApplication::instance()) app.emplace(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+int runReporting(QTextStream& err, const std::function<int()>& run) {
+    try {
+        return run();
+    } catch (const UsageError& e) {
+        err << "quorvane: " << e.message << '\n';
+    } catch (const FileError& e) {
+        err << problemLine(e);
+    } catch (const std::exception& e) {
+        err << "quorvane: " << QString::fromLocal8Bit(e.what()) << '\n';
+    } catch (...) {
+        err << "quorvane: an unexpected error ended the run\n";
+    }
+    return kUsageError;
+}
 
+namespace {
+
+// Reads the arguments and runs the mode they name; returns its exit status.
+int runArguments(QTextStream& out, QTextStream& err, const PictureWriters& pictures) {
     QCommandLineParser parser;
     parser.setApplicationDescription(modesHelp());
-    parser.addHelpOption();
-    parser.addVersionOption();
+    // Qt's own help option would add --help-all, whose generic Qt options a command-line run
+    // does not take.
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+        QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addOption({kData, QStringLiteral("The data folder instead of the standard one."),
                       QStringLiteral("DIR")});
     parser.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("What to do."));
@@ -139,26 +166,33 @@ int runCommandLine(int argc, char** argv, const PictureWriters& pictures) {
         for (const QString& a : mode->argumentNames) parser.addPositionalArgument(a, a);
         parser.addOptions(mode->options);
     }
-    if (!parser.parse(arguments)) {
-        err << "quorvane: " << parser.errorText() << '\n';
-        return kUsageError;
+    if (!parser.parse(arguments)) throw UsageError{parser.errorText()};
+    // Written to the output stream like any mode's output, so that a failed write is told.
+    if (parser.isSet(version)) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+            << '\n';
+        return kShown;
     }
-    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();  // exits with 0
-    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
-    if (!mode) {
-        err << "quorvane: unknown mode \"" << (first.isEmpty() ? QString() : first.constFirst())
-            << "\"; see quorvane --help\n";
-        return kUsageError;
+    if (parser.isSet(help)) {
+        out << parser.helpText();
+        return kShown;
     }
-    const QStringList modeArguments = parser.positionalArguments().mid(1);
-    if (modeArguments.size() != mode->argumentNames.size()) {
-        err << "quorvane: " << mode->name << " takes " << mode->argumentNames.join(u' ')
-            << "; see quorvane --help\n";
-        return kUsageError;
-    }
-
     DataPaths paths = DataPaths::standard();
-    if (parser.isSet(kData)) paths.dataDir = parser.value(kData);
+    if (parser.isSet(kData)) {
+        const QString folder = parser.value(kData);
+        if (folder.isEmpty()) throw UsageError{QStringLiteral("--data names no folder")};
+        if (!usableDataFolder(folder))
+            throw FileError(folder, 0, QStringLiteral("the data folder is not a folder"));
+        paths.dataDir = folder;
+    }
+    if (!mode)
+        throw UsageError{QStringLiteral("unknown mode \"%1\"; see quorvane --help")
+                             .arg(first.isEmpty() ? QString() : first.constFirst())};
+    const QStringList modeArguments = parser.positionalArguments().mid(1);
+    if (modeArguments.size() != mode->argumentNames.size())
+        throw UsageError{QStringLiteral("%1 takes %2; see quorvane --help")
+                             .arg(mode->name, mode->argumentNames.join(u' '))};
+
     // One stud book of the breeding file for the run, read when the mode first asks for it.
     std::optional<StudBook> book;
     const auto readBook = [&]() -> const StudBook& {
@@ -168,15 +202,24 @@ int runCommandLine(int argc, char** argv, const PictureWriters& pictures) {
         }
         return *book;
     };
-    try {
-        const int status = mode->run({paths, modeArguments, parser, out, err, readBook, pictures});
-        out.flush();
-        return status;
-    } catch (const UsageError& e) {
-        err << "quorvane: " << e.message << '\n';
-    } catch (const FileError& e) {
-        // One line: the file, the line when there is one, the problem.
-        err << problemLine(e);
+    return mode->run({paths, modeArguments, parser, out, err, readBook, pictures});
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv, const PictureWriters& pictures) {
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app.emplace(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int status = runReporting(err, [&] { return runArguments(out, err, pictures); });
+    // Output that did not reach its file is no result: a full disk, a closed pipe.
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        err << "quorvane: standard output: cannot be written\n";
+        return kUsageError;
     }
-    return kUsageError;
+    return status;
 }

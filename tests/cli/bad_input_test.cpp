@@ -50,6 +50,34 @@ const QByteArray kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+// Whatever a run throws ends in one line on standard error and exit 2, never in an abort.
+TEST(BadInput, NoExceptionLeavesTheRun) {
+    const struct {
+        const char* what;
+        std::function<int()> run;
+        int status;
+        QString err;
+    } cases[] = {
+        {"a status", [] { return 1; }, 1, ""},
+        {"a usage error", []() -> int { throw UsageError{"bad"}; }, 2, "quorvane: bad\n"},
+        {"a file error", []() -> int { throw FileError("/d/f", 3, "broken"); }, 2,
+         "quorvane: /d/f, line 3: broken\n"},
+        {"a standard exception",
+         []() -> int { throw std::logic_error("assignMares: the flow has no optimum"); }, 2,
+         "quorvane: assignMares: the flow has no optimum\n"},
+        {"out of memory", []() -> int { throw std::bad_alloc(); }, 2, "quorvane: std::bad_alloc\n"},
+        {"anything else", []() -> int { throw 42; }, 2,
+         "quorvane: an unexpected error ended the run\n"},
+    };
+    for (const auto& c : cases) {
+        QString text;
+        QTextStream err(&text);
+        EXPECT_EQ(runReporting(err, c.run), c.status) << c.what;
+        err.flush();
+        EXPECT_EQ(text, c.err) << c.what;
+    }
+}
+
 // A target no CD can reach is refused before anything is read, however large; the ends of the
 // range are targets like any other.
 TEST(BadInput, ATargetOutsideTheCdRangeIsAUsageError) {
@@ -81,6 +109,75 @@ TEST(BadInput, ATargetOutsideTheCdRangeIsAUsageError) {
             runQuorvane(data.args({"plan", "--mares", "3,2", "--cd-target", target}));
         EXPECT_EQ(run.status, 0) << target << "\n" << run.err.toStdString();
         EXPECT_TRUE(run.out.contains("RAIN, OR SHINE")) << target;
+    }
+}
+
+// Every mode's output goes through one check: output that cannot be written is exit 2 with one
+// line naming standard output, whatever the mode was about to say.
+TEST(BadInput, OutputThatCannotBeWrittenIsAnError) {
+    CliData data;
+    const QStringList modes[] = {
+        {"show", "1"},
+        {"show", "3", "--json"},
+        {"mate", "alpha", "delta", "echo"},
+        {"best-mates", "3", "--csv"},
+        {"best-mares", "echo"},
+        {"find", "a", "--csv"},
+        {"plan", "--mares", "3,2"},
+        {"grid", "--mares", "3", "--csv"},
+        {"--help"},
+        {"--version"},
+    };
+    for (const QStringList& mode : modes) {
+        const CliRun run = runQuorvane(data.args(mode), QStringLiteral("/dev/full"));
+        const std::string what = mode.join(u' ').toStdString();
+        EXPECT_EQ(run.status, 2) << what;
+        EXPECT_EQ(run.err, "quorvane: standard output: cannot be written\n") << what;
+    }
+}
+
+// --help lists only options that work.
+TEST(BadInput, HelpListsNoHelpAll) {
+    CliData data;
+    const CliRun help = runQuorvane({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: ")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--help")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--data <DIR>")) << help.out.toStdString();
+    EXPECT_FALSE(help.out.contains("help-all")) << help.out.toStdString();
+    EXPECT_EQ(help.err, "");
+    expectCases(data, {{{"--help-all"}, 2, "", "quorvane: Unknown option 'help-all'.\n"},
+                       {{"-h"}, 0, help.out, ""}});
+}
+
+// --data names the data folder: a file or a FIFO there is said to be no folder, an empty name is
+// a usage error; both also when the window would start.
+TEST(BadInput, TheDataFolderIsAFolder) {
+    CliData data;
+    const QString file = data.paths.chefFile();
+    const QString fifo = data.dir.path() + "/fifo";
+    makeFifo(fifo);
+    const struct {
+        QStringList args;
+        QString err;
+    } cases[] = {
+        {{"--data", file, "show", "1"},
+         "quorvane: " + file + ": the data folder is not a folder\n"},
+        {{"--data", fifo, "find", "a"},
+         "quorvane: " + fifo + ": the data folder is not a folder\n"},
+        {{"--data=" + file, "show", "1"},
+         "quorvane: " + file + ": the data folder is not a folder\n"},
+        {{"--data", file}, "quorvane: " + file + ": the data folder is not a folder\n"},
+        {{"--data", "", "show", "1"}, "quorvane: --data names no folder\n"},
+        {{"--data=", "find", "a"}, "quorvane: --data names no folder\n"},
+        {{"--data", ""}, "quorvane: --data names no folder\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runQuorvane(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(run.status, 2) << what;
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_EQ(run.err, c.err) << what;
     }
 }
 

@@ -8,14 +8,15 @@
 #include <ostream>
 
 // Runs the built program (QUORVANE_BINARY, set by the test build) with the arguments, without a
-// display, and returns its exit status and both outputs.
+// display, and returns its exit status and both outputs. outputFile: where its standard output
+// goes instead (out is then empty), such as /dev/full.
 struct CliRun {
     int status = -1;
     QString out;
     QString err;
 };
 
-inline CliRun runQuorvane(const QStringList& arguments) {
+inline CliRun runQuorvane(const QStringList& arguments, const QString& outputFile = QString()) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A command-line run needs no display at all.
@@ -23,6 +24,7 @@ inline CliRun runQuorvane(const QStringList& arguments) {
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty()) process.setStandardOutputFile(outputFile, QIODevice::Append);
     process.start(QStringLiteral(QUORVANE_BINARY), arguments);
     CliRun run;
     if (!process.waitForFinished(60000)) return run;
