@@ -1,6 +1,7 @@
 // The modes of the breeding plan: plan (one stallion for each of my mares) and grid (every mare
 // with every stallion), on the plan core.
 
+#include "breeding/stud_book.h"
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
@@ -28,8 +29,12 @@ std::vector<qint32> mareIds(const ModeRun& run) {
 }
 
 // The mares found in the breeding file, each ID that is no mare or filly named on standard error.
+// A problem of the file that a lookup meets ends the run, named once.
 std::vector<BreedingRecord> findMares(const ModeRun& run, const std::vector<qint32>& ids) {
-    const MareLookup lookup = lookUpMares(run.book(), ids);
+    const StudBook& book = run.book();
+    for (const qint32 id : ids)
+        if (const FileError* problem = book.problemFor(id)) throw *problem;
+    const MareLookup lookup = lookUpMares(book, ids);
     for (const QString& problem : lookup.problems) run.err << "quorvane: " << problem << '\n';
     return lookup.mares;
 }

@@ -112,6 +112,47 @@ TEST(BadInput, ATargetOutsideTheCdRangeIsAUsageError) {
     }
 }
 
+// A breeding file the plan cannot read ends the run with one line, not one per mare.
+TEST(BadInput, ABreedingFileThePlanCannotReadIsOneLine) {
+    CliData data;
+    const QString breeding = data.paths.breedingFile();
+    QFile::remove(breeding);
+    expectCases(data,
+                {{{"plan", "--mares", "3,2,1"},
+                  2,
+                  "",
+                  "quorvane: %DATA%/breeding.txt: cannot be opened: the file does not exist\n"},
+                 {{"grid", "--mares", "3,2", "--csv"},
+                  2,
+                  "",
+                  "quorvane: %DATA%/breeding.txt: cannot be opened: the file does not exist\n"}});
+
+    ASSERT_TRUE(QDir().mkdir(breeding));
+    expectCases(data, {{{"plan", "--mares", "3,2,1"},
+                        2,
+                        "",
+                        "quorvane: %DATA%/breeding.txt: cannot be opened: it is not a regular "
+                        "file\n"}});
+    ASSERT_TRUE(QDir().rmdir(breeding));
+
+    makeFifo(breeding);
+    expectCases(data, {{{"plan", "--mares", "3,2,1"},
+                        2,
+                        "",
+                        "quorvane: %DATA%/breeding.txt: cannot be opened: it is not a regular "
+                        "file\n"}});
+    QFile::remove(breeding);
+
+    // Horse 3's record is cut off after its first line: every mare of chunk 0 is behind it.
+    data.writeBreeding(horse(1, "ONE", 3, "Mare", {"A", "B", "C", "D", "E", "F", "G"}) +
+                       "2,\"TWO\",3,Mare\r\n");
+    const CliRun cut = runQuorvane(data.args({"plan", "--mares", "2,1,5"}));
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_TRUE(cut.out.isEmpty());
+    EXPECT_TRUE(cut.err.startsWith("quorvane: " + breeding + ", line ")) << cut.err.toStdString();
+    EXPECT_EQ(cut.err.count(u'\n'), 1) << cut.err.toStdString();
+}
+
 // Every mode's output goes through one check: output that cannot be written is exit 2 with one
 // line naming standard output, whatever the mode was about to say.
 TEST(BadInput, OutputThatCannotBeWrittenIsAnError) {
