@@ -5,7 +5,6 @@
 #include "breeding/record_reader.h"
 #include "cli/mode.h"
 #include "mating/name_rule.h"
-#include "shared/box_chars.h"
 
 QString problemLine(const FileError& e) {
     QString line = QStringLiteral("quorvane: ") + QDir::toNativeSeparators(e.path());
@@ -54,10 +53,43 @@ qint32 idArgument(const QString& text) {
     return id;
 }
 
+namespace {
+
+// A text as a message shows it: line breaks, tabs and other control characters written as
+// escapes (\n, \r, \t, \x1b, \x2028), a backslash doubled, so that the message stays one line
+// and says exactly what was given.
+QString escaped(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case u'\n':
+                shown += QStringLiteral("\\n");
+                break;
+            case u'\r':
+                shown += QStringLiteral("\\r");
+                break;
+            case u'\t':
+                shown += QStringLiteral("\\t");
+                break;
+            case u'\\':
+                shown += QStringLiteral("\\\\");
+                break;
+            default:
+                if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                    c.category() == QChar::Separator_Paragraph)
+                    shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+                else
+                    shown += c;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
 QString nameArgument(const QString& typed) {
     QString name;
-    for (QChar c : typed)
-        if (const std::optional<QChar> kept = nameBoxCharRule(c)) name += kept->toUpper();
+    for (const QChar c : typed) name += c.toUpper();
     while (name.startsWith(u' ')) name.remove(0, 1);
     while (name.endsWith(u' ')) name.chop(1);
     if (isNameText(name)) return name;
@@ -66,5 +98,5 @@ QString nameArgument(const QString& typed) {
         if (!isNameText(QString(c)) && !refused.contains(c)) refused += c;
     throw UsageError{
         QStringLiteral("a name holds only A-Z, spaces and ' ( ) - . : \"%1\" has \"%2\"")
-            .arg(typed, refused)};
+            .arg(escaped(typed), escaped(refused))};
 }

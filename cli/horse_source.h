@@ -36,7 +36,7 @@ PedigreeView foalView(const ChefTable& table, const RankingRow& row);
 // UsageError naming the text otherwise.
 qint32 idArgument(const QString& text);
 
-// A name as a name box leaves it: upper-cased, tabs and CRs as spaces, line feeds dropped,
-// leading and trailing spaces removed. Throws UsageError naming the characters a name box
-// refuses.
+// A name as a name box leaves it: upper-cased, leading and trailing spaces removed. Throws
+// UsageError naming the characters a name box refuses, a line break or tab among them (shown as
+// \n, \r, \t: a box turns a pasted one into a space or nothing, but an argument is not pasted).
 QString nameArgument(const QString& typed);

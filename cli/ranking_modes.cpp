@@ -88,8 +88,9 @@ CommandLineMode bestMaresMode() {
                     const std::vector<SireListRecord> list = sireListOf(run);
                     const SireListRecord* found = findStallion(list, name);
                     if (!found) {
-                        run.err << "quorvane: no stallion " << name << " in "
-                                << run.paths.sireListFile() << '\n';
+                        run.err << "quorvane: no stallion "
+                                << (name.isEmpty() ? QStringLiteral("with an empty name") : name)
+                                << " in " << run.paths.sireListFile() << '\n';
                         return int(kNothingFound);
                     }
                     stallion = *found;

@@ -191,6 +191,37 @@ TEST(BadInput, HelpListsNoHelpAll) {
                        {{"-h"}, 0, help.out, ""}});
 }
 
+// A name argument holds what a name box keeps; a line break or tab is named as an escape, so that
+// the message stays one line.
+TEST(BadInput, NamesWithLineBreaksOrTabsAreRefused) {
+    CliData data;
+    const QString rule = "quorvane: a name holds only A-Z, spaces and ' ( ) - . : ";
+    expectCases(
+        data,
+        {
+            {{"best-mares", "TALEN\nDRA"}, 2, "", rule + "\"TALEN\\nDRA\" has \"\\n\"\n"},
+            {{"best-mares", "echo\r"}, 2, "", rule + "\"echo\\r\" has \"\\r\"\n"},
+            {{"mate", "al\tpha", "delta", "echo"}, 2, "", rule + "\"al\\tpha\" has \"\\t\"\n"},
+            {{"mate", "alpha", "\tdelta\n", "echo"},
+             2,
+             "",
+             rule + "\"\\tdelta\\n\" has \"\\t\\n\"\n"},
+            {{"mate", "alpha", "delta", "ec\x1bho\\"},
+             2,
+             "",
+             rule + "\"ec\\x1bho\\\\\" has \"\\x1b\\\\\"\n"},
+            // Empty names are allowed (a box may be empty) but found by no stallion.
+            {{"best-mares", ""},
+             1,
+             "",
+             "quorvane: no stallion with an empty name in %DATA%/QV_SireList\n"},
+            {{"best-mares", "  "},
+             1,
+             "",
+             "quorvane: no stallion with an empty name in %DATA%/QV_SireList\n"},
+        });
+}
+
 // --data names the data folder: a file or a FIFO there is said to be no folder, an empty name is
 // a usage error; both also when the window would start.
 TEST(BadInput, TheDataFolderIsAFolder) {
