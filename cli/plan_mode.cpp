@@ -126,7 +126,7 @@ CommandLineMode gridMode() {
             const ChefTable table = chefTableOf(run);
             const std::vector<BreedingRecord> mares = findMares(run, ids);
             if (mares.empty()) return int(kNothingFound);
-            const std::vector<SireListRecord> sires = sireListOf(run);
+            const std::vector<SireListRecord> sires = distinctStallions(sireListOf(run));
             run.out << csvLine(QStringList{QStringLiteral("mareId"), QStringLiteral("stallion")} +
                                ancestorKeys() + figureHeadings());
             for (const BreedingRecord& mare : mares)

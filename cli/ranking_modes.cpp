@@ -52,7 +52,7 @@ CommandLineMode bestMatesMode() {
                 return int(kNothingFound);
             }
             const RankingRows rows =
-                rankStallions(table, sireListOf(run), *mare);
+                rankStallions(table, distinctStallions(sireListOf(run)), *mare);
             if (rows.empty()) {
                 run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';
                 return int(kNothingFound);

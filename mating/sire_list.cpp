@@ -1,6 +1,7 @@
 #include "mating/sire_list.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include "shared/field_reader.h"
 
@@ -50,6 +51,17 @@ SireListReading readSireListKeeping(const QString& sireListPath) {
         reading.problems.push_back(e);
     }
     return reading;
+}
+
+std::vector<SireListRecord> distinctStallions(const std::vector<SireListRecord>& records) {
+    std::vector<SireListRecord> stallions;
+    QSet<QString> seen;
+    for (const SireListRecord& s : records)
+        if (!seen.contains(s.name)) {
+            seen.insert(s.name);
+            stallions.push_back(s);
+        }
+    return stallions;
 }
 
 std::vector<SireListRecord> readSireList(const QString& sireListPath) {

@@ -36,6 +36,10 @@ struct SireListRecord {
 // short keeps its missing names empty). Throws FileError when the list cannot be opened or read.
 std::vector<SireListRecord> readSireList(const QString& sireListPath);
 
+// The stallions of a sire list, each name once, as its first record gives him: the list with
+// every later record of a name already listed dropped.
+std::vector<SireListRecord> distinctStallions(const std::vector<SireListRecord>& records);
+
 // What could be read of the sire list: the records before the first problem, and the problem.
 struct SireListReading {
     std::vector<SireListRecord> records;

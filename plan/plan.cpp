@@ -41,18 +41,6 @@ qint64 costUnits(double cost) {
 
 namespace {
 
-// The sire list with each name once, as its first record gives it.
-std::vector<SireListRecord> distinctStallions(const std::vector<SireListRecord>& sireList) {
-    std::vector<SireListRecord> stallions;
-    QSet<QString> seen;
-    for (const SireListRecord& s : sireList)
-        if (!seen.contains(s.name)) {
-            seen.insert(s.name);
-            stallions.push_back(s);
-        }
-    return stallions;
-}
-
 // What a mare could have had, for the reason she has none.
 struct Prospects {
     int inBand = 0;    // matings inside the band with a CD

@@ -317,7 +317,8 @@ void BestMatesWindow::rankForId(qint32 id) {
         {
             BusyCursor busy(this);
             const SireListReading& list = m_sires.reading();
-            ranking = {rankStallions(m_chefTable, list.records, horse), list.problems, list.notes};
+            ranking = {rankStallions(m_chefTable, distinctStallions(list.records), horse),
+                       list.problems, list.notes};
         }
         showRanking(std::move(ranking), tr("Mates for %1 (sire %2, dam-sire %3)")
                                             .arg(horseText(horse), horse.sire, horse.damSire));

@@ -129,8 +129,8 @@ struct Ranking {
 // gives two rows).
 RankingRows rankStallions(const ChefTable& table, const std::vector<SireListRecord>& stallions,
                           const BreedingRecord& mare);
-// The same from the sire list file: the rows of the stallions read before a problem, and the
-// problem.
+// The same from the sire list file, each stallion once (distinctStallions): the rows of the
+// stallions read before a problem, and the problem.
 Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
                       const BreedingRecord& mare);
 

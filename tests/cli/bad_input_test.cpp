@@ -222,6 +222,30 @@ TEST(BadInput, NamesWithLineBreaksOrTabsAreRefused) {
         });
 }
 
+// A stallion listed twice is one stallion, as his first record gives him, in every mode that
+// lists stallions (mate completes the sire list as "Hypo Mate" does).
+TEST(BadInput, AStallionListedTwiceIsOneStallion) {
+    CliData data;
+    const QList<QStringList> modes = {
+        {"best-mates", "3", "--csv"},
+        {"best-mates", "2"},
+        {"best-mares", "delta", "--csv"},
+        {"grid", "--mares", "3,2", "--csv"},
+        {"plan", "--mares", "3,2", "--csv", "--book", "2"},
+    };
+    std::vector<QString> once;
+    for (const QStringList& mode : modes) once.push_back(outputOf(data, mode));
+    // DELTA again with another side, between the others and at the end.
+    writeFile(data.paths.sireListFile(),
+              "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+              "DELTA,ECHO,ALPHA,FOXTROT\r\n"
+              "DELTA,CHARLIE,CHARLIE,CHARLIE\r\n"
+              "ECHO,ALPHA,BRAVO,CHARLIE\r\n"
+              "DELTA,BRAVO,BRAVO,BRAVO\r\n");
+    for (qsizetype i = 0; i < modes.size(); ++i)
+        EXPECT_EQ(outputOf(data, modes[i]), once[size_t(i)]) << modes[i].join(u' ').toStdString();
+}
+
 // --data names the data folder: a file or a FIFO there is said to be no folder, an empty name is
 // a usage error; both also when the window would start.
 TEST(BadInput, TheDataFolderIsAFolder) {

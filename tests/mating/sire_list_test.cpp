@@ -152,6 +152,17 @@ TEST_F(SireListTest, AMissingListThrowsNamingTheFile) {
     }
 }
 
+TEST(DistinctStallions, KeepsTheFirstRecordOfEachName) {
+    const std::vector<SireListRecord> list = {{"A", "A1", "A2", "A3"}, {"B", "B1", "B2", "B3"},
+                                              {"A", "X1", "X2", "X3"}, {"C", "C1", "C2", "C3"},
+                                              {"B", "Y1", "Y2", "Y3"}, {"", "E1", "E2", "E3"},
+                                              {"", "F1", "F2", "F3"}};
+    QStringList kept;
+    for (const SireListRecord& s : distinctStallions(list))
+        kept << s.name + ":" + s.sire + "," + s.damSire + "," + s.siresSire;
+    EXPECT_EQ(kept.join(u' '), "A:A1,A2,A3 B:B1,B2,B3 C:C1,C2,C3 :E1,E2,E3");
+}
+
 }  // namespace
 
 // The shelf reads the list again only when the file changed, came or went.

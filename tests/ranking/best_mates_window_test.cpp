@@ -334,14 +334,14 @@ TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
 
 // Mare 6 (dam side: her sire ZULU, his sire CHARLIE, her dam-sire ALPHA) with three stallions
 // whose foals sit on the edges of the presets: DI exactly 4 and CD exactly 1.25; DI exactly 4
-// and CD 1.30; DI 4.14 and CD 0.94.
+// and CD 1.30; DI 4.14 and CD 0.94. ALPHA (IRE) has ALPHA's points and is another stallion.
 class BandEdgeTest : public BestMatesWindowTest {
 protected:
     void SetUp() override {
         BestMatesWindowTest::SetUp();
         writeFile(paths.sireListFile(),
                   "ALPHA,CHARLIE,DELTA,DELTA\r\n"
-                  "ALPHA,DELTA,CHARLIE,ALPHA\r\n"
+                  "ALPHA (IRE),DELTA,CHARLIE,ALPHA\r\n"
                   "BRAVO,ALPHA,ECHO,NOBODY\r\n");
     }
 };
@@ -499,6 +499,25 @@ TEST_F(BestMatesWindowTest, PlotScaleAndPositions) {
     EXPECT_EQ(plot.indexAt(plot.position(2.0, 3.2)), 1);
     plot.setPoints({{0, 0.0, 40.0}});
     EXPECT_EQ(plot.diTop(), 10.0);
+}
+
+// A stallion listed twice is one stallion, as his first record gives him, for mates and mares.
+TEST_F(BestMatesWindowTest, AStallionListedTwiceIsOneStallion) {
+    writeFile(paths.sireListFile(),
+              "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+              "DELTA,ECHO,ALPHA,FOXTROT\r\n"
+              "ALPHA,ZULU,ZULU,ZULU\r\n"
+              "ECHO,ALPHA,BRAVO,\"SMITH, \"\"JR\"\"\"\r\n"
+              "DELTA,ZULU,ZULU,ZULU\r\n");
+    auto mates = open(CandidateKind::Stallion);
+    mates->rankForId(1);
+    EXPECT_EQ(column(*mates, RankColumn::Sire), QStringLiteral("ALPHA|DELTA|ECHO"));
+    EXPECT_EQ(column(*mates, RankColumn::SiresSire), QStringLiteral("BRAVO|ECHO|ALPHA"));
+    EXPECT_EQ(mates->countLabel()->text(), QStringLiteral("3 of 3 stallions"));
+
+    auto mares = open(CandidateKind::Mare);
+    mares->rankForStallionName(QStringLiteral("DELTA"));
+    EXPECT_EQ(column(*mares, RankColumn::SiresSire), QStringLiteral("ECHO|ECHO|ECHO"));
 }
 
 }  // namespace
