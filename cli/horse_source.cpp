@@ -5,6 +5,7 @@
 #include "breeding/record_reader.h"
 #include "cli/mode.h"
 #include "mating/name_rule.h"
+#include "shared/byte_order_mark.h"
 
 QString problemLine(const FileError& e) {
     QString line = QStringLiteral("quorvane: ") + QDir::toNativeSeparators(e.path());
@@ -15,6 +16,7 @@ QString problemLine(const FileError& e) {
 ChefTable chefTableOf(const ModeRun& run) {
     std::optional<FileError> note;
     ChefTable table = readChefTable(run.paths.chefFile(), &note);
+    if (table.skippedByteOrderMark) run.err << problemLine(byteOrderMarkNote(run.paths.chefFile()));
     if (note) run.err << problemLine(*note);
     return table;
 }

@@ -19,9 +19,9 @@ struct ModeRun;
 // (the line part only when there is one).
 QString problemLine(const FileError& e);
 
-// The chef-de-race table and the sire list as a mode reads them: a note about the file (a record
-// whose fields do not end where its line ends) goes to the run's standard error; a problem is
-// thrown as FileError.
+// The chef-de-race table and the sire list as a mode reads them: a note about the file (a
+// byte-order mark skipped at its start, a record whose fields do not end where its line ends)
+// goes to the run's standard error; a problem is thrown as FileError.
 ChefTable chefTableOf(const ModeRun& run);
 std::vector<SireListRecord> sireListOf(const ModeRun& run);
 

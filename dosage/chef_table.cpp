@@ -1,5 +1,6 @@
 #include "dosage/chef_table.h"
 
+#include "shared/byte_order_mark.h"
 #include "shared/field_reader.h"
 #include "shared/file_error.h"
 
@@ -48,6 +49,7 @@ QString quoted(const QString& field) {
 ChefTable readChefTable(const QString& path, std::optional<FileError>* note) {
     FieldReader reader(path);
     ChefTable table(kChefRows);
+    table.skippedByteOrderMark = skipByteOrderMark(reader);
     for (int record = 1; record <= kChefRows; ++record) {
         ChefRow& row = table[static_cast<std::size_t>(record - 1)];
         qint64 fieldLine = 0;

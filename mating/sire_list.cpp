@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "shared/byte_order_mark.h"
 #include "shared/field_reader.h"
 
 namespace {
@@ -34,8 +35,10 @@ SireListRecord readRecord(FieldReader& reader, bool* shaped = nullptr) {
 
 SireListReading readSireListKeeping(const QString& sireListPath) {
     SireListReading reading;
+    bool skippedMark = false;
     try {
         FieldReader reader(sireListPath);
+        skippedMark = skipByteOrderMark(reader);
         while (!reader.atEnd()) {
             const qint64 line = reader.line();
             bool shaped = true;
@@ -50,6 +53,7 @@ SireListReading readSireListKeeping(const QString& sireListPath) {
     } catch (const FileError& e) {
         reading.problems.push_back(e);
     }
+    if (skippedMark) reading.notes.insert(reading.notes.begin(), byteOrderMarkNote(sireListPath));
     return reading;
 }
 
@@ -78,6 +82,7 @@ CompletedSires fillSires(const QString& sireListPath, const QString& text3, cons
 
     // Opened even when both sides are already done, so a list that has gone is still noticed.
     FieldReader reader(sireListPath);
+    skipByteOrderMark(reader);
     while (!reader.atEnd() && matchCount < kBothDone) {
         const SireListRecord record = readRecord(reader);
         ++result.recordsRead;

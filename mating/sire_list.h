@@ -21,7 +21,8 @@ struct CompletedSires {
 // writes text4/text7/text6 and adds 1, a dam-sire match writes text8 and adds 2, later matches
 // overwrite earlier ones; the scan stops at 3 or more or at the end of the file. The file is
 // opened even when the count starts at 3. A last record with fewer than four fields reads the
-// missing ones as empty texts. Throws FileError when the list cannot be opened or read.
+// missing ones as empty texts. A UTF-8 byte-order mark at the start is skipped. Throws
+// FileError when the list cannot be opened or read.
 CompletedSires fillSires(const QString& sireListPath, const QString& text3, const QString& text5);
 
 // One record of the sire list: a stallion and the three names of his side.
@@ -33,7 +34,8 @@ struct SireListRecord {
 };
 
 // Every record of the sire list in file order, read as fillSires reads them (a last record cut
-// short keeps its missing names empty). Throws FileError when the list cannot be opened or read.
+// short keeps its missing names empty, a byte-order mark at the start is skipped). Throws
+// FileError when the list cannot be opened or read.
 std::vector<SireListRecord> readSireList(const QString& sireListPath);
 
 // The stallions of a sire list, each name once, as its first record gives him: the list with
@@ -44,8 +46,10 @@ std::vector<SireListRecord> distinctStallions(const std::vector<SireListRecord>&
 struct SireListReading {
     std::vector<SireListRecord> records;
     std::vector<FileError> problems;  // none, or the one that ended the reading
-    // None, or the first record whose fields do not end where its line ends (four a line): read
-    // on over the line end as the grammar says, but the records after it may be shifted.
+    // What the reading passed over, in this order: a byte-order mark at the start of the list
+    // (shared/byte_order_mark.h), and the first record whose fields do not end where its line ends
+    // (four a line): read on over the line end as the grammar says, but the records after it may
+    // be shifted.
     std::vector<FileError> notes;
 };
 

@@ -27,6 +27,7 @@
 #include "plan/plan_table.h"
 #include "ranking/ranking_table.h"
 #include "shared/busy_cursor.h"
+#include "shared/byte_order_mark.h"
 #include "shared/file_error.h"
 
 namespace {
@@ -430,6 +431,10 @@ void PlanWindow::makePlan() {
 
     BusyCursor busy(this);
     QStringList problems;
+    // The table was read at start-up: a byte-order mark passed over then is said first, though it
+    // changes nothing (the sire list's is among its notes).
+    if (m_chefTable.skippedByteOrderMark)
+        problems << byteOrderMarkNote(m_paths.chefFile()).message();
     const SireListReading& sires = m_sires.reading();
     for (const FileError& e : sires.problems) problems << e.message();
     for (const FileError& e : sires.notes) problems << e.message();

@@ -27,6 +27,7 @@
 #include "ranking/dosage_plot.h"
 #include "ranking/ranking_model.h"
 #include "shared/busy_cursor.h"
+#include "shared/byte_order_mark.h"
 
 namespace {
 
@@ -374,6 +375,10 @@ void BestMatesWindow::refresh() {
 void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
     m_subject->setText(subject);
     QStringList problems;
+    // The table was read at start-up: a byte-order mark passed over then is said with each
+    // ranking, first, though it changes nothing (the sire list's is among its notes).
+    if (m_chefTable.skippedByteOrderMark)
+        problems << byteOrderMarkNote(m_paths.chefFile()).message();
     for (const FileError& e : ranking.problems) problems << e.message();
     for (const FileError& e : ranking.notes) problems << e.message();
     m_model->setRows(std::move(ranking.rows));

@@ -246,6 +246,59 @@ TEST(BadInput, AStallionListedTwiceIsOneStallion) {
         EXPECT_EQ(outputOf(data, modes[i]), once[size_t(i)]) << modes[i].join(u' ').toStdString();
 }
 
+// A byte-order mark at the start of the chef-de-race table or the sire list is skipped and said
+// once on standard error; the breeding file keeps refusing one.
+TEST(BadInput, AByteOrderMarkIsSkippedAndSaid) {
+    CliData data;
+    const QList<QStringList> modes = {
+        {"show", "1"},
+        {"mate", "alpha", "delta", "echo"},
+        {"best-mates", "3", "--csv"},
+        {"best-mares", "alpha", "--csv"},
+        {"plan", "--mares", "3,2", "--csv"},
+    };
+    std::vector<QString> plain;
+    for (const QStringList& mode : modes) plain.push_back(outputOf(data, mode));
+
+    const QString chefNote =
+        "quorvane: %DATA%/ChefTable: a UTF-8 byte-order mark at the start of "
+        "the file was skipped\n";
+    const QString listNote =
+        "quorvane: %DATA%/QV_SireList: a UTF-8 byte-order mark at the start "
+        "of the file was skipped\n";
+    const QByteArray chef = readFile(data.paths.chefFile());
+    const QByteArray list = readFile(data.paths.sireListFile());
+    writeFile(data.paths.chefFile(), kByteOrderMark + chef);
+    expectCases(data, {{modes[0], 0, plain[0], chefNote},
+                       {modes[1], 0, plain[1], chefNote},
+                       {modes[2], 0, plain[2], chefNote},
+                       {modes[3], 0, plain[3], chefNote},
+                       {modes[4], 0, plain[4], chefNote}});
+    writeFile(data.paths.sireListFile(), kByteOrderMark + list);
+    expectCases(data, {{modes[0], 0, plain[0], chefNote},
+                       {modes[1], 0, plain[1], chefNote + listNote},
+                       {modes[2], 0, plain[2], chefNote + listNote},
+                       {modes[3], 0, plain[3], chefNote + listNote},
+                       {modes[4], 0, plain[4], chefNote + listNote}});
+    writeFile(data.paths.chefFile(), chef);
+    expectCases(data, {{modes[1], 0, plain[1], listNote}});
+
+    // Only at the very start: after a line end it is part of a name.
+    writeFile(data.paths.sireListFile(), "\r\n" + kByteOrderMark + list);
+    const CliRun later = runQuorvane(data.args({"best-mates", "3", "--csv"}));
+    EXPECT_EQ(later.status, 0);
+    EXPECT_EQ(later.err, "");
+    EXPECT_TRUE(later.out.contains("\r\n\u00ef\u00bb\u00bfALPHA,")) << later.out.toStdString();
+
+    data.writeBreeding(kByteOrderMark + smallBreedingFile());
+    const CliRun breeding = runQuorvane(data.args({"show", "1"}));
+    EXPECT_EQ(breeding.status, 2);
+    EXPECT_TRUE(breeding.err.startsWith("quorvane: " + data.paths.breedingFile() +
+                                        ", line 1: \"\u00ef\u00bb\u00bf1\" is not a whole number"))
+        << breeding.err.toStdString();
+    EXPECT_EQ(breeding.err.count(u'\n'), 1) << breeding.err.toStdString();
+}
+
 // --data names the data folder: a file or a FIFO there is said to be no folder, an empty name is
 // a usage error; both also when the window would start.
 TEST(BadInput, TheDataFolderIsAFolder) {

@@ -148,6 +148,23 @@ TEST_F(ChefTableFile, NamesAreLatin1Bytes) {
     EXPECT_EQ(table[0].name, QString::fromLatin1("CAF\xC9 ROYAL"));
 }
 
+// A byte-order mark at the very start is passed over, so that the first name matches, and told;
+// anywhere else it is part of a name.
+TEST_F(ChefTableFile, AByteOrderMarkAtTheStartIsSkippedAndTold) {
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const ChefTable marked = read(mark + records(1, 200));
+    EXPECT_TRUE(marked.skippedByteOrderMark);
+    expectRow(marked[0], QStringLiteral("CHEF 1"), {1, -1, 100, 0, 1});
+    expectRow(marked[199], QStringLiteral("CHEF 200"), {0, -200, 20000, 0, 1});
+
+    const ChefTable plain = read(records(1, 200));
+    EXPECT_FALSE(plain.skippedByteOrderMark);
+
+    const ChefTable later = read(record(1) + mark + records(2, 200));
+    EXPECT_FALSE(later.skippedByteOrderMark);
+    EXPECT_EQ(later[1].name, QString::fromLatin1(mark) + QStringLiteral("CHEF 2"));
+}
+
 TEST_F(ChefTableFile, AMissingFileIsAFileError) {
     EXPECT_THROW(readChefTable(m_dir.filePath(QStringLiteral("nothing here"))), FileError);
 }

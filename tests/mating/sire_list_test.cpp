@@ -152,6 +152,59 @@ TEST_F(SireListTest, AMissingListThrowsNamingTheFile) {
     }
 }
 
+// A byte-order mark at the very start is passed over by every reader of the list, and told;
+// anywhere else it stays part of the field, as any other bytes do.
+TEST_F(SireListTest, AByteOrderMarkAtTheStartIsSkippedAndTold) {
+    ASSERT_TRUE(m_dir.isValid());
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray list =
+        "COBALT ANVIL,ANVIL SIRE,ANVIL DAMSIRE,ANVIL SIRES SIRE\r\n"
+        "DRUMLOCH HERALD,HERALD SIRE,HERALD DAMSIRE,HERALD SIRES SIRE\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool skipped;
+        QString firstName;
+    } cases[] = {
+        {"no mark", list, false, "COBALT ANVIL"},
+        {"a mark at the start", mark + list, true, "COBALT ANVIL"},
+        {"a mark and a quoted name", mark + "\"COBALT ANVIL\",A,B,C\r\n", true, "COBALT ANVIL"},
+        {"a mark after a line end", "\r\n" + mark + list, false,
+         QString::fromLatin1(mark) + "COBALT ANVIL"},
+        {"half a mark", "\xEF\xBB" + list, false, QString::fromLatin1("\xEF\xBB") + "COBALT ANVIL"},
+    };
+    const auto notes = [](const SireListReading& reading) {
+        QStringList texts;
+        for (const FileError& note : reading.notes) texts << note.message();
+        return texts.join(u'|');
+    };
+    const QString told =
+        listPath() + QStringLiteral(":\na UTF-8 byte-order mark at the start of the file was skipped");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(listPath(), c.bytes);
+        const SireListReading reading = readSireListKeeping(listPath());
+        EXPECT_TRUE(reading.problems.empty());
+        EXPECT_EQ(notes(reading), c.skipped ? told : QString());
+        ASSERT_FALSE(reading.records.empty());
+        EXPECT_EQ(reading.records[0].name, c.firstName);
+        const CompletedSires sires =
+            fillSires(listPath(), QStringLiteral("COBALT ANVIL"), QString());
+        EXPECT_EQ(sires.text4,
+                  c.firstName == "COBALT ANVIL" ? reading.records[0].sire : QString());
+    }
+    // A list of the mark alone holds no stallion; the mark is told before a record out of shape.
+    writeFile(listPath(), mark);
+    const SireListReading empty = readSireListKeeping(listPath());
+    EXPECT_TRUE(empty.records.empty());
+    EXPECT_EQ(notes(empty), told);
+    writeFile(listPath(), mark + "A,B,C\r\nD,E,F,G\r\n");
+    const SireListReading shifted = readSireListKeeping(listPath());
+    ASSERT_EQ(shifted.notes.size(), 2u);
+    EXPECT_EQ(shifted.notes[0].message(), told);
+    EXPECT_EQ(shifted.notes[1].line(), 1);
+}
+
 TEST(DistinctStallions, KeepsTheFirstRecordOfEachName) {
     const std::vector<SireListRecord> list = {{"A", "A1", "A2", "A3"}, {"B", "B1", "B2", "B3"},
                                               {"A", "X1", "X2", "X3"}, {"C", "C1", "C2", "C3"},

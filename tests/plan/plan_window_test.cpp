@@ -296,4 +296,28 @@ TEST_F(PlanWindowTest, ATargetOutsideTheCdRangeIsRefused) {
     }
 }
 
+// A byte-order mark that the readers passed over is told in the message line; the plan is made
+// as without it.
+TEST_F(PlanWindowTest, AByteOrderMarkIsToldInTheMessageLine) {
+    addById("1");
+    window->makePlan();
+    const QString stallion = cell(0, PlanColumn::Stallion);
+    ASSERT_FALSE(stallion.isEmpty());
+    writeFile(paths.sireListFile(),
+              "\xEF\xBB\xBF"
+              "STAY,MID,,SPEED\r\nSPEED,SPEED,SPEED,SPEED\r\n"
+              "BALANCE,STAY,MID,QUICK\r\n");
+    ChefTable marked = table;
+    marked.skippedByteOrderMark = true;
+    PlanWindow again(marked, paths, settingsFile);
+    again.makePlan();
+    EXPECT_EQ(again.messageLabel()->text(),
+              paths.chefFile() +
+                  ":\na UTF-8 byte-order mark at the start of the file was skipped\n" +
+                  paths.sireListFile() +
+                  ":\na UTF-8 byte-order mark at the start of the file was skipped");
+    ASSERT_EQ(again.model()->rowCount(), 1);
+    EXPECT_EQ(again.model()->plan().rows[0].stallion(), stallion);
+}
+
 }  // namespace

@@ -520,6 +520,32 @@ TEST_F(BestMatesWindowTest, AStallionListedTwiceIsOneStallion) {
     EXPECT_EQ(column(*mares, RankColumn::SiresSire), QStringLiteral("ECHO|ECHO|ECHO"));
 }
 
+// A byte-order mark that the readers passed over is told in the message line, the rows as
+// without it.
+TEST_F(BestMatesWindowTest, AByteOrderMarkIsToldInTheMessageLine) {
+    writeFile(paths.sireListFile(),
+              "\xEF\xBB\xBF"
+              "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+              "DELTA,ECHO,ALPHA,FOXTROT\r\n");
+    chef.skippedByteOrderMark = true;
+    const QString chefNote =
+        paths.chefFile() + ":\na UTF-8 byte-order mark at the start of the file was skipped";
+    const QString listNote =
+        paths.sireListFile() + ":\na UTF-8 byte-order mark at the start of the file was skipped";
+    auto mates = open(CandidateKind::Stallion);
+    mates->rankForId(1);
+    EXPECT_EQ(column(*mates, RankColumn::Sire), QStringLiteral("ALPHA|DELTA"));
+    EXPECT_EQ(mates->messageLabel()->text(), chefNote + "\n" + listNote);
+    EXPECT_TRUE(mates->messageLabel()->isVisible());
+
+    auto mares = open(CandidateKind::Mare);
+    mares->rankForId(2);
+    EXPECT_EQ(mares->model()->rowCount(), 3);
+    EXPECT_EQ(mares->messageLabel()->text(), chefNote);
+    mares->rankForStallionName(QStringLiteral("ALPHA"));
+    EXPECT_EQ(column(*mares, RankColumn::SiresSire), QStringLiteral("BRAVO|BRAVO|BRAVO"));
+}
+
 }  // namespace
 
 // A sire list record out of shape is read on, and named in the window's problem line.
