@@ -6,6 +6,7 @@
 #include "cli/mode.h"
 #include "mating/name_rule.h"
 #include "shared/byte_order_mark.h"
+#include "shared/number_text.h"
 
 QString problemLine(const FileError& e) {
     QString line = QStringLiteral("quorvane: ") + QDir::toNativeSeparators(e.path());
@@ -46,13 +47,10 @@ PedigreeView foalView(const ChefTable& table, const RankingRow& row) {
 }
 
 qint32 idArgument(const QString& text) {
-    bool ok = false;
-    const qint32 id = text.toInt(&ok);
-    bool digits = !text.isEmpty();
-    for (QChar c : text) digits = digits && c >= u'0' && c <= u'9';
-    if (!ok || !digits || id < 1)
+    const std::optional<qint32> id = wholeNumber(text);
+    if (!id || *id < 1)
         throw UsageError{QStringLiteral("an ID is a whole number from 1 up: \"%1\"").arg(text)};
-    return id;
+    return *id;
 }
 
 namespace {

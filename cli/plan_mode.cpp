@@ -8,6 +8,7 @@
 #include "dosage/chef_table.h"
 #include "plan/plan.h"
 #include "plan/plan_table.h"
+#include "shared/number_text.h"
 
 namespace {
 
@@ -50,8 +51,10 @@ PlanRequest planRequest(const ModeRun& run) {
     request.targetCd = target.toDouble(&ok);
     if (!ok) throw UsageError{QStringLiteral("--cd-target: \"%1\" is not a number").arg(target)};
     const QString book = run.parser.value(QStringLiteral("book"));
-    request.books.standard = book.toInt(&ok);
-    if (!ok) throw UsageError{QStringLiteral("--book: \"%1\" is not a whole number").arg(book)};
+    const std::optional<qint32> standard = wholeNumber(book);
+    if (!standard)
+        throw UsageError{QStringLiteral("--book: \"%1\" is not a whole number").arg(book)};
+    request.books.standard = *standard;
     request.noCloseDuplicates = run.parser.isSet(QStringLiteral("no-close-duplicates"));
     const QString error = request.error();
     if (!error.isEmpty()) throw UsageError{error + QStringLiteral(": nothing planned")};

@@ -8,6 +8,7 @@
 #include "breeding/record_reader.h"
 #include "plan/assignment.h"
 #include "shared/file_error.h"
+#include "shared/number_text.h"
 
 QString BookLimits::error() const {
     if (standard < 0) return QStringLiteral("the book limit %1 is below 0").arg(standard);
@@ -145,11 +146,10 @@ MareLookup lookUpMares(const std::vector<qint32>& ids, const HorseFinder& find) 
             continue;
         }
         if (!isFemale(record.sex)) {
-            lookup.problems << QStringLiteral("ID %1 (%2): a %3, not a mare or filly")
+            // The sex as the record holds it: "mare" in lower case is no Mare either.
+            lookup.problems << QStringLiteral("ID %1 (%2): sex \"%3\" is not Mare or Filly")
                                    .arg(id)
-                                   .arg(record.name, record.sex.isEmpty()
-                                                         ? QStringLiteral("horse of no sex")
-                                                         : record.sex);
+                                   .arg(record.name, record.sex);
             continue;
         }
         lookup.mares.push_back(std::move(record));
@@ -168,13 +168,12 @@ MareLookup lookUpMares(const StudBook& book, const std::vector<qint32>& ids) {
 std::vector<qint32> parseMareIds(const QString& text, QString* error) {
     std::vector<qint32> ids;
     for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint32 id = piece.trimmed().toInt(&ok);
-        if (!ok || id < 1) {
+        const std::optional<qint32> id = wholeNumber(piece.trimmed());
+        if (!id || *id < 1) {
             if (error) *error = QStringLiteral("\"%1\" is not a horse ID").arg(piece.trimmed());
             return {};
         }
-        ids.push_back(id);
+        ids.push_back(*id);
     }
     return ids;
 }

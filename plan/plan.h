@@ -72,8 +72,8 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
 // My mares as the breeding data holds them.
 struct MareLookup {
     std::vector<BreedingRecord> mares;  // those found, in the order given
-    QStringList
-        problems;  // "ID 12: no horse has this ID", "ID 7 (NAME): a Colt, not a mare or filly"
+    // "ID 12: no horse has this ID", "ID 7 (NAME): sex \"Colt\" is not Mare or Filly"
+    QStringList problems;
 };
 
 // Finds the horse with an ID: false when there is none. May throw FileError.
@@ -85,5 +85,6 @@ MareLookup lookUpMares(const std::vector<qint32>& ids, const HorseFinder& find);
 // The same in the stud book, as the main window looks horses up.
 MareLookup lookUpMares(const StudBook& book, const std::vector<qint32>& ids);
 
-// "12,7, 30" as IDs; a piece that is not a whole number from 1 up is named in error.
+// "12,7, 30" as IDs; a piece that is not a whole number from 1 up (wholeNumber, blanks around it
+// allowed) is named in error.
 std::vector<qint32> parseMareIds(const QString& text, QString* error);

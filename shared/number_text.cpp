@@ -82,3 +82,20 @@ double textToNumber(const QString& text) {
     if (value == 0) return 0;  // never -0
     return negative ? -value : value;
 }
+
+std::optional<qint32> wholeNumber(const QString& text) {
+    const bool negative = text.startsWith(u'-');
+    qsizetype i = negative ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    constexpr qint64 kMost = qint64(std::numeric_limits<qint32>::max()) + 1;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > kMost) return std::nullopt;  // long before qint64 could overflow
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<qint32>::max()) return std::nullopt;
+    return qint32(value);
+}

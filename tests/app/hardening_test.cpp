@@ -291,7 +291,7 @@ TEST(Hardening, ChunksLeftMixedByAFailedCutAreReadByNoWindow) {
     EXPECT_TRUE(mares->messageLabel()->isHidden());
     plan->addMare(7);
     EXPECT_EQ(plan->messageLabel()->text(),
-              QStringLiteral("ID 7 (Again 7): a Colt, not a mare or filly"));
+              QStringLiteral("ID 7 (Again 7): sex \"Colt\" is not Mare or Filly"));
 }
 
 }  // namespace

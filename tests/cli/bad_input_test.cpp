@@ -330,3 +330,42 @@ TEST(BadInput, TheDataFolderIsAFolder) {
     }
 }
 
+// Every whole-number argument is read by one rule: digits, a minus sign at most, nothing else.
+TEST(BadInput, OneRuleForWholeNumbers) {
+    CliData data;
+    data.writeBreeding(smallBreedingFile() +
+                       horse(4, "LOWER CASE", 5, "mare", {"A", "B", "C", "D", "E", "F", "G"}) +
+                       horse(5, "NO SEX", 5, "\"\"", {"A", "B", "C", "D", "E", "F", "G"}));
+    expectCases(
+        data,
+        {
+            {{"show", "+1"}, 2, "", "quorvane: an ID is a whole number from 1 up: \"+1\"\n"},
+            {{"best-mates", "+3"}, 2, "", "quorvane: an ID is a whole number from 1 up: \"+3\"\n"},
+            {{"best-mares", "1 "}, 2, "", "quorvane: an ID is a whole number from 1 up: \"1 \"\n"},
+            {{"plan", "--mares", "+3"}, 2, "", "quorvane: --mares: \"+3\" is not a horse ID\n"},
+            {{"plan", "--mares", "2, +3"}, 2, "", "quorvane: --mares: \"+3\" is not a horse ID\n"},
+            {{"grid", "--mares", "3,0x2", "--csv"},
+             2,
+             "",
+             "quorvane: --mares: \"0x2\" is not a horse ID\n"},
+            {{"plan", "--mares", "3", "--book", "+2"},
+             2,
+             "",
+             "quorvane: --book: \"+2\" is not a whole number\n"},
+            {{"plan", "--mares", "3", "--book", " 2"},
+             2,
+             "",
+             "quorvane: --book: \" 2\" is not a whole number\n"},
+            {{"plan", "--mares", "3", "--book", "99999999999"},
+             2,
+             "",
+             "quorvane: --book: \"99999999999\" is not a whole number\n"},
+            // The sex as the record holds it, and what is wanted.
+            {{"plan", "--mares", "4,5,1"},
+             1,
+             "",
+             "quorvane: ID 4 (LOWER CASE): sex \"mare\" is not Mare or Filly\n"
+             "quorvane: ID 5 (NO SEX): sex \"\" is not Mare or Filly\n"
+             "quorvane: ID 1 (ZARIDOR): sex \"Colt\" is not Mare or Filly\n"},
+        });
+}

@@ -42,7 +42,7 @@ TEST_F(PlanModeTest, PlansAndNamesWhatItCannot) {
         {{"plan", "--mares", "1,99,3", "--csv", "--band", "classic", "--book", "2"},
          0,
          QString(kHeading) + kRain,
-         "quorvane: ID 1 (ZARIDOR): a Colt, not a mare or filly\n"
+         "quorvane: ID 1 (ZARIDOR): sex \"Colt\" is not Mare or Filly\n"
          "quorvane: ID 99: no horse has this ID\n"},
         // Every mating of RAIN, OR SHINE has a close duplicate: her stallion columns are empty.
         {{"plan", "--mares", "3,2", "--csv", "--no-close-duplicates"},
@@ -70,7 +70,7 @@ TEST_F(PlanModeTest, PlansAndNamesWhatItCannot) {
         {{"plan", "--mares", "1"},
          1,
          "",
-         "quorvane: ID 1 (ZARIDOR): a Colt, not a mare or filly\n"},
+         "quorvane: ID 1 (ZARIDOR): sex \"Colt\" is not Mare or Filly\n"},
         {{"grid", "--mares", "3"}, 2, "", "quorvane: grid writes CSV only: add --csv\n"},
     };
     for (const Case& c : cases) {

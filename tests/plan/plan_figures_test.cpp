@@ -288,7 +288,7 @@ TEST(PlanTest, MyMaresLookedUpByIdAndChecked) {
     EXPECT_EQ(lookup.mares[0].sire, "STAY");
     EXPECT_EQ(lookup.mares[1].name, "ONE");
     ASSERT_EQ(lookup.problems.size(), 3);
-    EXPECT_EQ(lookup.problems[0], "ID 2 (TWO): a Colt, not a mare or filly");
+    EXPECT_EQ(lookup.problems[0], "ID 2 (TWO): sex \"Colt\" is not Mare or Filly");
     EXPECT_EQ(lookup.problems[1], "ID 9: no horse has this ID");
     EXPECT_TRUE(lookup.problems[2].startsWith("ID 12345: ")) << lookup.problems[2].toStdString();
     EXPECT_TRUE(lookup.problems[2].contains(paths.chunkFile(1)))
@@ -302,7 +302,12 @@ TEST(PlanTest, MyMaresLookedUpByIdAndChecked) {
     const Case cases[] = {{"12,7, 30", {12, 7, 30}, ""},
                           {"5,,6,", {5, 6}, ""},
                           {"5,x", {}, "\"x\" is not a horse ID"},
-                          {"0", {}, "\"0\" is not a horse ID"}};
+                          {"0", {}, "\"0\" is not a horse ID"},
+                          {"+5", {}, "\"+5\" is not a horse ID"},
+                          {"4, +5", {}, "\"+5\" is not a horse ID"},
+                          {"-5", {}, "\"-5\" is not a horse ID"},
+                          {"2147483648", {}, "\"2147483648\" is not a horse ID"},
+                          {"2147483647", {2147483647}, ""}};
     for (const Case& c : cases) {
         QString error;
         EXPECT_EQ(parseMareIds(c.text, &error), c.ids) << c.text;

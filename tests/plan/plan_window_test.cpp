@@ -84,7 +84,7 @@ protected:
 TEST_F(PlanWindowTest, MyMaresAreKeptBetweenRuns) {
     addById("1");
     addById("2");  // a colt
-    EXPECT_EQ(window->messageLabel()->text(), "ID 2 (TWO): a Colt, not a mare or filly");
+    EXPECT_EQ(window->messageLabel()->text(), "ID 2 (TWO): sex \"Colt\" is not Mare or Filly");
     EXPECT_EQ(window->mareIdBox()->text(), "2");  // left for correction
     window->mareIdBox()->clear();
     addById("77");

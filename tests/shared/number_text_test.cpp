@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -112,6 +113,38 @@ TEST(NumberText, WrittenTextsReadBackToTheSameText) {
         const QString text = numberToText(v);
         EXPECT_EQ(numberToText(textToNumber(text)), text) << "value " << v;
     }
+}
+
+// The one rule for whole numbers given as arguments: digits with a minus sign at most.
+TEST(NumberText, ReadsWholeNumbersByOneRule) {
+    const struct {
+        const char* text;
+        std::optional<qint32> value;
+    } cases[] = {
+        {"5", 5},
+        {"0", 0},
+        {"007", 7},
+        {"-1", -1},
+        {"-0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<qint32>::min()},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"--5", std::nullopt},
+        {"5x", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1.0", std::nullopt},
+        {"\xd9\xa5", std::nullopt},  // an Arabic-Indic five
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 }  // namespace
