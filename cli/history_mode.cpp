@@ -7,6 +7,7 @@
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
+#include "shared/number_text.h"
 
 namespace {
 
@@ -19,13 +20,10 @@ QCommandLineOption exportOption() {
 int exportNumber(const ModeRun& run) {
     if (!run.parser.isSet(exportOption())) return 1;
     const QString text = run.parser.value(exportOption());
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    bool digits = !text.isEmpty();
-    for (QChar c : text) digits = digits && c >= u'0' && c <= u'9';
-    if (!ok || !digits || n < 1)
+    const std::optional<qint32> n = wholeNumber(text);
+    if (!n || *n < 1)
         throw UsageError{QStringLiteral("--export is a whole number from 1 up: \"%1\"").arg(text)};
-    return n;
+    return *n;
 }
 
 }  // namespace
