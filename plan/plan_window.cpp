@@ -42,11 +42,11 @@ PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& s
     : QWidget(parent, Qt::Window),
       m_chefTable(table),
       m_paths(paths),
-      m_books(books ? std::move(books) : std::make_shared<StudBookShelf>(paths)),
-      m_sires(paths.sireListFile()),
       m_settings(settingsFile.isEmpty()
                      ? std::make_unique<QSettings>()
-                     : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)) {
+                     : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)),
+      m_books(books ? std::move(books) : std::make_shared<StudBookShelf>(paths)),
+      m_sires(paths.sireListFile()) {
     setObjectName(QStringLiteral("BreedingPlan"));
     setWindowTitle(tr("Breeding plan"));
     m_model = new PlanModel(this);

@@ -125,7 +125,8 @@ RankingRows rankStallions(const ChefTable& table, const std::vector<SireListReco
 Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
                       const BreedingRecord& mare) {
     SireListReading list = readSireListKeeping(sireListPath);
-    return {rankStallions(table, distinctStallions(list.records), mare), std::move(list.problems)};
+    return {rankStallions(table, distinctStallions(list.records), mare), std::move(list.problems),
+            std::move(list.notes)};
 }
 
 namespace {
