@@ -32,15 +32,6 @@ struct History {
     }
 };
 
-QStringList filesUnder(const QString& folder) {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) files << it.next();
-    files.sort();
-    return files;
-}
-
 }  // namespace
 
 // Each case: the arguments after --data, whether a damaged newest list lies in the history, the

@@ -1,6 +1,7 @@
 #include "tests/cli/cli_fixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 #include "tests/test_support.h"
 
@@ -43,4 +44,13 @@ QByteArray smallBreedingFile() {
                  {"DELTA (IRE)", "ECHO", "DELTA", "ALPHA", "BRAVO", "CHARLIE", "ECHO"}) +
            horse(3, "SECOND THREE", 6, "Horse", {"ALPHA", "A", "B", "C", "D", "E", "F"}) +
            horse(10005, "LOST HORSE", 2, "Colt", {"BRAVO", "A", "B", "C", "D", "E", "F"});
+}
+
+QStringList filesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    return files;
 }

@@ -33,3 +33,6 @@ QByteArray horse(qint32 id, const QByteArray& name, int age, const QByteArray& s
 //   3 SECOND THREE 6yo Horse (a repeated ID: never reached)
 //   10005 LOST HORSE 2yo Colt (in chunk 0's lines, but its ID names chunk 1)
 QByteArray smallBreedingFile();
+
+// Every file and folder under folder, sorted: a run that writes nothing leaves it the same.
+QStringList filesUnder(const QString& folder);

@@ -67,16 +67,6 @@ const char kMate[] =
     "Stamina             10.0\n"
     "Duplicates          3x2 DELTA; 3x3 ECHO\n";
 
-// Every file under folder, to show that a run leaves the folder as it was.
-QStringList filesUnder(const QString& folder) {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) files << it.next();
-    files.sort();
-    return files;
-}
-
 }  // namespace
 
 // Each case: the arguments after --data, the exit status, standard output and standard error
