@@ -305,12 +305,12 @@ qint32 FieldReader::readInt32() {
 
 void FieldReader::skip() { skipFields(1); }
 
-void FieldReader::seek(qint64 position, qint64 line) {
+void FieldReader::seek(qint64 position, qint64 line, bool afterComma) {
     if (!m_file.seek(position))
         throw FileError(m_path, line, QStringLiteral("cannot be read: ") + m_file.errorString());
     m_bufferOffset = position;
     m_pos = m_end = 0;
     m_eof = false;
-    m_afterComma = false;
+    m_afterComma = afterComma;
     m_line = line;
 }

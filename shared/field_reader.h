@@ -58,8 +58,9 @@ public:
 
     // Byte offset of the next unread character; with line() it can be handed back to seek().
     qint64 position() const { return m_bufferOffset + m_pos; }
-    // Continues reading at a place taken earlier from position() and line().
-    void seek(qint64 position, qint64 line);
+    // Continues reading at a place taken earlier from position(), line() and !endedLine() (whether
+    // the field before that place ended at a comma; false at the start of a record).
+    void seek(qint64 position, qint64 line, bool afterComma = false);
 
 private:
     struct Field {

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     reader.skip();
                     break;
             }
-            twin.seek(reader.position(), reader.line());
+            twin.seek(reader.position(), reader.line(), !reader.endedLine());
         }
     } catch (const FileError&) {
     }
