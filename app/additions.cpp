@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "app/main_window.h"
 #include "app/picture_dialogs.h"
 #include "dosage/pedigree_text.h"
 #include "finder/find_window.h"
+#include "history/changes_window.h"
 #include "plan/plan_window.h"
 #include "ranking/best_mates_window.h"
 #include "shared/file_error.h"
@@ -71,9 +73,8 @@ void MainForm::createAdditions() {
     // Find by name (F3) and copy (F8)
     addMenuAction(QStringLiteral("Find horse by name..."), QKeySequence(Qt::Key_F3), [this] {
         const bool made = !m_finder;
-        showAdded(m_finder, [this] {
-            return new FindWindow([this](qint32 id) { lookUp(id); }, this);
-        });
+        showAdded(m_finder,
+                  [this] { return new FindWindow([this](qint32 id) { lookUp(id); }, this); });
         if (made || m_finderGeneration != m_books->generation()) loadFoundHorses();
         m_finder->open();
     });
@@ -110,6 +111,28 @@ void MainForm::createAdditions() {
     addMenuAction(QStringLiteral("Print..."), QKeySequence(), [this, shownColours] {
         printPictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
     });
+
+    // New in this export (F11): also opens by itself after a cut that brought changes, once the
+    // main window is up (the start-up cut ran before these connections).
+    const auto showChanges = [this] {
+        showAdded(m_changes, [this] {
+            auto* window = new ChangesWindow(historyDir(m_paths.dataDir), this);
+            window->setOpenHandler([this](qint32 id) {
+                lookUp(id);
+                raise();
+                activateWindow();
+            });
+            return window;
+        })->showLatest(&m_lastChanges);
+    };
+    addMenuAction(tr("New in this export..."), QKeySequence(Qt::Key_F11), showChanges);
+    const auto announceChanges = [this, showChanges] {
+        if (!m_lastChanges.changes.empty() &&
+            (ChangesWindow::showsAfterEachExport() || (m_changes && m_changes->isVisible())))
+            showChanges();
+    };
+    connect(this, &MainForm::changesRecorded, this, announceChanges);
+    if (m_lastChanges.compared) QTimer::singleShot(0, this, announceChanges);
 }
 
 PedigreeView MainForm::shownPedigree() const {

@@ -28,6 +28,7 @@ class BreedingWatcher;
 class BestMatesWindow;
 class FindWindow;
 class PlanWindow;
+class ChangesWindow;
 
 // The program's main window: the lineage chart, the dosage grid and figures, the ID box and the
 // buttons. Creating it runs the start-up sequence and the chunk check; started() tells whether
@@ -161,6 +162,7 @@ private:
     QPointer<FindWindow> m_finder;
     int m_finderGeneration = -1;  // the book generation the find window shows
     QPointer<PlanWindow> m_plan;
+    QPointer<ChangesWindow> m_changes;
     std::array<QString, 8> m_chartTexts;  // Text2 to Text9 whole; a box may show less
 
     std::array<QPlainTextEdit*, 8> m_chart{};  // Text2 to Text9

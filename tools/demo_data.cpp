@@ -1,7 +1,7 @@
 // Writes a set of demo reference files (ChefTable, QV_SireList, breeding.txt) that look like the
 // racing simulation's exports, so the program can be tried and benchmarked without a real game.
 //
-// Usage: quorvane_demo_data OUTDIR [HORSES]     (-h or --help prints the usage)
+// Usage: quorvane_demo_data OUTDIR [HORSES] [--later]     (-h or --help prints the usage)
 //
 // The output depends only on HORSES: the random engine has a fixed seed and every range is taken
 // by modulo, because the standard distributions differ between library versions.
@@ -340,7 +340,20 @@ std::string horseName(Random& random) {
     return random.pick(kHorseFirst) + " " + random.pick(kHorseSecond);
 }
 
-void writeBreeding(Output& out, const DemoData& data, int horses, Random& random) {
+// The game's next export of the same horses (--later): a year older, some gone, some renamed,
+// new foals.
+struct LaterExport {
+    bool on = false;
+    // Every hundredth horse has left the game (from the 37th) and another was renamed (from the
+    // 2nd); one new foal for every hundred horses follows the last ID.
+    static bool gone(int id) { return id % 100 == 37; }
+    static int goneCount(int horses) { return (horses + 63) / 100; }
+    static bool renamed(int id) { return id % 100 == 2; }
+    static int newFoals(int horses) { return std::max(1, horses / 100); }
+};
+
+void writeBreeding(Output& out, const DemoData& data, int horses, Random& random,
+                   LaterExport later) {
     const int perGeneration = kPerGeneration;
     // Active stallions are the three youngest generations; dams' sires are a little older.
     auto stallionIn = [&](int firstGeneration, int lastGeneration) -> const Stallion& {
@@ -356,13 +369,18 @@ void writeBreeding(Output& out, const DemoData& data, int horses, Random& random
         return data.stallions[data.chefIndex[lo + random.between(0, count - 1)]];
     };
 
-    for (int id = 1; id <= horses; ++id) {
-        const int age = random.percent(45)   ? random.between(2, 4)
-                        : random.percent(64) ? random.between(5, 9)
-                                             : random.between(10, 20);
+    // Draws one horse; a later export draws the same numbers, so the same horses come out.
+    auto horse = [&](int id, bool foal) {
+        int age = random.percent(45)   ? random.between(2, 4)
+                  : random.percent(64) ? random.between(5, 9)
+                                       : random.between(10, 20);
         const int sexRoll = random.between(0, 99);
+        if (foal)
+            age = 2;
+        else if (later.on)
+            ++age;
         std::string_view sex;
-        if (sexRoll < 47)
+        if (sexRoll < 47 || (foal && sexRoll >= 94))
             sex = age <= 4 ? "Colt" : "Horse";
         else if (sexRoll < 94)
             sex = age <= 4 ? "Filly" : "Mare";
@@ -374,12 +392,14 @@ void writeBreeding(Output& out, const DemoData& data, int horses, Random& random
         const Stallion& sire = random.percent(30) ? chefIn(2, 3) : stallionIn(3, 5);
         const Stallion& damSire = random.percent(30) ? chefIn(1, 3) : stallionIn(2, 4);
         const Stallion& damsDamSire = random.percent(30) ? chefIn(0, 2) : stallionIn(1, 3);
-        const std::string name = horseName(random);
+        std::string name = horseName(random);
         const int damFoals = random.between(0, 14);
         const std::string& damColour = random.pick(kColours);
         const int starts = random.between(0, 60);
         const int wins = starts == 0 ? 0 : random.between(0, starts / 3);
         const std::string& stable = random.pick(kStables);
+        if (later.on && !foal && LaterExport::gone(id)) return;
+        if (later.on && !foal && LaterExport::renamed(id)) name += " II";
 
         // The name and the stable are quoted: either may hold a comma.
         out << id << ",\"" << name << "\"," << age << "," << sex;
@@ -393,7 +413,10 @@ void writeBreeding(Output& out, const DemoData& data, int horses, Random& random
         out << id << "," << damsDamSire.name << "," << starts << "," << wins << ",\"" << stable
             << "\"";
         out.endLine();
-    }
+    };
+    for (int id = 1; id <= horses; ++id) horse(id, false);
+    if (later.on)
+        for (int k = 1; k <= LaterExport::newFoals(horses); ++k) horse(horses + k, true);
 }
 
 bool parseHorses(const char* text, int* horses) {
@@ -404,9 +427,11 @@ bool parseHorses(const char* text, int* horses) {
 
 void printUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: quorvane_demo_data OUTDIR [HORSES]\n"
+                 "usage: quorvane_demo_data OUTDIR [HORSES] [--later]\n"
                  "  writes OUTDIR/ChefTable, OUTDIR/QV_SireList and OUTDIR/breeding.txt;\n"
                  "  HORSES from 1 to %d, default %d\n"
+                 "  --later     the game's next export of the same horses: a year older,\n"
+                 "              every hundredth gone and another renamed, 1%% new foals\n"
                  "  -h, --help  prints this and writes nothing\n",
                  kMaxHorses, kDefaultHorses);
 }
@@ -419,6 +444,11 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    LaterExport later;
+    if (argc >= 3 && std::string_view(argv[argc - 1]) == "--later") {
+        later.on = true;
+        --argc;
+    }
     if (argc < 2 || argc > 3 || argv[1][0] == '\0') return usage();
     const std::string_view first = argv[1];
     if (first == "-h" || first == "--help") {
@@ -460,11 +490,14 @@ int main(int argc, char** argv) {
                     out.bytes());
         return true;
     };
-    const bool ok = write("ChefTable", static_cast<long long>(data.chefs.size()), "chefs-de-race",
-                          [&](Output& out) { writeChefTable(out, data); }) &&
-                    write("QV_SireList", static_cast<long long>(data.stallions.size()), "stallions",
-                          [&](Output& out) { writeSireList(out, data); }) &&
-                    write("breeding.txt", horses, "horses",
-                          [&](Output& out) { writeBreeding(out, data, horses, random); });
+    const bool ok =
+        write("ChefTable", static_cast<long long>(data.chefs.size()), "chefs-de-race",
+              [&](Output& out) { writeChefTable(out, data); }) &&
+        write("QV_SireList", static_cast<long long>(data.stallions.size()), "stallions",
+              [&](Output& out) { writeSireList(out, data); }) &&
+        write("breeding.txt",
+              later.on ? horses - LaterExport::goneCount(horses) + LaterExport::newFoals(horses)
+                       : horses,
+              "horses", [&](Output& out) { writeBreeding(out, data, horses, random, later); });
     return ok ? 0 : 1;
 }

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
 
 #include "breeding/export_changes.h"
+#include "history/changes_window.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_support.h"
 
@@ -66,4 +74,52 @@ TEST(ExportChangesHook, AnUnwritableHistoryFolderHoldsUpNoStart) {
     EXPECT_EQ(form->lastChanges().changes.size(), 1u);
     EXPECT_EQ(readFile(history), QByteArray("in the way"));
     EXPECT_EQ(StudBook::fromChunks(data.paths).size(), 11);
+}
+
+// After a start that cut a new export the window "New in this export" opens by itself, once the
+// main window is up; Enter shows the horse in the main window. With its box cleared it stays
+// shut, and F11 opens it on the latest list.
+TEST(ExportChangesHook, TheWindowOpensAfterANewExportUnlessItsBoxIsCleared) {
+    AppData data;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data.dir.filePath("config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
+    const auto changesWindow = [](const MainForm& form) {
+        return form.findChild<ChangesWindow*>(QStringLiteral("NewInThisExport"));
+    };
+    data.writeAll();
+    stampBreedingFile(data, 1);
+    {
+        const auto first = data.start();
+        QApplication::processEvents();
+        EXPECT_EQ(changesWindow(*first), nullptr);  // the first cut compares nothing
+    }
+    data.writeBreeding(14);
+    stampBreedingFile(data, 2);
+    {
+        const auto form = data.start();
+        ASSERT_TRUE(form->started());
+        form->show();
+        EXPECT_EQ(changesWindow(*form), nullptr);  // not before the main window is up
+        QApplication::processEvents();
+        ChangesWindow* w = changesWindow(*form);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->kinds()->tabText(0), QStringLiteral("New (2)"));
+        w->table()->setFocus();
+        w->table()->selectRow(1);
+        QTest::keyClick(w->table(), Qt::Key_Return);
+        EXPECT_EQ(form->chartText(2), QStringLiteral("Horse 14"));
+        w->showAfterBox()->click();
+    }
+    data.writeBreeding(15);
+    stampBreedingFile(data, 3);
+    const auto form = data.start();
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(changesWindow(*form), nullptr);
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    ChangesWindow* w = changesWindow(*form);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->kinds()->tabText(0), QStringLiteral("New (1)"));
+    EXPECT_EQ(w->exportChoice()->count(), 2);
 }

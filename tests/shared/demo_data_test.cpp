@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -312,13 +313,68 @@ TEST_F(DemoDataTest, WritesTheSameFilesEveryRun) {
     EXPECT_TRUE(readFile(again.filePath("breeding.txt")) == s_breeding);
 }
 
+// The next export of the same horses: each a year older (a colt or filly grown up at five), every
+// hundredth gone from the 37th and renamed from the 2nd, and one new two-year-old for every
+// hundred horses after the last ID; pedigrees as they were.
+TEST_F(DemoDataTest, ALaterExportIsTheSameHorsesAYearOn) {
+    QTemporaryDir later;
+    ASSERT_TRUE(later.isValid());
+    const GeneratorRun run = runGenerator({later.path(), QString::number(kHorses), "--later"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(readFile(later.filePath("QV_SireList")) == s_sires);
+    struct Horse {
+        QList<QByteArray> head;  // id, name, age, sex
+        QList<QByteArray> rest;  // the other three lines
+    };
+    const auto horses = [](const QByteArray& bytes) {
+        int bare = 0;
+        const QList<QByteArray> lines = crlfLines(bytes, &bare);
+        QMap<int, Horse> byId;
+        for (qsizetype i = 0; i + 3 < lines.size(); i += 4)
+            byId.insert(fields(lines[i])[0].toInt(),
+                        {fields(lines[i]), {lines[i + 1], lines[i + 2], lines[i + 3]}});
+        return byId;
+    };
+    const QMap<int, Horse> before = horses(s_breeding);
+    const QMap<int, Horse> after = horses(readFile(later.filePath("breeding.txt")));
+    int gone = 0;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        SCOPED_TRACE(it.key());
+        if (!after.contains(it.key())) {
+            EXPECT_EQ(it.key() % 100, 37);
+            ++gone;
+            continue;
+        }
+        const Horse& was = *it;
+        const Horse& now = after[it.key()];
+        EXPECT_EQ(now.rest, was.rest);
+        EXPECT_EQ(now.head[1], it.key() % 100 == 2 ? was.head[1] + " II" : was.head[1]);
+        EXPECT_EQ(now.head[2].toInt(), was.head[2].toInt() + 1);
+        const QByteArray grown = now.head[2] == "5" && was.head[3] == "Colt"    ? "Horse"
+                                 : now.head[2] == "5" && was.head[3] == "Filly" ? "Mare"
+                                                                                : was.head[3];
+        EXPECT_EQ(now.head[3], grown);
+    }
+    EXPECT_EQ(gone, kHorses / 100);
+    const QList<int> ids = after.keys();
+    const QList<int> newIds = ids.mid(ids.indexOf(kHorses) + 1);
+    ASSERT_EQ(newIds.size(), kHorses / 100);
+    for (int k = 0; k < newIds.size(); ++k) {
+        EXPECT_EQ(newIds[k], kHorses + 1 + k);
+        const Horse& foal = after[newIds[k]];
+        EXPECT_EQ(foal.head[2], "2");
+        EXPECT_TRUE(foal.head[3] == "Colt" || foal.head[3] == "Filly") << foal.head[3].data();
+    }
+}
+
 TEST_F(DemoDataTest, RejectsBadArgumentsWithoutWritingAnything) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("out"));
     const QStringList cases[] = {
-        {},           {out, "abc"},         {out, "0"},           {out, "-5"},
-        {out, "12x"}, {out, "99999999999"}, {out, "10", "extra"}, {""}};
+        {},           {out, "abc"},          {out, "0"},           {out, "-5"},
+        {out, "12x"}, {out, "99999999999"},  {out, "10", "extra"}, {""},
+        {"--later"},  {out, "--later", "10"}};
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const GeneratorRun run = runGenerator(arguments);
@@ -344,7 +400,7 @@ TEST_F(DemoDataTest, HelpPrintsTheUsageAndWritesNothing) {
         ASSERT_TRUE(dir.isValid());
         const GeneratorRun run = runGenerator(c.arguments, dir.path());
         EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.out.startsWith("usage: quorvane_demo_data OUTDIR [HORSES]\n"),
+        EXPECT_EQ(run.out.startsWith("usage: quorvane_demo_data OUTDIR [HORSES] [--later]\n"),
                   c.usageOnStdout)
             << run.out.toStdString();
         EXPECT_TRUE(

@@ -1,0 +1,155 @@
+// What recording a new export's changes adds to its cut, on the demo data of 100,000 horses and
+// of 1,000,000, with the game's next export of them (1% new, 1% gone, 1% renamed): the cut with
+// the comparison and the list (cutRecordingChanges: the old and the new book read, compared, the
+// list written) against the cut alone (at most 2 times, that is at most 1.0 added); and the
+// window "New in this export" made ready on a list of 100,000 new foals, against one frame.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "bench/bench_support.h"
+#include "breeding/breeding_record.h"
+#include "breeding/chunk_split.h"
+#include "breeding/export_changes.h"
+#include "dosage/chef_table.h"
+#include "history/change_table.h"
+
+namespace {
+
+constexpr int kSizes = 2;
+const char* const kHorses[kSizes] = {"100000", "1000000"};
+
+void generate(const QString& dir, const char* horses, bool later) {
+    QStringList arguments{dir, QString::fromLatin1(horses)};
+    if (later) arguments << QStringLiteral("--later");
+    if (QProcess::execute(QStringLiteral(QUORVANE_DEMO_DATA), arguments) != 0) std::abort();
+}
+
+void copyFile(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) std::abort();
+}
+
+// A data folder whose chunk files hold the first export and whose breeding file is the next one.
+struct Data {
+    QTemporaryDir dir;
+    DataPaths paths{dir.filePath("data"), dir.filePath("data")};
+    ChefTable table;
+    QString oldChunks = dir.filePath("old");
+    explicit Data(const char* horses) {
+        generate(paths.dataDir, horses, false);
+        splitBreedingFile(paths, {});
+        QDir().mkpath(oldChunks);
+        for (int k = 0; k < kChunks; ++k)
+            copyFile(paths.chunkFile(k), oldChunks + QStringLiteral("/file%1").arg(k));
+        writeStamp(paths.stampFile(), QStringLiteral("2024-05-01 09:00:00"));
+        generate(dir.filePath("later"), horses, true);
+        copyFile(dir.filePath("later/breeding.txt"), paths.breedingFile());
+        table = readChefTable(paths.chefFile());
+    }
+    // The chunk files of the first export back in place, no list kept.
+    void restore() const {
+        for (int k = 0; k < kChunks; ++k)
+            copyFile(oldChunks + QStringLiteral("/file%1").arg(k), paths.chunkFile(k));
+        QDir(historyDir(paths.dataDir)).removeRecursively();
+    }
+};
+
+const Data& data(int size) {
+    static std::unique_ptr<Data> made[kSizes];
+    if (!made[size]) made[size] = std::make_unique<Data>(kHorses[size]);
+    return *made[size];
+}
+
+void BM_Cut(benchmark::State& state) {
+    const Data& d = data(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.restore();
+        state.ResumeTiming();
+        splitBreedingFile(d.paths, {});
+    }
+}
+BENCHMARK(BM_Cut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CutRecordingChanges(benchmark::State& state) {
+    const Data& d = data(int(state.range(0)));
+    std::size_t changes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.restore();
+        state.ResumeTiming();
+        const RecordedChanges recorded =
+            cutRecordingChanges(d.paths, QStringLiteral("2025-05-01 09:00:00"), d.table,
+                                [&] { splitBreedingFile(d.paths, {}); });
+        if (recorded.listPath.isEmpty()) state.SkipWithError("no list was kept");
+        changes = recorded.changes.size();
+    }
+    state.counters["changes"] = double(changes);
+}
+BENCHMARK(BM_CutRecordingChanges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A list of 100,000 new foals, as the window reads it.
+std::vector<ExportChange> newFoals() {
+    std::vector<ExportChange> changes;
+    for (qint32 id = 1; id <= 100000; ++id) {
+        ExportChange c;
+        c.change = QStringLiteral("new");
+        c.id = id;
+        c.name = QStringLiteral("FOAL %1").arg(id);
+        c.age = QStringLiteral("2");
+        c.sex = QStringLiteral("Filly");
+        c.sire = QStringLiteral("SIRE %1").arg(id % 500);
+        c.damSire = QStringLiteral("DAM SIRE %1").arg(id % 700);
+        c.figures = QStringList{
+            QString::number(id % 9), "2", "3", "1", "0", "16", "0.75", "3.57", "3.5714", "0.7500"};
+        changes.push_back(std::move(c));
+    }
+    return changes;
+}
+
+// What the window does once the list is read: split it into its tabs and arrange the new foals
+// (the model then makes texts only for the rows on the screen).
+void BM_OpenWindowOnANewList(benchmark::State& state) {
+    static const std::vector<ExportChange> list = newFoals();
+    for (auto _ : state) {
+        const ChangeTable table = changeTableOf(list);
+        benchmark::DoNotOptimize(
+            arrangeChanges(table.of(ChangeKind::New), {}, std::nullopt, Qt::AscendingOrder).size());
+    }
+}
+BENCHMARK(BM_OpenWindowOnANewList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BenchTimes times;
+    if (!runBenchmarks(
+            argc, argv, 3, [] { data(0), data(1); }, times))
+        return 1;
+    std::printf("\nreal time, medians when repeated, same run\n");
+    for (int size = 0; size < kSizes; ++size) {
+        const std::string arg = "/" + std::to_string(size);
+        const double cut = times.of("BM_Cut" + arg);
+        const double recording = times.of("BM_CutRecordingChanges" + arg);
+        if (cut > 0 && recording > 0)
+            std::printf(
+                "%s horses: recording the changes / the cut (limit 1.0)   %6.2f  "
+                "(cut %.0f ms, with the list %.0f ms)\n",
+                kHorses[size], (recording - cut) / cut, cut * 1e3, recording * 1e3);
+    }
+    const double open = times.of("BM_OpenWindowOnANewList");
+    if (open > 0)
+        std::printf(
+            "100,000 new foals: the window's rows made ready / one frame (16.7 ms)  "
+            "%6.2f  (%.1f ms)\n",
+            open / (1.0 / 60), open * 1e3);
+    return 0;
+}
