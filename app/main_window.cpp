@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "breeding/breeding_watcher.h"
 #include "breeding/chunk_split.h"
@@ -116,7 +117,8 @@ MainForm::MainForm(DataPaths paths, QWidget* parent)
         watchBreedingFile();
     }
     // Before the added windows' own connections, so that they see the new book.
-    connect(this, &MainForm::chunksReplaced, this, [this] { m_books->replaced(); });
+    connect(this, &MainForm::chunksReplaced, this,
+            [this] { m_books->replaced(std::exchange(m_cutBook, nullptr)); });
     createAdditions();
     m_searchID->setFocus();
 }
@@ -375,8 +377,14 @@ void MainForm::missingbreeding() {
 void MainForm::chunkCheck() {
     if (m_store.isCurrent(m_currentStamp)) return;
     try {
-        RecordedChanges recorded =
-            cutRecordingChanges(m_paths, m_currentStamp, m_chefTable, [this] { splitbreeding(); });
+        // A kept book is what the windows asked for: the comparison starts from it, and the
+        // new book it reads replaces it, so that neither is read twice. With no book kept (no
+        // window has asked for one) the new one is not kept either.
+        const std::shared_ptr<const StudBook> kept = m_books->kept();
+        RecordedChanges recorded = cutRecordingChanges(
+            m_paths, m_currentStamp, m_chefTable, [this] { splitbreeding(); }, kept);
+        if (kept) m_cutBook = std::move(recorded.book);
+        recorded.book.reset();
         emit chunksReplaced();
         // The cut itself succeeded: a list that could not be kept holds up no start-up with a
         // message box; it goes to standard error and stays in lastChanges().

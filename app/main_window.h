@@ -148,6 +148,7 @@ private:
     ChefTable m_chefTable;
     QString m_currentStamp;
     RecordedChanges m_lastChanges;
+    std::shared_ptr<const StudBook> m_cutBook;  // the new book a cut read, for the shelf
     qint32 m_searchedId = 0;
     BreedingRecord m_record;
     QString m_lastGood;

@@ -261,16 +261,20 @@ std::vector<ExportChange> readChangeList(const QString& path) {
 }
 
 RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
-                                    const ChefTable& table, const std::function<void()>& cut) {
+                                    const ChefTable& table, const std::function<void()>& cut,
+                                    std::shared_ptr<const StudBook> current) {
     bool anyChunk = false;
     for (int k = 0; k < kChunks; ++k) anyChunk = anyChunk || QFileInfo::exists(paths.chunkFile(k));
-    std::optional<StudBook> before;
-    if (anyChunk && QFileInfo::exists(paths.stampFile())) before = StudBook::fromChunks(paths);
+    std::shared_ptr<const StudBook> before;
+    if (anyChunk && QFileInfo::exists(paths.stampFile()))
+        before = current ? std::move(current)
+                         : std::make_shared<const StudBook>(StudBook::fromChunks(paths));
     cut();
     RecordedChanges recorded;
     if (!before) return recorded;
     recorded.compared = true;
-    recorded.changes = compareBooks(*before, StudBook::fromChunks(paths), table);
+    recorded.book = std::make_shared<const StudBook>(StudBook::fromChunks(paths));
+    recorded.changes = compareBooks(*before, *recorded.book, table);
     if (recorded.changes.empty()) return recorded;
     try {
         recorded.listPath = writeChangeList(historyDir(paths.dataDir), stamp, recorded.changes);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,8 @@ struct RecordedChanges {
     std::vector<ExportChange> changes;
     QString listPath;                  // the list written; empty when none was
     std::optional<FileError> problem;  // the history folder could not be written
+    // The new chunk files' book as the comparison read it; null when there was none to compare.
+    std::shared_ptr<const StudBook> book;
 };
 
 // Cuts a new breeding file and records what it brought: reads the book of the current chunk
@@ -83,5 +86,8 @@ struct RecordedChanges {
 // FileError when it fails: nothing is recorded then and the error goes on), reads the new
 // book, compares, and writes the list into the history folder of paths when anything changed.
 // A history folder that cannot be written leaves the cut done and the problem in the result.
+// current: the book of the chunk files about to be replaced when one is kept, so that they are
+// not read again.
 RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
-                                    const ChefTable& table, const std::function<void()>& cut);
+                                    const ChefTable& table, const std::function<void()>& cut,
+                                    std::shared_ptr<const StudBook> current = nullptr);

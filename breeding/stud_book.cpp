@@ -134,9 +134,8 @@ std::optional<FileError> StudBook::readFile(const QString& path, ChunkOf chunkOf
 StudBook StudBook::fromChunks(const DataPaths& paths) {
     StudBook book;
     for (int k = 0; k < kChunks; ++k) {
-        if (std::optional<FileError> problem = book.readFile(paths.chunkFile(k), [k](qint64) {
-                return k;
-            })) {
+        if (std::optional<FileError> problem =
+                book.readFile(paths.chunkFile(k), [k](qint64) { return k; })) {
             book.m_problemOfChunk[size_t(k)] = int(book.m_problems.size());
             book.m_problems.push_back(*problem);
         }
@@ -164,9 +163,8 @@ void StudBook::finish() {
     std::vector<qint32> candidates;
     for (size_t r = 0; r < m_id.size(); ++r)
         if (chunkNumber(m_id[r]) == (m_flags[r] & kChunkBits)) candidates.push_back(qint32(r));
-    std::stable_sort(candidates.begin(), candidates.end(), [this](qint32 a, qint32 b) {
-        return m_id[size_t(a)] < m_id[size_t(b)];
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [this](qint32 a, qint32 b) { return m_id[size_t(a)] < m_id[size_t(b)]; });
     for (size_t i = 0; i < candidates.size(); ++i) {
         const size_t r = size_t(candidates[i]);
         if (i > 0 && m_id[size_t(candidates[i - 1])] == m_id[r]) continue;
@@ -239,7 +237,7 @@ std::shared_ptr<const StudBook> StudBookShelf::book() {
     return m_book;
 }
 
-void StudBookShelf::replaced() {
-    m_book.reset();
+void StudBookShelf::replaced(std::shared_ptr<const StudBook> book) {
+    m_book = std::move(book);
     ++m_generation;
 }

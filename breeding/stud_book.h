@@ -46,9 +46,9 @@ private:
     }
     void grow();
 
-    QByteArray m_bytes;               // every text, one after another
-    QByteArray m_folded;              // the same folded (name_match.h)
-    std::vector<qint64> m_start;      // where text i begins; then the end
+    QByteArray m_bytes;           // every text, one after another
+    QByteArray m_folded;          // the same folded (name_match.h)
+    std::vector<qint64> m_start;  // where text i begins; then the end
     struct Slot {
         quint32 hash = 0;  // the low bits of the name's hash
         qint32 name = -1;  // -1: empty
@@ -144,8 +144,11 @@ public:
     // The book of the chunk files, read now if none is kept. Throws FileError while the check
     // refuses the chunk files.
     std::shared_ptr<const StudBook> book();
-    // The chunk files were cut again: the next book() reads them.
-    void replaced();
+    // The chunk files were cut again: the next book() reads them, unless their book is given
+    // (read with the cut, to compare the new export with the old).
+    void replaced(std::shared_ptr<const StudBook> book = nullptr);
+    // The book kept, without the check and without building one; null when none is kept.
+    std::shared_ptr<const StudBook> kept() const { return m_book; }
     // Goes up with each replaced(): a window that kept a book of an earlier one asks again.
     int generation() const { return m_generation; }
     // Whether a book is kept, without building one.

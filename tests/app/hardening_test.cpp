@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -66,8 +67,8 @@ TEST(Hardening, ReferencePathThatIsNoFileIsAMissingFile) {
     struct Case {
         const char* file;
         bool fifo;  // else a folder
-    } cases[] = {{"ChefTable", false},    {"QV_SireList", false}, {"breeding.txt", false},
-                 {"ChefTable", true},     {"QV_SireList", true},  {"breeding.txt", true}};
+    } cases[] = {{"ChefTable", false}, {"QV_SireList", false}, {"breeding.txt", false},
+                 {"ChefTable", true},  {"QV_SireList", true},  {"breeding.txt", true}};
     for (const Case& c : cases) {
         const std::string what = std::string(c.file) + (c.fifo ? " as a FIFO" : " as a folder");
         AppData data;
@@ -85,8 +86,8 @@ TEST(Hardening, ReferencePathThatIsNoFileIsAMissingFile) {
         }
         auto window = data.start();
         EXPECT_FALSE(window->started()) << what;
-        EXPECT_EQ(data.startupMessage, QStringLiteral("File Error|") +
-                                           data.paths.missingFileText(QLatin1String(c.file)))
+        EXPECT_EQ(data.startupMessage,
+                  QStringLiteral("File Error|") + data.paths.missingFileText(QLatin1String(c.file)))
             << what;
         EXPECT_FALSE(QFile::exists(data.paths.stampFile())) << what;
     }
@@ -205,6 +206,30 @@ TEST(Hardening, NewBreedingFileIsCutWhileTheWindowRuns) {
     EXPECT_EQ(lookUpName(*window, 7), QStringLiteral("Again 7"));
     EXPECT_EQ(replaced.count(), 2);
     EXPECT_EQ(readFile(data.paths.stampFile()), QByteArray("2022-01-03 09:00:00,"));
+}
+
+// With a book kept for the windows, a cut while the program runs compares from that book and
+// hands the windows the new one that the comparison read: neither is read twice.
+TEST(Hardening, ACutWhileTheWindowRunsHandsTheComparedBookOn) {
+    AppData data;
+    auto window = startOnFileOf2022(data);
+    ASSERT_TRUE(window && window->started());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    auto* finder = window->findChild<FindWindow*>();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(window->studBooks().builds(), 1);
+    QSignalSpy replaced(window.get(), &MainForm::chunksReplaced);
+    replaceBreeding(data.paths, breedingNamed(12, "Renamed"),
+                    QDateTime(QDate(2022, 1, 2), QTime(9, 0, 0)));
+    ASSERT_TRUE(replaced.wait(10000));
+    EXPECT_EQ(window->lastChanges().changes.size(), 12u);  // every horse renamed
+    finder->findText()->setText(QStringLiteral("renamed"));
+    EXPECT_EQ(finder->findList()->model()->rowCount(), 12);
+    EXPECT_EQ(window->studBooks().builds(), 1);
+    EXPECT_EQ(window->studBooks().kept()->size(), 12);
 }
 
 TEST(Hardening, FailedCutWhileTheWindowRunsIsReportedAndLookupsGoOn) {

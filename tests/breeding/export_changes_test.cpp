@@ -275,6 +275,26 @@ TEST(ExportChanges, ANewExportIsComparedWithTheChunksItReplaces) {
     EXPECT_EQ(data.lists().size(), 1);
 }
 
+// A book of the chunk files kept by the caller is compared from instead of reading them again;
+// the new chunk files' book comes back with the changes.
+TEST(ExportChanges, ComparesFromAKeptBookAndHandsTheNewOneBack) {
+    DataFolder data;
+    data.cut(kBefore, QStringLiteral("2024-05-01 14:00:00"));
+    QTemporaryDir other;
+    // The kept book differs from the chunk files in horse 2's name: the list shows it was used.
+    auto kept = std::make_shared<const StudBook>(bookOf(
+        other, "kept.txt", {kBefore[0], {2, "MAY QUEEN", "2", "Filly", "SIRE B"}, kBefore[2]}));
+    writeFile(data.paths.breedingFile(), breedingText(kBefore));
+    const RecordedChanges recorded = cutRecordingChanges(
+        data.paths, QStringLiteral("2024-05-02 09:30:00"), chefTable(),
+        [&] { data.store.cut(QStringLiteral("2024-05-02 09:30:00"), {}); }, kept);
+    EXPECT_EQ(rows(recorded.changes),
+              QStringList{"changed|2|MISS MAY|2|Filly|SIRE B|DAMSIRE|name: MAY QUEEN"});
+    ASSERT_NE(recorded.book, nullptr);
+    EXPECT_EQ(recorded.book->size(), 3);
+    EXPECT_EQ(recorded.book->text(recorded.book->name(1)), QStringLiteral("MISS MAY"));
+}
+
 TEST(ExportChanges, AFailedCutRecordsNoList) {
     DataFolder data;
     data.cut(kBefore, QStringLiteral("2024-05-01 14:00:00"));
