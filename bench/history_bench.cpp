@@ -18,6 +18,7 @@
 #include "breeding/breeding_record.h"
 #include "breeding/chunk_split.h"
 #include "breeding/export_changes.h"
+#include "breeding/stud_book.h"
 #include "dosage/chef_table.h"
 #include "history/change_table.h"
 
@@ -43,9 +44,11 @@ struct Data {
     DataPaths paths{dir.filePath("data"), dir.filePath("data")};
     ChefTable table;
     QString oldChunks = dir.filePath("old");
+    std::shared_ptr<const StudBook> oldBook;  // as the windows keep it once one has asked
     explicit Data(const char* horses) {
         generate(paths.dataDir, horses, false);
         splitBreedingFile(paths, {});
+        oldBook = std::make_shared<const StudBook>(StudBook::fromChunks(paths));
         QDir().mkpath(oldChunks);
         for (int k = 0; k < kChunks; ++k)
             copyFile(paths.chunkFile(k), oldChunks + QStringLiteral("/file%1").arg(k));
@@ -79,22 +82,29 @@ void BM_Cut(benchmark::State& state) {
 }
 BENCHMARK(BM_Cut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Arg: the size; second arg 1: the windows keep the old book, which is compared from.
 void BM_CutRecordingChanges(benchmark::State& state) {
     const Data& d = data(int(state.range(0)));
+    const std::shared_ptr<const StudBook> kept = state.range(1) ? d.oldBook : nullptr;
     std::size_t changes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         d.restore();
         state.ResumeTiming();
-        const RecordedChanges recorded =
-            cutRecordingChanges(d.paths, QStringLiteral("2025-05-01 09:00:00"), d.table,
-                                [&] { splitBreedingFile(d.paths, {}); });
+        const RecordedChanges recorded = cutRecordingChanges(
+            d.paths, QStringLiteral("2025-05-01 09:00:00"), d.table,
+            [&] { splitBreedingFile(d.paths, {}); }, kept);
         if (recorded.listPath.isEmpty()) state.SkipWithError("no list was kept");
         changes = recorded.changes.size();
     }
     state.counters["changes"] = double(changes);
 }
-BENCHMARK(BM_CutRecordingChanges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutRecordingChanges)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A list of 100,000 new foals, as the window reads it.
 std::vector<ExportChange> newFoals() {
@@ -121,8 +131,9 @@ void BM_OpenWindowOnANewList(benchmark::State& state) {
     static const std::vector<ExportChange> list = newFoals();
     for (auto _ : state) {
         const ChangeTable table = changeTableOf(list);
-        benchmark::DoNotOptimize(
-            arrangeChanges(table.of(ChangeKind::New), {}, std::nullopt, Qt::AscendingOrder).size());
+        benchmark::DoNotOptimize(arrangeChanges(table.changes, table.of(ChangeKind::New), {},
+                                                std::nullopt, Qt::AscendingOrder)
+                                     .size());
     }
 }
 BENCHMARK(BM_OpenWindowOnANewList)->Unit(benchmark::kMillisecond);
@@ -138,12 +149,16 @@ int main(int argc, char** argv) {
     for (int size = 0; size < kSizes; ++size) {
         const std::string arg = "/" + std::to_string(size);
         const double cut = times.of("BM_Cut" + arg);
-        const double recording = times.of("BM_CutRecordingChanges" + arg);
-        if (cut > 0 && recording > 0)
-            std::printf(
-                "%s horses: recording the changes / the cut (limit 1.0)   %6.2f  "
-                "(cut %.0f ms, with the list %.0f ms)\n",
-                kHorses[size], (recording - cut) / cut, cut * 1e3, recording * 1e3);
+        for (int kept = 0; kept < 2; ++kept) {
+            const double recording =
+                times.of("BM_CutRecordingChanges" + arg + "/" + std::to_string(kept));
+            if (cut > 0 && recording > 0)
+                std::printf(
+                    "%s horses%s: recording the changes / the cut (limit 1.0)  %6.2f  "
+                    "(cut %.0f ms, with the list %.0f ms)\n",
+                    kHorses[size], kept ? ", old book kept" : "", (recording - cut) / cut,
+                    cut * 1e3, recording * 1e3);
+        }
     }
     const double open = times.of("BM_OpenWindowOnANewList");
     if (open > 0)

@@ -11,12 +11,18 @@
 
 namespace {
 
-std::optional<double> exactValue(const QString& text) {
+// The place of the figures in a list line's figure fields (changeFigureHeadings).
+constexpr qsizetype kDiExact = 8;
+constexpr qsizetype kCdExact = 9;
+
+std::optional<double> numberOf(const QString& text) {
     if (text == QLatin1String("inf")) return std::numeric_limits<double>::infinity();
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
+
+bool isNew(const ExportChange& change) { return change.change == QLatin1String("new"); }
 
 // The ten figure texts of a profile: the figures depend on the grid's column sums only, so the
 // profile in one row of the grid gives the main window's texts.
@@ -31,8 +37,7 @@ int figureIndex(ChangeColumn column) {
     return static_cast<int>(column) - static_cast<int>(ChangeColumn::B);
 }
 
-const QString& textOf(const ChangeRow& row, ChangeColumn column) {
-    const ExportChange& c = row.change;
+const QString& textOf(const ExportChange& c, ChangeColumn column) {
     switch (column) {
         case ChangeColumn::Name:
             return c.name;
@@ -49,31 +54,29 @@ const QString& textOf(const ChangeRow& row, ChangeColumn column) {
     }
 }
 
-std::optional<double> sortKey(const ChangeRow& row, ChangeColumn column) {
-    if (column == ChangeColumn::Id) return row.change.id;
-    if (column == ChangeColumn::Age) return exactValue(row.change.age.trimmed());
-    if (!row.hasFigures) return std::nullopt;
-    const Profile& p = row.profile;
-    const double b = double(p[0]), i = double(p[1]), c = double(p[2]), s = double(p[3]),
-                 pp = double(p[4]);
+std::optional<double> sortKey(const ExportChange& change, ChangeColumn column) {
+    if (column == ChangeColumn::Id) return change.id;
+    if (column == ChangeColumn::Age) return numberOf(change.age.trimmed());
+    if (column == ChangeColumn::CD) return exactOfChange(change).cd;
+    if (column == ChangeColumn::DI) return exactOfChange(change).di;
+    const std::optional<Profile> profile = profileOfChange(change);
+    if (!profile) return std::nullopt;
+    const double b = double((*profile)[0]), i = double((*profile)[1]), c = double((*profile)[2]),
+                 s = double((*profile)[3]), p = double((*profile)[4]);
     switch (column) {
         case ChangeColumn::Total:
-            return b + i + c + s + pp;
-        case ChangeColumn::CD:
-            return row.exact.cd;
-        case ChangeColumn::DI:
-            return row.exact.di;
+            return b + i + c + s + p;
         case ChangeColumn::Speed:
             return b + i + c * 0.5;
         case ChangeColumn::Stamina:
-            return pp + s + c * 0.5;
+            return p + s + c * 0.5;
         default:
-            return double(p[static_cast<std::size_t>(figureIndex(column))]);
+            return double((*profile)[static_cast<std::size_t>(figureIndex(column))]);
     }
 }
 
 template <typename LineOf>
-QString joined(const std::vector<ChangeRow>& rows, const std::vector<int>& indices,
+QString joined(const std::vector<ExportChange>& changes, const std::vector<int>& indices,
                const std::vector<ChangeColumn>& columns, LineOf lineOf) {
     QStringList fields;
     for (const ChangeColumn column : columns) fields << changeColumnHeading(column);
@@ -81,7 +84,7 @@ QString joined(const std::vector<ChangeRow>& rows, const std::vector<int>& indic
     for (const int i : indices) {
         fields.clear();
         for (const ChangeColumn column : columns)
-            fields << changeCellText(rows[static_cast<std::size_t>(i)], column);
+            fields << changeCellText(changes[static_cast<std::size_t>(i)], column);
         text += lineOf(fields);
     }
     return text;
@@ -101,35 +104,38 @@ QString kindCaption(ChangeKind kind) {
     return QStringLiteral("Changed");
 }
 
-ChangeRow changeRowOf(ExportChange change) {
-    ChangeRow row;
-    row.change = std::move(change);
-    const QStringList& f = row.change.figures;
-    if (row.change.change == QLatin1String("new") && f.size() == changeFigureHeadings().size()) {
-        bool ok = true;
-        for (std::size_t c = 0; c < 5 && ok; ++c) row.profile[c] = f[qsizetype(c)].toLongLong(&ok);
-        row.hasFigures = ok;
-        if (ok)
-            row.exact = {exactValue(f[9]), exactValue(f[8])};
-        else
-            row.profile = {};
-    }
-    return row;
-}
-
 ChangeTable changeTableOf(std::vector<ExportChange> changes) {
     ChangeTable table;
-    for (ExportChange& c : changes) {
+    table.changes = std::move(changes);
+    for (std::size_t i = 0; i < table.changes.size(); ++i) {
+        const ExportChange& c = table.changes[i];
         if (c.change == QLatin1String("stopped")) {
             table.stops << c.was;
             continue;
         }
-        const ChangeKind kind = c.change == QLatin1String("new")    ? ChangeKind::New
+        const ChangeKind kind = isNew(c)                            ? ChangeKind::New
                                 : c.change == QLatin1String("gone") ? ChangeKind::Gone
                                                                     : ChangeKind::Changed;
-        table.rows[static_cast<std::size_t>(kind)].push_back(changeRowOf(std::move(c)));
+        table.rows[static_cast<std::size_t>(kind)].push_back(static_cast<int>(i));
     }
     return table;
+}
+
+std::optional<Profile> profileOfChange(const ExportChange& change) {
+    if (!isNew(change) || change.figures.size() != changeFigureHeadings().size())
+        return std::nullopt;
+    Profile profile{};
+    for (std::size_t c = 0; c < 5; ++c) {
+        bool ok = false;
+        profile[c] = change.figures[qsizetype(c)].toLongLong(&ok);
+        if (!ok) return std::nullopt;
+    }
+    return profile;
+}
+
+ExactFigures exactOfChange(const ExportChange& change) {
+    if (!isNew(change)) return {};
+    return {numberOf(change.figures.value(kCdExact)), numberOf(change.figures.value(kDiExact))};
 }
 
 std::vector<ChangeColumn> changeColumns(ChangeKind kind) {
@@ -154,42 +160,47 @@ bool isNumericChangeColumn(ChangeColumn column) {
            (column >= ChangeColumn::B && column <= ChangeColumn::Stamina);
 }
 
-QString changeCellText(const ChangeRow& row, ChangeColumn column) {
-    if (column == ChangeColumn::Id) return QString::number(row.change.id);
-    if (column < ChangeColumn::B || column == ChangeColumn::Was) return textOf(row, column);
-    if (!row.hasFigures) return QString();
-    if (column == ChangeColumn::Speed || column == ChangeColumn::Stamina)
-        return figureText(figuresOf(row.profile)[static_cast<std::size_t>(figureIndex(column))]);
-    return row.change.figures.value(figureIndex(column));
+QString changeCellText(const ExportChange& change, ChangeColumn column) {
+    if (column == ChangeColumn::Id) return QString::number(change.id);
+    if (column < ChangeColumn::B || column == ChangeColumn::Was) return textOf(change, column);
+    if (column == ChangeColumn::Speed || column == ChangeColumn::Stamina) {
+        const std::optional<Profile> profile = profileOfChange(change);
+        return profile ? figureText(figuresOf(*profile)[std::size_t(figureIndex(column))])
+                       : QString();
+    }
+    return change.figures.value(figureIndex(column));
 }
 
-bool ChangeFilter::accepts(const ChangeRow& row) const {
-    if (band && row.change.change == QLatin1String("new") && !band->contains(row.exact))
-        return false;
+bool ChangeFilter::accepts(const ExportChange& c) const {
+    if (band && isNew(c) && !band->contains(exactOfChange(c))) return false;
     if (text.isEmpty()) return true;
-    const ExportChange& c = row.change;
     return c.name.contains(text, Qt::CaseInsensitive) ||
            c.sire.contains(text, Qt::CaseInsensitive) ||
            c.damSire.contains(text, Qt::CaseInsensitive);
 }
 
-std::vector<int> arrangeChanges(const std::vector<ChangeRow>& rows, const ChangeFilter& filter,
+std::vector<int> arrangeChanges(const std::vector<ExportChange>& changes,
+                                const std::vector<int>& rows, const ChangeFilter& filter,
                                 std::optional<ChangeColumn> column, Qt::SortOrder order) {
     std::vector<int> indices;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (filter.accepts(rows[i])) indices.push_back(static_cast<int>(i));
+    if (filter.text.isEmpty() && !filter.band) {
+        indices = rows;
+    } else {
+        for (const int i : rows)
+            if (filter.accepts(changes[std::size_t(i)])) indices.push_back(i);
+    }
     if (!column) return indices;
     if (isNumericChangeColumn(*column)) {
-        std::vector<double> keys(rows.size());
+        std::vector<double> keys(changes.size());
         for (const int i : indices)
-            keys[std::size_t(i)] = sortKey(rows[std::size_t(i)], *column).value_or(std::nan(""));
+            keys[std::size_t(i)] = sortKey(changes[std::size_t(i)], *column).value_or(std::nan(""));
         orderByNumber(indices, keys, order);
         return indices;
     }
-    std::vector<QString> keys(rows.size());
+    std::vector<QString> keys(changes.size());
     QHash<QString, QString> folded;  // ancestors repeat: each distinct text folded once
     for (const int i : indices) {
-        const QString& text = textOf(rows[std::size_t(i)], *column);
+        const QString& text = textOf(changes[std::size_t(i)], *column);
         auto it = folded.constFind(text);
         if (it == folded.constEnd()) it = folded.insert(text, text.toCaseFolded());
         keys[std::size_t(i)] = *it;
@@ -198,12 +209,12 @@ std::vector<int> arrangeChanges(const std::vector<ChangeRow>& rows, const Change
     return indices;
 }
 
-QString changesCsv(const std::vector<ChangeRow>& rows, const std::vector<int>& indices,
+QString changesCsv(const std::vector<ExportChange>& changes, const std::vector<int>& indices,
                    const std::vector<ChangeColumn>& columns) {
-    return joined(rows, indices, columns, csvLine);
+    return joined(changes, indices, columns, csvLine);
 }
 
-QString changesTsv(const std::vector<ChangeRow>& rows, const std::vector<int>& indices,
+QString changesTsv(const std::vector<ExportChange>& changes, const std::vector<int>& indices,
                    const std::vector<ChangeColumn>& columns) {
-    return joined(rows, indices, columns, tsvLine);
+    return joined(changes, indices, columns, tsvLine);
 }

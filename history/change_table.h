@@ -21,27 +21,26 @@ inline constexpr std::array<ChangeKind, 3> kChangeKinds{ChangeKind::New, ChangeK
 // "New", "Gone", "Changed".
 QString kindCaption(ChangeKind kind);
 
-// One line of a list with its figures as numbers, for sorting and the band.
-struct ChangeRow {
-    ExportChange change;
-    bool hasFigures = false;  // a new foal whose list line holds its profile
-    Profile profile{};
-    ExactFigures exact;
-};
-
-ChangeRow changeRowOf(ExportChange change);
-
-// A kept list split by kind, each kind by ascending ID as the list holds it.
+// A kept list split by kind. The lines stay as read; each kind is a list of indices into them,
+// by ascending ID as the list holds them, so that a list of any length is ready at once. Figures
+// are read as numbers only where a sort or the band asks for them.
 struct ChangeTable {
-    std::array<std::vector<ChangeRow>, 3> rows;  // indexed by ChangeKind
+    std::vector<ExportChange> changes;
+    std::array<std::vector<int>, 3> rows;  // indexed by ChangeKind
     QStringList stops;  // for each "stopped" line: its text, the file and line that stopped it
 
-    const std::vector<ChangeRow>& of(ChangeKind kind) const {
+    const std::vector<int>& of(ChangeKind kind) const {
         return rows[static_cast<std::size_t>(kind)];
     }
 };
 
 ChangeTable changeTableOf(std::vector<ExportChange> changes);
+
+// A new foal's profile as its list line holds it; none for other lines and for figures that do
+// not read.
+std::optional<Profile> profileOfChange(const ExportChange& change);
+// A new foal's exact CD and DI ("inf" an infinite DI); none where the line holds none.
+ExactFigures exactOfChange(const ExportChange& change);
 
 enum class ChangeColumn {
     Id,
@@ -71,7 +70,7 @@ bool isNumericChangeColumn(ChangeColumn column);
 
 // The text a cell shows: the list's texts; Speed and Stamina as the main window makes them from
 // the profile; "--" for a CD or DI the foal has not.
-QString changeCellText(const ChangeRow& row, ChangeColumn column);
+QString changeCellText(const ExportChange& change, ChangeColumn column);
 
 // Which rows a tab shows: the name, the sire or the dam-sire contains text (any case), and a
 // new foal's exact figures lie in band (when one is given).
@@ -79,18 +78,19 @@ struct ChangeFilter {
     QString text;
     std::optional<Band> band;
 
-    bool accepts(const ChangeRow& row) const;
+    bool accepts(const ExportChange& change) const;
 };
 
-// The indices of the rows that pass filter, in the order of column: numbers as numbers (exact
-// CD and DI), names without regard to case, rows without a number after all others in both
-// orders; equal keys keep the list's order. A column below 0 keeps the list's order.
-std::vector<int> arrangeChanges(const std::vector<ChangeRow>& rows, const ChangeFilter& filter,
+// The indices (into changes) of the rows that pass filter, in the order of column: numbers as
+// numbers (exact CD and DI), names without regard to case, rows without a number after all
+// others in both orders; equal keys keep the list's order, as does no column.
+std::vector<int> arrangeChanges(const std::vector<ExportChange>& changes,
+                                const std::vector<int>& rows, const ChangeFilter& filter,
                                 std::optional<ChangeColumn> column, Qt::SortOrder order);
 
 // The rows at indices under a heading line of columns, as CSV (CRLF) or as tab-separated text
 // for the clipboard (LF).
-QString changesCsv(const std::vector<ChangeRow>& rows, const std::vector<int>& indices,
+QString changesCsv(const std::vector<ExportChange>& changes, const std::vector<int>& indices,
                    const std::vector<ChangeColumn>& columns);
-QString changesTsv(const std::vector<ChangeRow>& rows, const std::vector<int>& indices,
+QString changesTsv(const std::vector<ExportChange>& changes, const std::vector<int>& indices,
                    const std::vector<ChangeColumn>& columns);

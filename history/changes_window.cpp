@@ -40,11 +40,11 @@ std::optional<Band> bestMatesBand() {
 
 }  // namespace
 
-void ChangeModel::setRows(ChangeKind kind, const std::vector<ChangeRow>* rows) {
+void ChangeModel::setRows(ChangeKind kind, const ChangeTable* table) {
     beginResetModel();
     m_kind = kind;
     m_columns = changeColumns(kind);
-    m_rows = rows;
+    m_table = table;
     if (m_sortColumn &&
         std::find(m_columns.begin(), m_columns.end(), *m_sortColumn) == m_columns.end())
         m_sortColumn.reset();
@@ -59,13 +59,15 @@ void ChangeModel::setFilter(ChangeFilter filter) {
     endResetModel();
 }
 
-const std::vector<ChangeRow>& ChangeModel::rows() const {
-    static const std::vector<ChangeRow> none;
-    return m_rows ? *m_rows : none;
+const std::vector<ExportChange>& ChangeModel::changes() const {
+    static const std::vector<ExportChange> none;
+    return m_table ? m_table->changes : none;
 }
 
 void ChangeModel::arrange() {
-    m_shownRows = arrangeChanges(rows(), m_filter, m_sortColumn, m_order);
+    static const std::vector<int> none;
+    m_shownRows = arrangeChanges(changes(), m_table ? m_table->of(m_kind) : none, m_filter,
+                                 m_sortColumn, m_order);
 }
 
 int ChangeModel::rowCount(const QModelIndex& parent) const {
@@ -83,7 +85,7 @@ QVariant ChangeModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(
             Qt::AlignVCenter | (isNumericChangeColumn(column) ? Qt::AlignRight : Qt::AlignLeft));
     if (role != Qt::DisplayRole) return {};
-    return changeCellText(rows()[std::size_t(m_shownRows[std::size_t(index.row())])], column);
+    return changeCellText(changes()[std::size_t(m_shownRows[std::size_t(index.row())])], column);
 }
 
 QVariant ChangeModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -228,6 +230,7 @@ void ChangesWindow::showLatest(const RecordedChanges* unkept) {
 
 void ChangesWindow::exportChoice_Activated(int index) {
     QString message;
+    m_model->setRows(m_model->kind(), nullptr);  // before its table goes
     m_shown = ChangeTable{};
     if (m_unkept && index == 0) {
         m_shown = *m_unkept;
@@ -262,7 +265,7 @@ void ChangesWindow::kinds_Changed(int index) {
     const ChangeKind kind = kChangeKinds[std::size_t(std::clamp(index, 0, 2))];
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_model->sort(-1, Qt::AscendingOrder);
-    m_model->setRows(kind, &m_shown.of(kind));
+    m_model->setRows(kind, &m_shown);
     const int digit = fontMetrics().horizontalAdvance(u'0');
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const ChangeColumn column = m_model->columns()[std::size_t(c)];
@@ -305,7 +308,7 @@ void ChangesWindow::showEvent(QShowEvent* event) {
 void ChangesWindow::openCurrent() {
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid() || !m_open) return;
-    m_open(m_model->rows()[std::size_t(m_model->shown()[std::size_t(current.row())])].change.id);
+    m_open(m_model->changes()[std::size_t(m_model->shown()[std::size_t(current.row())])].id);
 }
 
 void ChangesWindow::copySelection() {
@@ -316,7 +319,7 @@ void ChangesWindow::copySelection() {
     std::sort(viewRows.begin(), viewRows.end());
     std::vector<int> indices;
     for (const int v : viewRows) indices.push_back(m_model->shown()[std::size_t(v)]);
-    QApplication::clipboard()->setText(changesTsv(m_model->rows(), indices, m_model->columns()));
+    QApplication::clipboard()->setText(changesTsv(m_model->changes(), indices, m_model->columns()));
 }
 
 void ChangesWindow::ExportCsv_Click() {
@@ -329,7 +332,7 @@ void ChangesWindow::ExportCsv_Click() {
 
 void ChangesWindow::exportCsv(const QString& path) {
     try {
-        writeTextFile(path, changesCsv(m_model->rows(), m_model->shown(), m_model->columns()));
+        writeTextFile(path, changesCsv(m_model->changes(), m_model->shown(), m_model->columns()));
     } catch (const FileError& e) {
         QMessageBox::critical(this, tr("File Error"), e.message());
     }

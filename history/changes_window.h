@@ -92,7 +92,8 @@ class ChangeModel : public QAbstractTableModel {
 public:
     explicit ChangeModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    void setRows(ChangeKind kind, const std::vector<ChangeRow>* rows);
+    // Shows the rows of kind in table, which must outlive the model or be replaced first.
+    void setRows(ChangeKind kind, const ChangeTable* table);
     void setFilter(ChangeFilter filter);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -103,16 +104,17 @@ public:
 
     ChangeKind kind() const { return m_kind; }
     const std::vector<ChangeColumn>& columns() const { return m_columns; }
-    const std::vector<ChangeRow>& rows() const;
+    // The list's lines; shown() holds indices into them.
+    const std::vector<ExportChange>& changes() const;
     const std::vector<int>& shown() const { return m_shownRows; }
-    std::size_t total() const { return rows().size(); }
+    std::size_t total() const { return m_table ? m_table->of(m_kind).size() : 0; }
 
 private:
     void arrange();
 
     ChangeKind m_kind = ChangeKind::New;
     std::vector<ChangeColumn> m_columns = changeColumns(ChangeKind::New);
-    const std::vector<ChangeRow>* m_rows = nullptr;
+    const ChangeTable* m_table = nullptr;
     ChangeFilter m_filter;
     std::optional<ChangeColumn> m_sortColumn;
     Qt::SortOrder m_order = Qt::AscendingOrder;

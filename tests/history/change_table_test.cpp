@@ -35,20 +35,20 @@ ExportChange other(const char* change, qint32 id, const QString& name, const QSt
 
 // Three foals: a middling one, one without stamina (DI inf) and one without points (CD and DI
 // "--").
-std::vector<ChangeRow> threeFoals() {
-    return changeTableOf(
-               {newFoal(30, QStringLiteral("beta"), QStringLiteral("ZED"),
-                        {"4", "2", "2", "2", "0", "10", "0.60", "2.33", "2.3333", "0.6000"}),
-                newFoal(10, QStringLiteral("Alpha"), QStringLiteral("YORICK"),
-                        {"8", "0", "0", "0", "0", "8", "2.00", "INF", "inf", "2.0000"}),
-                newFoal(20, QStringLiteral("gamma"), QStringLiteral("XAVIER"),
-                        {"0", "0", "0", "0", "0", "0", "--", "--", "", ""})})
-        .rows[0];
+std::vector<ExportChange> threeFoals() {
+    return {newFoal(30, QStringLiteral("beta"), QStringLiteral("ZED"),
+                    {"4", "2", "2", "2", "0", "10", "0.60", "2.33", "2.3333", "0.6000"}),
+            newFoal(10, QStringLiteral("Alpha"), QStringLiteral("YORICK"),
+                    {"8", "0", "0", "0", "0", "8", "2.00", "INF", "inf", "2.0000"}),
+            newFoal(20, QStringLiteral("gamma"), QStringLiteral("XAVIER"),
+                    {"0", "0", "0", "0", "0", "0", "--", "--", "", ""})};
 }
 
-QList<qint32> idsAt(const std::vector<ChangeRow>& rows, const std::vector<int>& indices) {
+const std::vector<int> kAllThree{0, 1, 2};
+
+QList<qint32> idsAt(const std::vector<ExportChange>& changes, const std::vector<int>& indices) {
     QList<qint32> ids;
-    for (const int i : indices) ids << rows[std::size_t(i)].change.id;
+    for (const int i : indices) ids << changes[std::size_t(i)].id;
     return ids;
 }
 
@@ -60,19 +60,19 @@ TEST(ChangeTable, SplitsAListByKind) {
         {newFoal(5, "N", "S", {"1", "0", "0", "0", "0", "1", "2.00", "INF", "inf", "2.0000"}),
          other("gone", 3, "G"), other("changed", 4, "C", "name: OLD"),
          other("stopped", 0, {}, "file3, line 9: a record ends early"), other("gone", 7, "H")});
-    EXPECT_EQ(table.of(ChangeKind::New).size(), 1u);
-    ASSERT_EQ(table.of(ChangeKind::Gone).size(), 2u);
-    EXPECT_EQ(table.of(ChangeKind::Gone)[1].change.id, 7);
-    ASSERT_EQ(table.of(ChangeKind::Changed).size(), 1u);
-    EXPECT_EQ(changeCellText(table.of(ChangeKind::Changed)[0], ChangeColumn::Was),
-              QStringLiteral("name: OLD"));
+    EXPECT_EQ(table.of(ChangeKind::New), std::vector<int>{0});
+    EXPECT_EQ(table.of(ChangeKind::Gone), (std::vector<int>{1, 4}));
+    EXPECT_EQ(table.of(ChangeKind::Changed), std::vector<int>{2});
+    EXPECT_EQ(changeCellText(table.changes[2], ChangeColumn::Was), QStringLiteral("name: OLD"));
     EXPECT_EQ(table.stops, QStringList{"file3, line 9: a record ends early"});
-    EXPECT_FALSE(table.of(ChangeKind::Gone)[0].hasFigures);
+    EXPECT_EQ(profileOfChange(table.changes[0]), (Profile{1, 0, 0, 0, 0}));
+    EXPECT_FALSE(profileOfChange(table.changes[1]));
+    EXPECT_FALSE(exactOfChange(table.changes[1]).cd);
 }
 
 // The cells of a new foal: the list's texts, Speed and Stamina as the main window makes them.
 TEST(ChangeTable, CellsOfANewFoal) {
-    const std::vector<ChangeRow> rows = threeFoals();
+    const std::vector<ExportChange> rows = threeFoals();
     const struct {
         int row;
         ChangeColumn column;
@@ -102,9 +102,11 @@ TEST(ChangeTable, SpeedAndStaminaEqualTheMainWindowsFigures) {
                 if (random.bounded(3) == 0)
                     grid[std::size_t(5 * r + c)] =
                         QString::number(random.bounded(1, 9) * kAncestorWeights[r]);
-        ChangeRow row;
-        row.hasFigures = true;
-        row.profile = profileOf(grid);
+        const Profile profile = profileOf(grid);
+        ExportChange row;
+        row.change = QStringLiteral("new");
+        for (const qint64 points : profile) row.figures << QString::number(points);
+        row.figures << QStringList(5);  // total, the CD and DI texts and exact values
         const DosageFigures figures = dosageFigures(grid);
         EXPECT_EQ(changeCellText(row, ChangeColumn::Speed), figureText(figures[8])) << n;
         EXPECT_EQ(changeCellText(row, ChangeColumn::Stamina), figureText(figures[9])) << n;
@@ -114,7 +116,7 @@ TEST(ChangeTable, SpeedAndStaminaEqualTheMainWindowsFigures) {
 // Numbers sort as numbers on the exact figures, "--" last in both orders; names without regard
 // to case; no column keeps the list's order.
 TEST(ChangeTable, SortsAsTheBestMatesTableDoes) {
-    const std::vector<ChangeRow> rows = threeFoals();
+    const std::vector<ExportChange> rows = threeFoals();
     const struct {
         std::optional<ChangeColumn> column;
         Qt::SortOrder order;
@@ -135,14 +137,14 @@ TEST(ChangeTable, SortsAsTheBestMatesTableDoes) {
         SCOPED_TRACE(
             (c.column ? changeColumnHeading(*c.column) : QStringLiteral("none")).toStdString() +
             (c.order == Qt::AscendingOrder ? " up" : " down"));
-        EXPECT_EQ(idsAt(rows, arrangeChanges(rows, {}, c.column, c.order)), c.ids);
+        EXPECT_EQ(idsAt(rows, arrangeChanges(rows, kAllThree, {}, c.column, c.order)), c.ids);
     }
 }
 
 // The name filter looks at the horse, its sire and its dam-sire; the band at a new foal's exact
 // figures (a foal without them is outside any band with an end).
 TEST(ChangeTable, FiltersByNameAndBand) {
-    const std::vector<ChangeRow> rows = threeFoals();
+    const std::vector<ExportChange> rows = threeFoals();
     const struct {
         QString text;
         std::optional<Band> band;
@@ -158,20 +160,21 @@ TEST(ChangeTable, FiltersByNameAndBand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(
-            idsAt(rows, arrangeChanges(rows, {c.text, c.band}, std::nullopt, Qt::AscendingOrder)),
-            c.ids);
+        EXPECT_EQ(idsAt(rows, arrangeChanges(rows, kAllThree, {c.text, c.band}, std::nullopt,
+                                             Qt::AscendingOrder)),
+                  c.ids);
     }
     // Gone and changed horses have no figures: the band leaves them shown.
-    const std::vector<ChangeRow> gone = changeTableOf({other("gone", 4, "G")}).rows[1];
-    EXPECT_EQ(arrangeChanges(gone, {{}, classicBand()}, std::nullopt, Qt::AscendingOrder).size(),
-              1u);
+    const std::vector<ExportChange> gone{other("gone", 4, "G")};
+    EXPECT_EQ(
+        arrangeChanges(gone, {0}, {{}, classicBand()}, std::nullopt, Qt::AscendingOrder).size(),
+        1u);
 }
 
 // CSV and the clipboard's text give the columns of the tab under their headings.
 TEST(ChangeTable, CsvAndTsvOfTheShownRows) {
-    std::vector<ChangeRow> rows =
-        changeTableOf({other("changed", 4, "SMITH, \"JR\"", "name: SMITH; sire: A\tB")}).rows[2];
+    const std::vector<ExportChange> rows{
+        other("changed", 4, "SMITH, \"JR\"", "name: SMITH; sire: A\tB")};
     const std::vector<ChangeColumn> columns{ChangeColumn::Id, ChangeColumn::Name,
                                             ChangeColumn::Was};
     EXPECT_EQ(changesCsv(rows, {0}, columns),
