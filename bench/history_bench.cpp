@@ -130,7 +130,10 @@ std::vector<ExportChange> newFoals() {
 void BM_OpenWindowOnANewList(benchmark::State& state) {
     static const std::vector<ExportChange> list = newFoals();
     for (auto _ : state) {
-        const ChangeTable table = changeTableOf(list);
+        state.PauseTiming();
+        std::vector<ExportChange> read = list;  // as readChangeList hands it over
+        state.ResumeTiming();
+        const ChangeTable table = changeTableOf(std::move(read));
         benchmark::DoNotOptimize(arrangeChanges(table.changes, table.of(ChangeKind::New), {},
                                                 std::nullopt, Qt::AscendingOrder)
                                      .size());
