@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +22,7 @@
 
 #include "ranking/ranking_table.h"
 #include "shared/busy_cursor.h"
+#include "shared/table_keys.h"
 
 namespace {
 
@@ -183,7 +183,8 @@ void ChangesWindow::createControls() {
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_table->verticalHeader()->hide();
     m_table->setWordWrap(false);
-    m_table->installEventFilter(this);
+    new TableKeys(
+        m_table, [this] { openCurrent(); }, [this] { copySelection(); });
     connect(m_table, &QTableView::doubleClicked, this, [this] { openCurrent(); });
     layout->addWidget(m_table, 1);
 
@@ -336,19 +337,4 @@ void ChangesWindow::exportCsv(const QString& path) {
     } catch (const FileError& e) {
         QMessageBox::critical(this, tr("File Error"), e.message());
     }
-}
-
-bool ChangesWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy)) {
-            copySelection();
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            openCurrent();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -57,7 +57,6 @@ public:
     QLabel* messageLabel() const { return m_message; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QAbstractItemView;
+
+// The keys of a table of rows: Enter (or Return) opens the current row, the copy key (Ctrl+C)
+// copies the selected rows. Installed on the view, it takes those keys before the view does (an
+// open cell editor has its own keys). Owned by the view.
+class TableKeys : public QObject {
+public:
+    TableKeys(QAbstractItemView* view, std::function<void()> open, std::function<void()> copy);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> m_open;
+    std::function<void()> m_copy;
+};
