@@ -344,12 +344,23 @@ std::string horseName(Random& random) {
 // new foals.
 struct LaterExport {
     bool on = false;
-    // Every hundredth horse has left the game (from the 37th) and another was renamed (from the
-    // 2nd); one new foal for every hundred horses follows the last ID.
-    static bool gone(int id) { return id % 100 == 37; }
-    static int goneCount(int horses) { return (horses + 63) / 100; }
+    int horses = 0;  // in the first export
+
+    // One horse in a hundred has left the game, all from the range of IDs of the last chunk file
+    // in use: a gap earlier would move the records after it into the chunk file before theirs,
+    // where a lookup of their IDs does not look.
+    int lastChunkStart() const { return std::max(1, std::min(80000, horses / 10000 * 10000)); }
+    int goneStride() const {
+        return std::max(1, (horses - lastChunkStart() + 1) / std::max(1, horses / 100));
+    }
+    bool gone(int id) const {
+        return id >= lastChunkStart() && (id - lastChunkStart() + 1) % goneStride() == 0;
+    }
+    int goneCount() const { return (horses - lastChunkStart() + 1) / goneStride(); }
+    // Another hundredth was renamed, from the 2nd; one new foal for every hundred horses follows
+    // the last ID.
     static bool renamed(int id) { return id % 100 == 2; }
-    static int newFoals(int horses) { return std::max(1, horses / 100); }
+    int newFoals() const { return std::max(1, horses / 100); }
 };
 
 void writeBreeding(Output& out, const DemoData& data, int horses, Random& random,
@@ -398,7 +409,7 @@ void writeBreeding(Output& out, const DemoData& data, int horses, Random& random
         const int starts = random.between(0, 60);
         const int wins = starts == 0 ? 0 : random.between(0, starts / 3);
         const std::string& stable = random.pick(kStables);
-        if (later.on && !foal && LaterExport::gone(id)) return;
+        if (later.on && !foal && later.gone(id)) return;
         if (later.on && !foal && LaterExport::renamed(id)) name += " II";
 
         // The name and the stable are quoted: either may hold a comma.
@@ -416,7 +427,7 @@ void writeBreeding(Output& out, const DemoData& data, int horses, Random& random
     };
     for (int id = 1; id <= horses; ++id) horse(id, false);
     if (later.on)
-        for (int k = 1; k <= LaterExport::newFoals(horses); ++k) horse(horses + k, true);
+        for (int k = 1; k <= later.newFoals(); ++k) horse(horses + k, true);
 }
 
 bool parseHorses(const char* text, int* horses) {
@@ -431,7 +442,7 @@ void printUsage(std::FILE* to) {
                  "  writes OUTDIR/ChefTable, OUTDIR/QV_SireList and OUTDIR/breeding.txt;\n"
                  "  HORSES from 1 to %d, default %d\n"
                  "  --later     the game's next export of the same horses: a year older,\n"
-                 "              every hundredth gone and another renamed, 1%% new foals\n"
+                 "              one in a hundred gone and another renamed, 1%% new foals\n"
                  "  -h, --help  prints this and writes nothing\n",
                  kMaxHorses, kDefaultHorses);
 }
@@ -460,6 +471,7 @@ int main(int argc, char** argv) {
     if (first.front() == '-') return usage();
     int horses = kDefaultHorses;
     if (argc == 3 && !parseHorses(argv[2], &horses)) return usage();
+    later.horses = horses;
 
     const std::filesystem::path dir = argv[1];
     std::error_code error;
@@ -495,9 +507,7 @@ int main(int argc, char** argv) {
               [&](Output& out) { writeChefTable(out, data); }) &&
         write("QV_SireList", static_cast<long long>(data.stallions.size()), "stallions",
               [&](Output& out) { writeSireList(out, data); }) &&
-        write("breeding.txt",
-              later.on ? horses - LaterExport::goneCount(horses) + LaterExport::newFoals(horses)
-                       : horses,
+        write("breeding.txt", later.on ? horses - later.goneCount() + later.newFoals() : horses,
               "horses", [&](Output& out) { writeBreeding(out, data, horses, random, later); });
     return ok ? 0 : 1;
 }

@@ -313,9 +313,9 @@ TEST_F(DemoDataTest, WritesTheSameFilesEveryRun) {
     EXPECT_TRUE(readFile(again.filePath("breeding.txt")) == s_breeding);
 }
 
-// The next export of the same horses: each a year older (a colt or filly grown up at five), every
-// hundredth gone from the 37th and renamed from the 2nd, and one new two-year-old for every
-// hundred horses after the last ID; pedigrees as they were.
+// The next export of the same horses: each a year older (a colt or filly grown up at five), one
+// in a hundred gone and another renamed, and one new two-year-old for every hundred horses after
+// the last ID; pedigrees as they were.
 TEST_F(DemoDataTest, ALaterExportIsTheSameHorsesAYearOn) {
     QTemporaryDir later;
     ASSERT_TRUE(later.isValid());
@@ -341,7 +341,7 @@ TEST_F(DemoDataTest, ALaterExportIsTheSameHorsesAYearOn) {
     for (auto it = before.begin(); it != before.end(); ++it) {
         SCOPED_TRACE(it.key());
         if (!after.contains(it.key())) {
-            EXPECT_EQ(it.key() % 100, 37);
+            EXPECT_EQ(it.key() % 100, 0);  // one in a hundred of the last chunk's IDs
             ++gone;
             continue;
         }
@@ -356,8 +356,9 @@ TEST_F(DemoDataTest, ALaterExportIsTheSameHorsesAYearOn) {
         EXPECT_EQ(now.head[3], grown);
     }
     EXPECT_EQ(gone, kHorses / 100);
-    const QList<int> ids = after.keys();
-    const QList<int> newIds = ids.mid(ids.indexOf(kHorses) + 1);
+    QList<int> newIds;
+    for (const int id : after.keys())
+        if (id > kHorses) newIds << id;
     ASSERT_EQ(newIds.size(), kHorses / 100);
     for (int k = 0; k < newIds.size(); ++k) {
         EXPECT_EQ(newIds[k], kHorses + 1 + k);
