@@ -4,11 +4,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSettings>
 
 #include "app/main_window.h"
 #include "app/picture_dialogs.h"
 #include "dosage/pedigree_text.h"
 #include "finder/find_window.h"
+#include "plan/breeder_notes.h"
+#include "plan/plan_settings.h"
 #include "plan/plan_window.h"
 #include "ranking/best_mates_window.h"
 #include "shared/file_error.h"
@@ -71,9 +74,8 @@ void MainForm::createAdditions() {
     // Find by name (F3) and copy (F8)
     addMenuAction(QStringLiteral("Find horse by name..."), QKeySequence(Qt::Key_F3), [this] {
         const bool made = !m_finder;
-        showAdded(m_finder, [this] {
-            return new FindWindow([this](qint32 id) { lookUp(id); }, this);
-        });
+        showAdded(m_finder,
+                  [this] { return new FindWindow([this](qint32 id) { lookUp(id); }, this); });
         if (made || m_finderGeneration != m_books->generation()) loadFoundHorses();
         m_finder->open();
     });
@@ -86,7 +88,8 @@ void MainForm::createAdditions() {
     // Breeding plan (F9)
     addMenuAction(tr("Breeding plan..."), QKeySequence(Qt::Key_F9), [this] {
         showAdded(m_plan, [this] {
-            auto* plan = new PlanWindow(chefTable(), paths(), QString(), this, m_books);
+            auto* plan =
+                new PlanWindow(chefTable(), paths(), QString(), this, m_books, breederNotes());
             plan->setOpenHandler([this](const AncestorNames& names) {
                 showMating(names);
                 raise();
@@ -110,6 +113,17 @@ void MainForm::createAdditions() {
     addMenuAction(QStringLiteral("Print..."), QKeySequence(), [this, shownColours] {
         printPictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
     });
+}
+
+std::shared_ptr<BreederNotes> MainForm::breederNotes() {
+    if (!m_notes) {
+        QSettings settings;
+        QString error;
+        m_notes =
+            std::make_shared<BreederNotes>(openBreederNotes(m_paths.dataDir, settings, &error));
+        if (!error.isEmpty()) showFileError(error);
+    }
+    return m_notes;
 }
 
 PedigreeView MainForm::shownPedigree() const {

@@ -28,6 +28,7 @@ class BreedingWatcher;
 class BestMatesWindow;
 class FindWindow;
 class PlanWindow;
+class BreederNotes;
 
 // The program's main window: the lineage chart, the dosage grid and figures, the ID box and the
 // buttons. Creating it runs the start-up sequence and the chunk check; started() tells whether
@@ -84,6 +85,9 @@ public:
     const ChefTable& chefTable() const { return m_chefTable; }
     // The stud book the added windows ask.
     const StudBookShelf& studBooks() const { return *m_books; }
+    // The breeder's notes of the data folder, read on first use (my mares and bands moved from
+    // the settings into them then); every window that shows or changes notes shares them.
+    std::shared_ptr<BreederNotes> breederNotes();
     const QString& currentStamp() const { return m_currentStamp; }
     // What the last successful cut found against the chunk files it replaced (not compared for
     // a first cut, or before any cut).
@@ -161,6 +165,7 @@ private:
     QPointer<FindWindow> m_finder;
     int m_finderGeneration = -1;  // the book generation the find window shows
     QPointer<PlanWindow> m_plan;
+    std::shared_ptr<BreederNotes> m_notes;
     std::array<QString, 8> m_chartTexts;  // Text2 to Text9 whole; a box may show less
 
     std::array<QPlainTextEdit*, 8> m_chart{};  // Text2 to Text9

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "plan/breeder_notes.h"
 #include "plan/plan_settings.h"
 #include "plan/plan_table.h"
 #include "ranking/ranking_table.h"
@@ -38,13 +39,15 @@ const char* const kRangeCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};
 }  // namespace
 
 PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& settingsFile,
-                       QWidget* parent, std::shared_ptr<StudBookShelf> books)
+                       QWidget* parent, std::shared_ptr<StudBookShelf> books,
+                       std::shared_ptr<BreederNotes> notes)
     : QWidget(parent, Qt::Window),
       m_chefTable(table),
       m_paths(paths),
       m_settings(settingsFile.isEmpty()
                      ? std::make_unique<QSettings>()
                      : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)),
+      m_notes(std::move(notes)),
       m_books(books ? std::move(books) : std::make_shared<StudBookShelf>(paths)),
       m_sires(paths.sireListFile()) {
     setObjectName(QStringLiteral("BreedingPlan"));
@@ -68,11 +71,19 @@ PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& s
     createTable();
     resize(1120, 640);
 
-    m_ownBands = PlanSettings(*m_settings).ownBands();
+    QString moveError;
+    if (!m_notes)
+        m_notes = std::make_shared<BreederNotes>(
+            openBreederNotes(m_paths.dataDir, *m_settings, &moveError));
+    m_ownBands = m_notes->bands();
+    for (auto it = m_notes->books().cbegin(); it != m_notes->books().cend(); ++it)
+        m_stallionBooks.insert(it.key(), it.value());
     fillBandBox();
     showBand(classicBand());
     loadMares();
     showBooks();
+    if (!moveError.isEmpty()) showMessage(moveError);
+    if (m_notes->readOnly()) showMessage(m_notes->problem()->message());
 }
 
 PlanWindow::~PlanWindow() = default;
@@ -165,6 +176,7 @@ QWidget* PlanWindow::createChoices() {
     auto* resetBooks = new QPushButton(tr("Reset stallions' books"), group);
     resetBooks->setObjectName(QStringLiteral("resetBooks"));
     connect(resetBooks, &QPushButton::clicked, this, [this] {
+        if (!noteChanged(m_notes->setBooks({}))) return;
         m_stallionBooks.clear();
         showBooks();
         if (m_planned) makePlan();
@@ -250,7 +262,7 @@ MareLookup PlanWindow::lookUp(const std::vector<qint32>& ids) const {
 }
 
 void PlanWindow::loadMares() {
-    m_mareIds = PlanSettings(*m_settings).mares();
+    m_mareIds = m_notes->myMares();
     m_mareList->clear();
     const MareLookup lookup = lookUp(m_mareIds);
     for (const qint32 id : m_mareIds) {
@@ -261,9 +273,16 @@ void PlanWindow::loadMares() {
     if (!lookup.problems.isEmpty()) showMessage(lookup.problems.join(QLatin1Char('\n')));
 }
 
-void PlanWindow::saveMares() {
-    PlanSettings(*m_settings).setMares(m_mareIds);
-    m_settings->sync();
+bool PlanWindow::noteChanged(const QString& error) {
+    if (error.isEmpty()) return true;
+    showMessage(error);
+    return false;
+}
+
+bool PlanWindow::saveMares(const std::vector<qint32>& ids) {
+    if (!noteChanged(m_notes->setMyMares(ids))) return false;
+    m_mareIds = ids;
+    return true;
 }
 
 void PlanWindow::addMare(qint32 id) {
@@ -276,11 +295,12 @@ void PlanWindow::addMare(qint32 id) {
         showMessage(lookup.problems.join(QLatin1Char('\n')));
         return;
     }
-    m_mareIds.push_back(id);
+    std::vector<qint32> ids = m_mareIds;
+    ids.push_back(id);
+    showMessage(QString());
+    if (!saveMares(ids)) return;
     m_mareList->addItem(mareText(id, &lookup.mares.front()));
     m_mareIdBox->clear();
-    showMessage(QString());
-    saveMares();
 }
 
 void PlanWindow::addShownMare() {
@@ -296,12 +316,12 @@ void PlanWindow::removeSelectedMares() {
     std::vector<int> rows;
     for (const QListWidgetItem* item : m_mareList->selectedItems())
         rows.push_back(m_mareList->row(item));
+    if (rows.empty()) return;
     std::sort(rows.rbegin(), rows.rend());
-    for (const int row : rows) {
-        delete m_mareList->takeItem(row);
-        m_mareIds.erase(m_mareIds.begin() + row);
-    }
-    if (!rows.empty()) saveMares();
+    std::vector<qint32> ids = m_mareIds;
+    for (const int row : rows) ids.erase(ids.begin() + row);
+    if (!saveMares(ids)) return;
+    for (const int row : rows) delete m_mareList->takeItem(row);
 }
 
 void PlanWindow::fillBandBox() {
@@ -377,9 +397,10 @@ void PlanWindow::keepBand() {
     if (band == classicBand() || band == dualQualifierBand() ||
         std::find(m_ownBands.begin(), m_ownBands.end(), band) != m_ownBands.end())
         return;
-    m_ownBands.push_back(band);
-    PlanSettings(*m_settings).setOwnBands(m_ownBands);
-    m_settings->sync();
+    std::vector<Band> bands = m_ownBands;
+    bands.push_back(band);
+    if (!noteChanged(m_notes->setBands(bands))) return;
+    m_ownBands = bands;
     fillBandBox();
     rangeBox_Change();
 }
@@ -387,14 +408,18 @@ void PlanWindow::keepBand() {
 void PlanWindow::forgetBand() {
     const int own = m_bandBox->currentIndex() - 2;
     if (own < 0 || own >= static_cast<int>(m_ownBands.size())) return;
-    m_ownBands.erase(m_ownBands.begin() + own);
-    PlanSettings(*m_settings).setOwnBands(m_ownBands);
-    m_settings->sync();
+    std::vector<Band> bands = m_ownBands;
+    bands.erase(bands.begin() + own);
+    if (!noteChanged(m_notes->setBands(bands))) return;
+    m_ownBands = bands;
     fillBandBox();
     rangeBox_Change();
 }
 
 void PlanWindow::stallionBook_Change(const QString& stallion, int limit) {
+    QMap<QString, int> books = m_notes->books();
+    books.insert(stallion, limit);
+    if (!noteChanged(m_notes->setBooks(books))) return;
     m_stallionBooks.insert(stallion, limit);
     showBooks();
     makePlan();
@@ -441,6 +466,8 @@ void PlanWindow::makePlan() {
     const MareLookup lookup = lookUp(m_mareIds);
     problems += lookup.problems;
     if (m_mareIds.empty()) problems << tr("Add mares to \"My mares\" first");
+    if (m_notes->readOnly()) problems << m_notes->problem()->message();
+    applyNotes(*m_notes, lookup.mares, request);
     m_model->setPlan(::makePlan(m_chefTable, sires.records, lookup.mares, request), request.books);
     m_planned = true;
     m_table->resizeColumnsToContents();

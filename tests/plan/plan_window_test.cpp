@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "plan/breeder_notes.h"
 #include "plan/plan_table.h"
 #include "tests/test_support.h"
 
@@ -108,6 +110,52 @@ TEST_F(PlanWindowTest, MyMaresAreKeptBetweenRuns) {
     PlanWindow again(table, paths, settingsFile);
     EXPECT_EQ(again.mareIds(), (std::vector<qint32>{1, 4}));
     EXPECT_EQ(again.mareList()->count(), 2);
+}
+
+// My mares, own bands and the stallions' books live in the data folder's notes, which the plan
+// honours; a notes file that cannot be read refuses every change and stays as it was.
+TEST_F(PlanWindowTest, MyMaresBandsAndBooksLiveInTheNotes) {
+    addById("1");
+    addById("3");
+    window->rangeBox(0)->setText("1");
+    window->keepBand();
+    const QString notesFile = BreederNotes::fileIn(paths.dataDir);
+    BreederNotes notes = BreederNotes::read(notesFile);
+    EXPECT_EQ(notes.myMares(), (std::vector<qint32>{1, 3}));
+    ASSERT_EQ(notes.bands().size(), 1u);
+    EXPECT_EQ(bandSpec(notes.bands()[0]), bandSpec(window->currentBand(nullptr)));
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    EXPECT_FALSE(settings.contains("plan/mares"));
+    EXPECT_FALSE(settings.contains("plan/bands"));
+
+    // SECOND left out and a book of 0 for STAY, written by another hand: a new window plans with
+    // them.
+    HorseNote out;
+    out.name = "SECOND";
+    out.leftOut = true;
+    out.note = "resting";
+    ASSERT_EQ(notes.setHorse(3, out), "");
+    ASSERT_EQ(notes.setBooks({{"STAY", 0}}), "");
+    PlanWindow again(table, paths, settingsFile);
+    EXPECT_EQ(again.mareIds(), (std::vector<qint32>{1, 3}));
+    EXPECT_EQ(again.booksLabel()->text(), "for the others; STAY 0");
+    again.makePlan();
+    ASSERT_EQ(again.model()->rowCount(), 2);
+    EXPECT_EQ(again.model()->plan().rows[0].stallion(), "BALANCE");
+    EXPECT_EQ(
+        again.model()->data(again.model()->index(1, static_cast<int>(PlanColumn::Note))).toString(),
+        "left out in the notes; resting");
+
+    // A damaged notes file: named in the message line, each change refused, the file untouched.
+    const QByteArray damaged = "{\"myMares\": [1,";
+    writeFile(notesFile, damaged);
+    PlanWindow broken(table, paths, settingsFile);
+    EXPECT_TRUE(broken.messageLabel()->text().contains(QDir::toNativeSeparators(notesFile)));
+    broken.addMare(4);
+    EXPECT_TRUE(broken.messageLabel()->text().startsWith("The notes are read-only"));
+    EXPECT_TRUE(broken.mareIds().empty());
+    EXPECT_EQ(broken.mareList()->count(), 0);
+    EXPECT_EQ(readFile(notesFile), damaged);
 }
 
 TEST_F(PlanWindowTest, PlansAndReplansForABookInTheTable) {
