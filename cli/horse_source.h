@@ -40,3 +40,10 @@ qint32 idArgument(const QString& text);
 // UsageError naming the characters a name box refuses, a line break or tab among them (shown as
 // \n, \r, \t: a box turns a pasted one into a space or nothing, but an argument is not pasted).
 QString nameArgument(const QString& typed);
+
+class BreederNotes;
+// The notes file of the data folder, read only; one that cannot be read is thrown as FileError.
+BreederNotes notesOf(const ModeRun& run);
+// The lines that end a horse's text when it has a note: "Marks: must breed, pin NAME" while the
+// horse at the ID still has the name noted, and "Note: ..." ("was NAME" first when renamed).
+QString noteLines(const BreederNotes& notes, qint32 id, const QString& name);
