@@ -44,16 +44,13 @@ public:
         if (!value.isObject()) fail(keys, QStringLiteral("an object {...} is expected"));
         return value.toObject();
     }
-    bool boolean(const QJsonObject& entry, const QString& key, const QStringList& keys) const {
-        const QJsonValue value = entry.value(key);
-        if (value.isUndefined()) return false;
+    // The value of key in the entry at keys.
+    bool boolean(const QJsonValue& value, const QStringList& keys, const QString& key) const {
         if (!value.isBool())
             fail(keys + QStringList{key}, QStringLiteral("true or false is expected"));
         return value.toBool();
     }
-    QString text(const QJsonObject& entry, const QString& key, const QStringList& keys) const {
-        const QJsonValue value = entry.value(key);
-        if (value.isUndefined()) return QString();
+    QString text(const QJsonValue& value, const QStringList& keys, const QString& key) const {
         if (!value.isString())
             fail(keys + QStringList{key}, QStringLiteral("a text \"...\" is expected"));
         return value.toString();
@@ -86,6 +83,86 @@ QJsonObject otherKeys(QJsonObject entry, std::initializer_list<QString> known) {
     for (const QString& key : known) entry.remove(key);
     return entry;
 }
+
+// text as a JSON string in UTF-8: quotes, backslashes and control characters escaped.
+void appendString(QByteArray& out, const QString& text) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += "\\u00";
+                    out += hex[(c >> 4) & 0xF];
+                    out += hex[c & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+// A value of a key this program does not know, as QJsonDocument writes it; the lines after the
+// first indented by indent.
+QByteArray valueText(const QJsonValue& value, const QByteArray& indent) {
+    if (value.isObject() || value.isArray()) {
+        QByteArray text = value.isObject()
+                              ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented)
+                              : QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented);
+        text.chop(1);  // the last line's end
+        return text.replace("\n", "\n" + indent);
+    }
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+// The fields of one entry, written on one line: "key": value, ...
+class Fields {
+public:
+    explicit Fields(QByteArray& out) : m_out(out) {}
+    void string(const QString& key, const QString& value) {
+        next(key);
+        appendString(m_out, value);
+    }
+    void literal(const QString& key, const char* value) {
+        next(key);
+        m_out += value;
+    }
+    void others(const QJsonObject& other) {
+        for (auto it = other.begin(); it != other.end(); ++it) {
+            next(it.key());
+            const QByteArray compact =
+                QJsonDocument(QJsonArray{*it}).toJson(QJsonDocument::Compact);
+            m_out += compact.mid(1, compact.size() - 2);
+        }
+    }
+
+private:
+    void next(const QString& key) {
+        if (m_any) m_out += ", ";
+        m_any = true;
+        appendString(m_out, key);
+        m_out += ": ";
+    }
+    QByteArray& m_out;
+    bool m_any = false;
+};
 
 }  // namespace
 
@@ -191,13 +268,21 @@ BreederNotes BreederNotes::parse(const QByteArray& bytes, const QString& path) {
             if (!id || *id < 1) reader.fail(keys, QStringLiteral("the key is not a horse ID"));
             const QJsonObject entry = reader.object(it.value(), keys);
             HorseNote note;
-            note.name = reader.text(entry, kNameKey, keys);
-            note.leftOut = reader.boolean(entry, kLeftOutKey, keys);
-            note.mustBreed = reader.boolean(entry, kMustBreedKey, keys);
-            note.pin = reader.text(entry, kPinKey, keys);
-            note.note = reader.text(entry, kNoteKey, keys);
-            note.other =
-                otherKeys(entry, {kNameKey, kLeftOutKey, kMustBreedKey, kPinKey, kNoteKey});
+            for (auto field = entry.begin(); field != entry.end(); ++field) {
+                const QString key = field.key();
+                if (key == kNameKey)
+                    note.name = reader.text(*field, keys, key);
+                else if (key == kLeftOutKey)
+                    note.leftOut = reader.boolean(*field, keys, key);
+                else if (key == kMustBreedKey)
+                    note.mustBreed = reader.boolean(*field, keys, key);
+                else if (key == kPinKey)
+                    note.pin = reader.text(*field, keys, key);
+                else if (key == kNoteKey)
+                    note.note = reader.text(*field, keys, key);
+                else
+                    note.other.insert(key, *field);
+            }
             notes.m_horses[*id] = std::move(note);
         }
     }
@@ -207,9 +292,15 @@ BreederNotes BreederNotes::parse(const QByteArray& bytes, const QString& path) {
             const QStringList keys{kStallionsKey, it.key()};
             const QJsonObject entry = reader.object(it.value(), keys);
             StallionNote note;
-            note.leftOut = reader.boolean(entry, kLeftOutKey, keys);
-            note.note = reader.text(entry, kNoteKey, keys);
-            note.other = otherKeys(entry, {kLeftOutKey, kNoteKey});
+            for (auto field = entry.begin(); field != entry.end(); ++field) {
+                const QString key = field.key();
+                if (key == kLeftOutKey)
+                    note.leftOut = reader.boolean(*field, keys, key);
+                else if (key == kNoteKey)
+                    note.note = reader.text(*field, keys, key);
+                else
+                    note.other.insert(key, *field);
+            }
             notes.m_stallions.insert(it.key(), std::move(note));
         }
     }
@@ -217,38 +308,62 @@ BreederNotes BreederNotes::parse(const QByteArray& bytes, const QString& path) {
 }
 
 QByteArray BreederNotes::toJson() const {
-    QJsonObject root = m_other;
-    root.insert(kVersionKey, kVersion);
-    QJsonArray mares;
-    for (const qint32 id : m_myMares) mares.append(id);
-    root.insert(kMyMaresKey, mares);
-    QJsonArray bands;
-    for (const Band& band : m_bands) bands.append(bandSpec(band));
-    root.insert(kBandsKey, bands);
-    QJsonObject books;
-    for (auto it = m_books.cbegin(); it != m_books.cend(); ++it) books.insert(it.key(), it.value());
-    root.insert(kBooksKey, books);
+    // Written by hand, in a fixed order (version first, horses by ID) with one line for each
+    // horse and stallion, so that a person can read and mend the file; the keys this program does
+    // not know are written by QJsonDocument.
+    QByteArray out;
+    out.reserve(qsizetype(64 + m_horses.size() * 120));
+    out += "{\n    \"version\": " + QByteArray::number(kVersion) + ",\n    \"myMares\": [";
+    for (size_t i = 0; i < m_myMares.size(); ++i)
+        out += (i ? ", " : "") + QByteArray::number(m_myMares[i]);
+    out += "],\n    \"bands\": [";
+    for (size_t i = 0; i < m_bands.size(); ++i) {
+        if (i) out += ", ";
+        appendString(out, bandSpec(m_bands[i]));
+    }
+    out += "],\n    \"books\": {";
+    for (auto it = m_books.cbegin(); it != m_books.cend(); ++it) {
+        out += it == m_books.cbegin() ? "\n        " : ",\n        ";
+        appendString(out, it.key());
+        out += ": " + QByteArray::number(it.value());
+    }
+    out += m_books.isEmpty() ? "}" : "\n    }";
     // A key left out means false, no pin or no note: only what is set is written.
-    QJsonObject horses;
+    out += ",\n    \"horses\": {";
+    bool firstHorse = true;
     for (const auto& [id, note] : m_horses) {
-        QJsonObject entry = note.other;
-        if (!note.name.isEmpty()) entry.insert(kNameKey, note.name);
-        if (note.leftOut) entry.insert(kLeftOutKey, true);
-        if (note.mustBreed) entry.insert(kMustBreedKey, true);
-        if (!note.pin.isEmpty()) entry.insert(kPinKey, note.pin);
-        if (!note.note.isEmpty()) entry.insert(kNoteKey, note.note);
-        horses.insert(QString::number(id), entry);
+        out += firstHorse ? "\n        \"" : ",\n        \"";
+        firstHorse = false;
+        out += QByteArray::number(id) + "\": {";
+        Fields fields(out);
+        if (!note.name.isEmpty()) fields.string(kNameKey, note.name);
+        if (note.leftOut) fields.literal(kLeftOutKey, "true");
+        if (note.mustBreed) fields.literal(kMustBreedKey, "true");
+        if (!note.pin.isEmpty()) fields.string(kPinKey, note.pin);
+        if (!note.note.isEmpty()) fields.string(kNoteKey, note.note);
+        fields.others(note.other);
+        out += '}';
     }
-    root.insert(kHorsesKey, horses);
-    QJsonObject stallions;
+    out += m_horses.empty() ? "}" : "\n    }";
+    out += ",\n    \"stallions\": {";
     for (auto it = m_stallions.cbegin(); it != m_stallions.cend(); ++it) {
-        QJsonObject entry = it->other;
-        if (it->leftOut) entry.insert(kLeftOutKey, true);
-        if (!it->note.isEmpty()) entry.insert(kNoteKey, it->note);
-        stallions.insert(it.key(), entry);
+        out += it == m_stallions.cbegin() ? "\n        " : ",\n        ";
+        appendString(out, it.key());
+        out += ": {";
+        Fields fields(out);
+        if (it->leftOut) fields.literal(kLeftOutKey, "true");
+        if (!it->note.isEmpty()) fields.string(kNoteKey, it->note);
+        fields.others(it->other);
+        out += '}';
     }
-    root.insert(kStallionsKey, stallions);
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    out += m_stallions.isEmpty() ? "}" : "\n    }";
+    for (auto it = m_other.begin(); it != m_other.end(); ++it) {
+        out += ",\n    ";
+        appendString(out, it.key());
+        out += ": " + valueText(*it, "    ");
+    }
+    out += "\n}\n";
+    return out;
 }
 
 HorseNote BreederNotes::horse(qint32 id) const {

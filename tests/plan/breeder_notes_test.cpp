@@ -79,6 +79,59 @@ TEST(BreederNotesTest, ReadsTheKeysAndKeepsUnknownOnes) {
     EXPECT_EQ(BreederNotes::read(path).horses().count(85000), 0u);
 }
 
+// Texts that JSON must escape, and unknown values of every kind, come back from the file as they
+// went in; the file is the same JSON as the keys say.
+TEST(BreederNotesTest, EveryTextAndUnknownValueComesBack) {
+    const QString texts[] = {
+        "plain",
+        "a \"quoted\" name",
+        "back\\slash",
+        "two\nlines\r\ttab",
+        QString(QChar(1)) + "control",
+        QString::fromUtf8("\xE2\x80\x9C"
+                          "b\xC3\xA4r\xE2\x80\x9D \xF0\x9F\x90\x8E"),
+        "",
+    };
+    QTemporaryDir dir;
+    const QString path = BreederNotes::fileIn(dir.path());
+    writeFile(path, R"({"later": {"a": [1, {"b": null}], "c": "d"}, "flag": false,
+                        "horses": {"5": {"extra": [1.5, "x"], "more": {"y": null}}},
+                        "stallions": {"S": {"since": 2030}}})");
+    BreederNotes notes = BreederNotes::read(path);
+    ASSERT_FALSE(notes.readOnly()) << notes.problem()->message().toStdString();
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        HorseNote note;
+        note.name = texts[i];
+        note.note = texts[i] + "!";
+        note.pin = texts[i];
+        ASSERT_EQ(notes.setHorse(100 + i, note), "");
+        StallionNote stallion;
+        stallion.note = texts[i] + "?";
+        ASSERT_EQ(notes.setStallion(texts[i] + "#", stallion), "");
+    }
+    ASSERT_EQ(notes.setBooks({{texts[1], 3}}), "");
+    const QByteArray written = readFile(path);
+    const BreederNotes again = BreederNotes::read(path);
+    ASSERT_FALSE(again.readOnly()) << again.problem()->message().toStdString();
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        EXPECT_EQ(again.horse(100 + i).name, texts[i]) << i;
+        EXPECT_EQ(again.horse(100 + i).note, texts[i] + "!") << i;
+        EXPECT_EQ(again.stallion(texts[i] + "#").note, texts[i] + "?") << i;
+    }
+    EXPECT_EQ(again.books().value(texts[1]), 3);
+    const QJsonObject root = QJsonDocument::fromJson(written).object();
+    EXPECT_EQ(root.value("later").toObject(),
+              QJsonDocument::fromJson(R"({"a": [1, {"b": null}], "c": "d"})").object());
+    EXPECT_EQ(root.value("flag"), QJsonValue(false));
+    EXPECT_EQ(root.value("horses").toObject().value("5").toObject(),
+              QJsonDocument::fromJson(R"({"extra": [1.5, "x"], "more": {"y": null}})").object());
+    EXPECT_EQ(root.value("stallions").toObject().value("S").toObject().value("since").toInt(),
+              2030);
+    // One line for each horse: a person can find and mend one.
+    EXPECT_TRUE(written.contains("\n        \"101\": {\"name\": \"a \\\"quoted\\\" name\", "))
+        << written.toStdString();
+}
+
 // A file the program cannot read: the message names the file and the place, the notes are
 // read-only, and the file is never written over (nor a backup made).
 TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
