@@ -1,16 +1,22 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSettings>
 
 #include "app/main_window.h"
 #include "app/picture_dialogs.h"
+#include "breeding/record_reader.h"
 #include "dosage/pedigree_text.h"
 #include "finder/find_window.h"
+#include "mating/sire_list.h"
 #include "plan/breeder_notes.h"
+#include "plan/note_rows.h"
+#include "plan/notes_window.h"
 #include "plan/plan_settings.h"
 #include "plan/plan_window.h"
 #include "ranking/best_mates_window.h"
@@ -82,8 +88,13 @@ void MainForm::createAdditions() {
     connect(this, &MainForm::chunksReplaced, this, [this] {
         if (m_finder && m_finder->isVisible()) loadFoundHorses();
     });
-    addMenuAction(QStringLiteral("Copy pedigree and figures"), QKeySequence(Qt::Key_F8),
-                  [this] { QApplication::clipboard()->setText(pedigreeText(shownPedigree())); });
+    addMenuAction(QStringLiteral("Copy pedigree and figures"), QKeySequence(Qt::Key_F8), [this] {
+        const PedigreeView view = shownPedigree();
+        QString text = pedigreeText(view);
+        // A horse (not a foal) ends with its marks and note.
+        if (!view.id.isEmpty()) text += noteLines(*breederNotes(), shownId(), view.name);
+        QApplication::clipboard()->setText(text);
+    });
 
     // Breeding plan (F9)
     addMenuAction(tr("Breeding plan..."), QKeySequence(Qt::Key_F9), [this] {
@@ -100,6 +111,57 @@ void MainForm::createAdditions() {
         });
     });
 
+    // The breeder's notes: marks and a note on the horse shown, and every note (F12).
+    m_leaveOut = addMenuAction(tr("Leave out"), QKeySequence(), [this] {
+        changeShownNote(false, [](HorseNote& note) { note.leftOut = !note.leftOut; });
+    });
+    m_mustBreed = addMenuAction(tr("Must breed"), QKeySequence(), [this] {
+        changeShownNote(true, [](HorseNote& note) { note.mustBreed = !note.mustBreed; });
+    });
+    for (QAction* action : {m_leaveOut, m_mustBreed}) action->setCheckable(true);
+    addMenuAction(tr("Note..."), QKeySequence(), [this] {
+        if (shownId() <= 0 || chartText(2) != m_record.name) {
+            changeShownNote(false, {});
+            return;
+        }
+        const HorseNote note = breederNotes()->horse(shownId());
+        bool ok = false;
+        // The note is written when the dialog closes, not at each letter.
+        const QString text = QInputDialog::getMultiLineText(
+            this, tr("Note"), tr("Note on %1 (ID %2):").arg(m_record.name).arg(shownId()),
+            note.renamed(m_record.name) ? QString() : note.note, &ok);
+        if (ok) changeShownNote(false, [&text](HorseNote& n) { n.note = text.trimmed(); });
+    });
+    addMenuAction(tr("Notes..."), QKeySequence(Qt::Key_F12), [this] {
+        showAdded(m_notesWindow, [this] {
+            auto* window = new NotesWindow(
+                breederNotes(),
+                [this] {
+                    std::shared_ptr<const StudBook> book;
+                    try {
+                        book = m_books->book();
+                    } catch (const FileError&) {
+                        // Without a book every horse counts as not in the export.
+                    }
+                    QSet<QString> sires;
+                    for (const SireListRecord& s :
+                         readSireListKeeping(m_paths.sireListFile()).records)
+                        sires.insert(s.name);
+                    return noteRows(*breederNotes(), book.get(), sires);
+                },
+                this);
+            window->setOpenHandler([this](qint32 id) {
+                lookUp(id);
+                raise();
+                activateWindow();
+            });
+            return window;
+        })->refresh();
+    });
+    connect(this, &MainForm::chunksReplaced, this, [this] {
+        if (m_notesWindow && m_notesWindow->isVisible()) m_notesWindow->refresh();
+    });
+
     // Save picture (F10) and print: the page of what the chart shows, in its colours.
     const auto shownColours = [this] {
         PictureColours colours;
@@ -113,6 +175,50 @@ void MainForm::createAdditions() {
     addMenuAction(QStringLiteral("Print..."), QKeySequence(), [this, shownColours] {
         printPictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
     });
+}
+
+bool MainForm::changeShownNote(bool femaleOnly, const std::function<void(HorseNote&)>& change) {
+    // After a lookup that found nothing the chart is empty, and the record is an earlier one.
+    const qint32 id = shownId();
+    QString problem;
+    if (id <= 0 || m_record.name.isEmpty() || chartText(2) != m_record.name)
+        problem = tr("The main window shows no horse");
+    else if (femaleOnly && !isFemale(m_record.sex))
+        problem =
+            tr("Must breed is for mares and fillies: %1 is a %2").arg(m_record.name, m_record.sex);
+    else if (change)
+        problem = changeHorseNote(*breederNotes(), id, m_record.name, change);
+    showNoteMarks();
+    if (!problem.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Notes"), problem, QMessageBox::Ok, this);
+        box.exec();
+        return false;
+    }
+    noteChanged();
+    return true;
+}
+
+void MainForm::showNoteMarks() {
+    const qint32 id = shownId();
+    const bool shown = id > 0 && !m_record.name.isEmpty() && chartText(2) == m_record.name;
+    HorseNote note;
+    if (shown && m_notes) note = m_notes->horse(id);
+    const bool holds = shown && !note.renamed(m_record.name);
+    m_leaveOut->setChecked(holds && note.leftOut);
+    m_mustBreed->setChecked(holds && note.mustBreed);
+}
+
+void MainForm::noteChanged() {
+    if (m_notesWindow && m_notesWindow->isVisible()) m_notesWindow->refresh();
+}
+
+bool MainForm::event(QEvent* event) {
+    // The menu shows the marks of the horse shown now.
+    if (event->type() == QEvent::ContextMenu && m_leaveOut) {
+        if (shownId() > 0) breederNotes();
+        showNoteMarks();
+    }
+    return QWidget::event(event);
 }
 
 std::shared_ptr<BreederNotes> MainForm::breederNotes() {

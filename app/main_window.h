@@ -28,6 +28,9 @@ class BreedingWatcher;
 class BestMatesWindow;
 class FindWindow;
 class PlanWindow;
+class NotesWindow;
+class QAction;
+struct HorseNote;
 class BreederNotes;
 
 // The program's main window: the lineage chart, the dosage grid and figures, the ID box and the
@@ -49,7 +52,9 @@ public:
     // Additions reach the window through these, never through the boxes' own keys.
     // Adds an entry to the window's right-click menu, with a function key that works anywhere in
     // the window.
-    void addMenuAction(const QString& text, const QKeySequence& key, std::function<void()> handler);
+    // Returns the entry (owned by the window).
+    QAction* addMenuAction(const QString& text, const QKeySequence& key,
+                           std::function<void()> handler);
     // Shows a hypothetical foal as "Hypo Mate" leaves it: the seven sire-line names (Text3 to
     // Text9) in the chart, the horse's box pale yellow with " New Foal", the ID box and every
     // cell emptied, then the figures.
@@ -121,6 +126,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createChart();
@@ -134,6 +140,12 @@ private:
     Window* showAdded(QPointer<Window>& window, Make make);
     // The find window's horses: the current stud book, or the problem in a message box.
     void loadFoundHorses();
+    // Changes the note of the horse shown (mares and fillies only when femaleOnly); a refusal,
+    // or no horse shown, is said in a message box. False when nothing changed.
+    bool changeShownNote(bool femaleOnly, const std::function<void(HorseNote&)>& change);
+    // Ticks "Leave out" and "Must breed" as the shown horse's note has them.
+    void showNoteMarks();
+    void noteChanged();
 
     bool startUp();
     void chunkCheck();
@@ -166,6 +178,9 @@ private:
     int m_finderGeneration = -1;  // the book generation the find window shows
     QPointer<PlanWindow> m_plan;
     std::shared_ptr<BreederNotes> m_notes;
+    QPointer<NotesWindow> m_notesWindow;
+    QAction* m_leaveOut = nullptr;
+    QAction* m_mustBreed = nullptr;
     std::array<QString, 8> m_chartTexts;  // Text2 to Text9 whole; a box may show less
 
     std::array<QPlainTextEdit*, 8> m_chart{};  // Text2 to Text9

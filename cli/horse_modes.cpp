@@ -12,6 +12,7 @@
 #include "finder/found_horses.h"
 #include "mating/sire_list.h"
 #include "plan/breeder_notes.h"
+#include "plan/note_rows.h"
 #include "shared/text_files.h"
 
 namespace {

@@ -107,13 +107,3 @@ BreederNotes notesOf(const ModeRun& run) {
     if (notes.problem()) throw *notes.problem();
     return notes;
 }
-
-QString noteLines(const BreederNotes& notes, qint32 id, const QString& name) {
-    const HorseNote note = notes.horse(id);
-    QString lines;
-    if (!note.renamed(name) && !note.marksText().isEmpty())
-        lines += QStringLiteral("Marks: %1\n").arg(note.marksText());
-    const QString shown = note.shownNote(name);
-    if (!shown.isEmpty()) lines += QStringLiteral("Note: %1\n").arg(shown);
-    return lines;
-}

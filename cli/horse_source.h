@@ -44,6 +44,3 @@ QString nameArgument(const QString& typed);
 class BreederNotes;
 // The notes file of the data folder, read only; one that cannot be read is thrown as FileError.
 BreederNotes notesOf(const ModeRun& run);
-// The lines that end a horse's text when it has a note: "Marks: must breed, pin NAME" while the
-// horse at the ID still has the name noted, and "Note: ..." ("was NAME" first when renamed).
-QString noteLines(const BreederNotes& notes, qint32 id, const QString& name);

@@ -52,7 +52,6 @@ QStringList figureKeys() {
             QStringLiteral("stamina")};
 }
 
-
 const QStringList kAdditions = {QStringLiteral("diExact"), QStringLiteral("cdExact"),
                                 QStringLiteral("duplicates")};
 
