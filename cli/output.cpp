@@ -52,6 +52,7 @@ QStringList figureKeys() {
             QStringLiteral("stamina")};
 }
 
+
 const QStringList kAdditions = {QStringLiteral("diExact"), QStringLiteral("cdExact"),
                                 QStringLiteral("duplicates")};
 

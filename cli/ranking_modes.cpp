@@ -12,8 +12,8 @@ namespace {
 
 // Writes the rows in their order: CSV with the given leading columns, or a table for people
 // with the ranking window's headings (its last column the duplicates).
-void writeRows(const ModeRun& run, CandidateKind kind, const RankingRows& rows,
-               const QStringList& leadingHeadings,
+void writeRows(const ModeRun& run, CandidateKind kind,
+               const RankingRows& rows, const QStringList& leadingHeadings,
                const std::function<QStringList(const RankingRow&)>& leading) {
     if (run.parser.isSet(csvOption())) {
         run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings());
