@@ -9,12 +9,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -24,6 +26,7 @@
 #include <algorithm>
 
 #include "plan/breeder_notes.h"
+#include "plan/note_rows.h"
 #include "plan/plan_settings.h"
 #include "plan/plan_table.h"
 #include "ranking/ranking_table.h"
@@ -209,6 +212,13 @@ void PlanWindow::createTable() {
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->installEventFilter(this);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_table->indexAt(at);
+        if (!index.isValid()) return;
+        std::unique_ptr<QMenu> menu(rowMenu(index.row()));
+        menu->exec(m_table->viewport()->mapToGlobal(at));
+    });
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!(m_model->flags(index) & Qt::ItemIsEditable)) openCurrent();
     });
@@ -494,6 +504,67 @@ void PlanWindow::copySelection() {
         rows.push_back(m_table->currentIndex().row());
     std::sort(rows.begin(), rows.end());
     QApplication::clipboard()->setText(m_model->tsvOf(rows));
+}
+
+QMenu* PlanWindow::rowMenu(int r) {
+    auto* menu = new QMenu(this);
+    if (r < 0 || r >= int(m_model->plan().rows.size())) return menu;
+    const PlanRow row = m_model->plan().rows[size_t(r)];
+    HorseNote note = m_notes->horse(row.mareId);
+    if (note.renamed(row.mare)) note = HorseNote();
+    // A mark is a ticked entry; the others have no tick.
+    const auto add = [&](const QString& text, std::optional<bool> mark, auto handler) {
+        QAction* action = menu->addAction(text);
+        action->setCheckable(mark.has_value());
+        action->setChecked(mark.value_or(false));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    add(tr("Leave out"), note.leftOut,
+        [this, row] { changeMareNote(row, [](HorseNote& n) { n.leftOut = !n.leftOut; }); });
+    add(tr("Must breed"), note.mustBreed,
+        [this, row] { changeMareNote(row, [](HorseNote& n) { n.mustBreed = !n.mustBreed; }); });
+    add(tr("Note..."), std::nullopt, [this, row, note] {
+        bool ok = false;
+        const QString text = QInputDialog::getMultiLineText(
+            this, tr("Note"), tr("Note on %1 (ID %2):").arg(row.mare).arg(row.mareId), note.note,
+            &ok);
+        if (ok) changeMareNote(row, [&text](HorseNote& n) { n.note = text.trimmed(); });
+    });
+    if (!note.pin.isEmpty())
+        add(tr("Unpin"), std::nullopt,
+            [this, row] { changeMareNote(row, [](HorseNote& n) { n.pin.clear(); }); });
+    else if (row.planned())
+        add(tr("Pin"), std::nullopt,
+            [this, row] { changeMareNote(row, [&row](HorseNote& n) { n.pin = row.stallion(); }); });
+    if (row.planned()) {
+        menu->addSeparator();
+        const QString stallion = row.stallion();
+        const StallionNote his = m_notes->stallion(stallion);
+        add(tr("Leave out %1").arg(stallion), his.leftOut, [this, stallion] {
+            changeStallionNote(stallion, [](StallionNote& n) { n.leftOut = !n.leftOut; });
+        });
+        add(tr("Note on %1...").arg(stallion), std::nullopt, [this, stallion, his] {
+            bool ok = false;
+            const QString text = QInputDialog::getMultiLineText(
+                this, tr("Note"), tr("Note on %1:").arg(stallion), his.note, &ok);
+            if (ok)
+                changeStallionNote(stallion, [&text](StallionNote& n) { n.note = text.trimmed(); });
+        });
+    }
+    return menu;
+}
+
+void PlanWindow::changeMareNote(const PlanRow& row, const std::function<void(HorseNote&)>& change) {
+    if (!noteChanged(changeHorseNote(*m_notes, row.mareId, row.mare, change))) return;
+    if (m_planned) makePlan();
+}
+
+void PlanWindow::changeStallionNote(const QString& name,
+                                    const std::function<void(StallionNote&)>& change) {
+    StallionNote note = m_notes->stallion(name);
+    change(note);
+    if (!noteChanged(m_notes->setStallion(name, note))) return;
+    if (m_planned) makePlan();
 }
 
 void PlanWindow::exportCsv(const QString& path) {

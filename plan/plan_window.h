@@ -19,6 +19,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+struct HorseNote;
+struct StallionNote;
 class QPushButton;
 class QSettings;
 class QSpinBox;
@@ -65,6 +68,10 @@ public:
 
     void openCurrent();
     void copySelection();
+    // The right-click menu of a plan row: the mare's "Leave out", "Must breed", "Note...", "Pin"
+    // (her stallion now) or "Unpin", and the stallion's own mark and note. Each entry writes the
+    // notes and makes the plan again. The caller owns the menu.
+    QMenu* rowMenu(int row);
     // Writes the plan as CSV (UTF-8) to path; a FileError shows in a message box.
     void exportCsv(const QString& path);
 
@@ -106,6 +113,9 @@ private:
     void showBooks();
     void showMessage(const QString& text);
     void ExportCsv_Click();
+    // Writes a change of a mare's or a stallion's note and plans again; a refusal is shown.
+    void changeMareNote(const PlanRow& row, const std::function<void(HorseNote&)>& change);
+    void changeStallionNote(const QString& name, const std::function<void(StallionNote&)>& change);
 
     const ChefTable& m_chefTable;
     DataPaths m_paths;

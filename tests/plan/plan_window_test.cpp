@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -156,6 +157,54 @@ TEST_F(PlanWindowTest, MyMaresBandsAndBooksLiveInTheNotes) {
     EXPECT_TRUE(broken.mareIds().empty());
     EXPECT_EQ(broken.mareList()->count(), 0);
     EXPECT_EQ(readFile(notesFile), damaged);
+}
+
+// The right-click menu of a row: marks and pins go to the notes and the plan is made again.
+TEST_F(PlanWindowTest, RowMenuMarksPinsAndLeavesOut) {
+    addById("1");
+    addById("3");
+    window->makePlan();
+    ASSERT_EQ(window->model()->rowCount(), 2);
+    const auto trigger = [&](int row, const QString& text) {
+        std::unique_ptr<QMenu> menu(window->rowMenu(row));
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            if (action->text() == text) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no entry " << text.toStdString() << " in "
+                      << texts.join('|').toStdString();
+    };
+    const QString notesFile = BreederNotes::fileIn(paths.dataDir);
+    const QString first = cell(0, PlanColumn::Stallion);
+    const QString other = first == "STAY" ? "BALANCE" : "STAY";
+    ASSERT_EQ(cell(1, PlanColumn::Stallion), other);
+
+    // SECOND pinned to her stallion, then FIRST left out: SECOND keeps hers by the pin.
+    trigger(1, "Pin");
+    EXPECT_EQ(BreederNotes::read(notesFile).horse(3).pin, other);
+    EXPECT_EQ(BreederNotes::read(notesFile).horse(3).name, "SECOND");
+    EXPECT_TRUE(window->model()->plan().rows[1].pinned);
+    trigger(0, "Leave out");
+    EXPECT_EQ(cell(0, PlanColumn::Note), "left out in the notes");
+    EXPECT_EQ(cell(1, PlanColumn::Stallion), other);
+    {
+        std::unique_ptr<QMenu> menu(window->rowMenu(0));
+        EXPECT_TRUE(menu->actions().at(0)->isChecked()) << "Leave out is ticked";
+    }
+    trigger(0, "Leave out");
+    trigger(1, "Unpin");
+    EXPECT_EQ(BreederNotes::read(notesFile).horse(3).pin, "");
+    EXPECT_FALSE(window->model()->plan().rows[1].pinned);
+
+    // The stallion of row 0 left out by name: no mare gets him.
+    const QString stallion = cell(0, PlanColumn::Stallion);
+    trigger(0, "Leave out " + stallion);
+    EXPECT_TRUE(BreederNotes::read(notesFile).stallion(stallion).leftOut);
+    for (int r = 0; r < 2; ++r) EXPECT_NE(cell(r, PlanColumn::Stallion), stallion) << r;
 }
 
 TEST_F(PlanWindowTest, PlansAndReplansForABookInTheTable) {
