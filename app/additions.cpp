@@ -3,6 +3,7 @@
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -80,8 +81,14 @@ void MainForm::createAdditions() {
     // Find by name (F3) and copy (F8)
     addMenuAction(QStringLiteral("Find horse by name..."), QKeySequence(Qt::Key_F3), [this] {
         const bool made = !m_finder;
-        showAdded(m_finder,
-                  [this] { return new FindWindow([this](qint32 id) { lookUp(id); }, this); });
+        showAdded(m_finder, [this] {
+            auto* finder = new FindWindow([this](qint32 id) { lookUp(id); }, this);
+            finder->setNotes([this](qint32 id, const QString& name) {
+                return breederNotes()->horse(id).shownNote(name);
+            });
+            finder->setRowMenu([this](QMenu* menu, qint32 id) { fillNoteMenu(menu, id); });
+            return finder;
+        });
         if (made || m_finderGeneration != m_books->generation()) loadFoundHorses();
         m_finder->open();
     });
@@ -113,25 +120,13 @@ void MainForm::createAdditions() {
 
     // The breeder's notes: marks and a note on the horse shown, and every note (F12).
     m_leaveOut = addMenuAction(tr("Leave out"), QKeySequence(), [this] {
-        changeShownNote(false, [](HorseNote& note) { note.leftOut = !note.leftOut; });
+        changeNoteOf(shownHorse(), false, [](HorseNote& note) { note.leftOut = !note.leftOut; });
     });
     m_mustBreed = addMenuAction(tr("Must breed"), QKeySequence(), [this] {
-        changeShownNote(true, [](HorseNote& note) { note.mustBreed = !note.mustBreed; });
+        changeNoteOf(shownHorse(), true, [](HorseNote& note) { note.mustBreed = !note.mustBreed; });
     });
     for (QAction* action : {m_leaveOut, m_mustBreed}) action->setCheckable(true);
-    addMenuAction(tr("Note..."), QKeySequence(), [this] {
-        if (shownId() <= 0 || chartText(2) != m_record.name) {
-            changeShownNote(false, {});
-            return;
-        }
-        const HorseNote note = breederNotes()->horse(shownId());
-        bool ok = false;
-        // The note is written when the dialog closes, not at each letter.
-        const QString text = QInputDialog::getMultiLineText(
-            this, tr("Note"), tr("Note on %1 (ID %2):").arg(m_record.name).arg(shownId()),
-            note.renamed(m_record.name) ? QString() : note.note, &ok);
-        if (ok) changeShownNote(false, [&text](HorseNote& n) { n.note = text.trimmed(); });
-    });
+    addMenuAction(tr("Note..."), QKeySequence(), [this] { editNoteOf(shownHorse()); });
     addMenuAction(tr("Notes..."), QKeySequence(Qt::Key_F12), [this] {
         showAdded(m_notesWindow, [this] {
             auto* window = new NotesWindow(
@@ -177,17 +172,23 @@ void MainForm::createAdditions() {
     });
 }
 
-bool MainForm::changeShownNote(bool femaleOnly, const std::function<void(HorseNote&)>& change) {
+const BreedingRecord* MainForm::shownHorse() const {
     // After a lookup that found nothing the chart is empty, and the record is an earlier one.
     const qint32 id = shownId();
+    if (id <= 0 || m_record.name.isEmpty() || chartText(2) != m_record.name) return nullptr;
+    return &m_record;
+}
+
+bool MainForm::changeNoteOf(const BreedingRecord* horse, bool femaleOnly,
+                            const std::function<void(HorseNote&)>& change) {
     QString problem;
-    if (id <= 0 || m_record.name.isEmpty() || chartText(2) != m_record.name)
+    if (!horse)
         problem = tr("The main window shows no horse");
-    else if (femaleOnly && !isFemale(m_record.sex))
+    else if (femaleOnly && !isFemale(horse->sex))
         problem =
-            tr("Must breed is for mares and fillies: %1 is a %2").arg(m_record.name, m_record.sex);
+            tr("Must breed is for mares and fillies: %1 is a %2").arg(horse->name, horse->sex);
     else if (change)
-        problem = changeHorseNote(*breederNotes(), id, m_record.name, change);
+        problem = changeHorseNote(*breederNotes(), horse->id, horse->name, change);
     showNoteMarks();
     if (!problem.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, tr("Notes"), problem, QMessageBox::Ok, this);
@@ -196,6 +197,45 @@ bool MainForm::changeShownNote(bool femaleOnly, const std::function<void(HorseNo
     }
     noteChanged();
     return true;
+}
+
+void MainForm::editNoteOf(const BreedingRecord* horse) {
+    if (!horse) {
+        changeNoteOf(nullptr, false, {});
+        return;
+    }
+    const BreedingRecord shown = *horse;  // a lookup while the dialog is open changes m_record
+    const HorseNote note = breederNotes()->horse(shown.id);
+    bool ok = false;
+    // The note is written when the dialog closes, not at each letter.
+    const QString text = QInputDialog::getMultiLineText(
+        this, tr("Note"), tr("Note on %1 (ID %2):").arg(shown.name).arg(shown.id),
+        note.renamed(shown.name) ? QString() : note.note, &ok);
+    if (ok) changeNoteOf(&shown, false, [&text](HorseNote& n) { n.note = text.trimmed(); });
+}
+
+void MainForm::fillNoteMenu(QMenu* menu, qint32 id) {
+    std::optional<BreedingRecord> horse;
+    try {
+        horse = m_books->book()->lookUp(id);
+    } catch (const FileError&) {
+    }
+    if (!horse) return;
+    const HorseNote note = breederNotes()->horse(id);
+    const bool holds = !note.renamed(horse->name);
+    QAction* out = menu->addAction(tr("Leave out"), this, [this, horse] {
+        changeNoteOf(&*horse, false, [](HorseNote& n) { n.leftOut = !n.leftOut; });
+    });
+    out->setCheckable(true);
+    out->setChecked(holds && note.leftOut);
+    if (isFemale(horse->sex)) {
+        QAction* must = menu->addAction(tr("Must breed"), this, [this, horse] {
+            changeNoteOf(&*horse, true, [](HorseNote& n) { n.mustBreed = !n.mustBreed; });
+        });
+        must->setCheckable(true);
+        must->setChecked(holds && note.mustBreed);
+    }
+    menu->addAction(tr("Note..."), this, [this, horse] { editNoteOf(&*horse); });
 }
 
 void MainForm::showNoteMarks() {
@@ -210,6 +250,7 @@ void MainForm::showNoteMarks() {
 
 void MainForm::noteChanged() {
     if (m_notesWindow && m_notesWindow->isVisible()) m_notesWindow->refresh();
+    if (m_finder) m_finder->notesChanged();
 }
 
 bool MainForm::event(QEvent* event) {

@@ -30,6 +30,7 @@ class FindWindow;
 class PlanWindow;
 class NotesWindow;
 class QAction;
+class QMenu;
 struct HorseNote;
 class BreederNotes;
 
@@ -140,9 +141,16 @@ private:
     Window* showAdded(QPointer<Window>& window, Make make);
     // The find window's horses: the current stud book, or the problem in a message box.
     void loadFoundHorses();
-    // Changes the note of the horse shown (mares and fillies only when femaleOnly); a refusal,
-    // or no horse shown, is said in a message box. False when nothing changed.
-    bool changeShownNote(bool femaleOnly, const std::function<void(HorseNote&)>& change);
+    // The record of the horse the chart shows, or nullptr (a foal, nothing, a failed lookup).
+    const BreedingRecord* shownHorse() const;
+    // Changes the note of horse (mares and fillies only when femaleOnly); a refusal, or no
+    // horse, is said in a message box. False when nothing changed.
+    bool changeNoteOf(const BreedingRecord* horse, bool femaleOnly,
+                      const std::function<void(HorseNote&)>& change);
+    // The "Note" dialog for horse; its text is written when it closes with OK.
+    void editNoteOf(const BreedingRecord* horse);
+    // The entries of a find row's right-click menu for the horse with this ID.
+    void fillNoteMenu(QMenu* menu, qint32 id);
     // Ticks "Leave out" and "Must breed" as the shown horse's note has them.
     void showNoteMarks();
     void noteChanged();

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "finder/find_window.h"
 #include "plan/breeder_notes.h"
 #include "plan/notes_window.h"
 #include "tests/app/app_fixture.h"
@@ -109,6 +111,33 @@ TEST(NotesMenuTest, MarksNotesAndTheNotesWindow) {
     EXPECT_EQ(notes->proxy()->rowCount(), 0);
     EXPECT_EQ(BreederNotes::read(notesFile).horses().count(2), 0u);
     EXPECT_EQ(BreederNotes::read(notesFile).horses().count(1), 1u);
+
+    // Find (F3): a Note column, and a right-click on a row marks that horse.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    auto* finder = window->findChild<FindWindow*>();
+    ASSERT_NE(finder, nullptr);
+    QAbstractItemModel* found = finder->findList()->model();
+    ASSERT_EQ(found->columnCount(), 7);
+    EXPECT_EQ(found->headerData(6, Qt::Horizontal).toString(), "Note");
+    ASSERT_EQ(found->rowCount(), 3);
+    EXPECT_EQ(found->index(0, 6).data().toString(), "keep her line");
+    QStringList menuEntries;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) menuEntries << action->text();
+        for (QAction* action : menu->actions())
+            if (action->text() == "Must breed") action->trigger();
+        menu->close();
+    });
+    const QRect third = finder->findList()->visualRect(found->index(2, 1));
+    emit finder->findList()->customContextMenuRequested(third.center());
+    EXPECT_EQ(menuEntries, (QStringList{"Leave out", "Must breed", "Note..."}));
+    EXPECT_TRUE(BreederNotes::read(notesFile).horse(3).mustBreed);
+    EXPECT_EQ(BreederNotes::read(notesFile).horse(3).name, "Horse 3");
+    finder->grab().save(QDir::temp().filePath("quorvane-find-notes.png"));
 
     // A damaged notes file read by a new window: a mark is refused and the file stays.
     window.reset();
