@@ -185,6 +185,7 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
         if (pinnedTo[m] >= 0) {
             chosen[m] = pinnedTo[m];
             row.pinned = true;
+            row.note = joined(QStringLiteral("pinned"), row.note);
         }
         if (marks.leftOutMares.contains(row.mareId)) {
             row.reason = QStringLiteral("left out in the notes");

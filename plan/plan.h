@@ -64,7 +64,7 @@ struct PlanRow {
     std::vector<Duplicate> duplicates;
     double cost = 0;      // |CD - target| of the foal, exact
     QString reason;       // why she has no stallion; empty when she has one
-    QString note;         // why her pin does not hold, and the breeder's note; or empty
+    QString note;         // "pinned" or why her pin does not hold, then her own note
     bool pinned = false;  // her stallion is the one she is pinned to
 
     bool planned() const { return reason.isEmpty(); }

@@ -80,12 +80,12 @@ TEST(PlanMarksTest, PinsLeftOutAndBooks) {
         bool pinned;
         const char* note;  // the Note column
     } expected[] = {
-        {"STAY", true, ""},
+        {"STAY", true, "pinned"},
         {"", false,
          "the 2 stallions whose matings fit are booked by other mares; pin STAY not applied: his "
          "book of 1 is full with earlier pins; her own note"},
         {"BALANCE", false, "pin NOBODY not applied: not in the sire list"},
-        {"BALANCE", true, ""},
+        {"BALANCE", true, "pinned"},
         {"", false, "left out in the notes"},
         {"", false,
          "the 2 stallions whose matings fit are booked by other mares; pin SPEED not applied: the "

@@ -190,6 +190,7 @@ TEST_F(PlanWindowTest, RowMenuMarksPinsAndLeavesOut) {
     EXPECT_TRUE(window->model()->plan().rows[1].pinned);
     trigger(0, "Leave out");
     EXPECT_EQ(cell(0, PlanColumn::Note), "left out in the notes");
+    window->grab().save(QDir::temp().filePath("quorvane-plan-notes.png"));
     EXPECT_EQ(cell(1, PlanColumn::Stallion), other);
     {
         std::unique_ptr<QMenu> menu(window->rowMenu(0));
