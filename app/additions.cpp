@@ -84,7 +84,7 @@ void MainForm::createAdditions() {
         showAdded(m_finder, [this] {
             auto* finder = new FindWindow([this](qint32 id) { lookUp(id); }, this);
             finder->setNotes([this](qint32 id, const QString& name) {
-                return breederNotes()->horse(id).shownNote(name);
+                return notesToShow().horse(id).shownNote(name);
             });
             finder->setRowMenu([this](QMenu* menu, qint32 id) { fillNoteMenu(menu, id); });
             return finder;
@@ -99,7 +99,7 @@ void MainForm::createAdditions() {
         const PedigreeView view = shownPedigree();
         QString text = pedigreeText(view);
         // A horse (not a foal) ends with its marks and note.
-        if (!view.id.isEmpty()) text += noteLines(*breederNotes(), shownId(), view.name);
+        if (!view.id.isEmpty()) text += noteLines(notesToShow(), shownId(), view.name);
         QApplication::clipboard()->setText(text);
     });
 
@@ -221,7 +221,7 @@ void MainForm::fillNoteMenu(QMenu* menu, qint32 id) {
     } catch (const FileError&) {
     }
     if (!horse) return;
-    const HorseNote note = breederNotes()->horse(id);
+    const HorseNote note = notesToShow().horse(id);
     const bool holds = !note.renamed(horse->name);
     QAction* out = menu->addAction(tr("Leave out"), this, [this, horse] {
         changeNoteOf(&*horse, false, [](HorseNote& n) { n.leftOut = !n.leftOut; });
@@ -242,7 +242,7 @@ void MainForm::showNoteMarks() {
     const qint32 id = shownId();
     const bool shown = id > 0 && !m_record.name.isEmpty() && chartText(2) == m_record.name;
     HorseNote note;
-    if (shown && m_notes) note = m_notes->horse(id);
+    if (shown) note = notesToShow().horse(id);
     const bool holds = shown && !note.renamed(m_record.name);
     m_leaveOut->setChecked(holds && note.leftOut);
     m_mustBreed->setChecked(holds && note.mustBreed);
@@ -256,14 +256,22 @@ void MainForm::noteChanged() {
 bool MainForm::event(QEvent* event) {
     // The menu shows the marks of the horse shown now.
     if (event->type() == QEvent::ContextMenu && m_leaveOut) {
-        if (shownId() > 0) breederNotes();
         showNoteMarks();
     }
     return QWidget::event(event);
 }
 
+const BreederNotes& MainForm::notesToShow() {
+    if (m_notes) return *m_notes;
+    if (!m_notesRead)
+        m_notesRead = std::make_shared<BreederNotes>(
+            BreederNotes::read(BreederNotes::fileIn(m_paths.dataDir)));
+    return *m_notesRead;
+}
+
 std::shared_ptr<BreederNotes> MainForm::breederNotes() {
     if (!m_notes) {
+        m_notesRead.reset();
         QSettings settings;
         QString error;
         m_notes =

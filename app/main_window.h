@@ -94,6 +94,9 @@ public:
     // The breeder's notes of the data folder, read on first use (my mares and bands moved from
     // the settings into them then); every window that shows or changes notes shares them.
     std::shared_ptr<BreederNotes> breederNotes();
+    // The notes to show: the shared ones once opened, else the file as read on first use (so
+    // that showing a note moves nothing from the settings).
+    const BreederNotes& notesToShow();
     const QString& currentStamp() const { return m_currentStamp; }
     // What the last successful cut found against the chunk files it replaced (not compared for
     // a first cut, or before any cut).
@@ -186,6 +189,7 @@ private:
     int m_finderGeneration = -1;  // the book generation the find window shows
     QPointer<PlanWindow> m_plan;
     std::shared_ptr<BreederNotes> m_notes;
+    std::shared_ptr<BreederNotes> m_notesRead;  // until m_notes is opened
     QPointer<NotesWindow> m_notesWindow;
     QAction* m_leaveOut = nullptr;
     QAction* m_mustBreed = nullptr;

@@ -47,6 +47,8 @@ BreederNotes openBreederNotes(const QString& dataDir, QSettings& settings, QStri
     const PlanSettings old(settings);
     const std::vector<qint32> mares = old.mares();
     const std::vector<Band> bands = old.ownBands();
+    // Settings that hold nothing to move are left alone.
+    if (mares.empty() && bands.empty()) return notes;
     QString problem;
     if (!mares.empty()) problem = notes.setMyMares(mares);
     if (problem.isEmpty() && !bands.empty()) problem = notes.setBands(bands);

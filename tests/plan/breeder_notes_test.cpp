@@ -270,6 +270,17 @@ TEST(BreederNotesTest, SettingsMoveOnceAndTwoDataFoldersStayApart) {
     EXPECT_EQ(openBreederNotes(second.path(), settings).myMares(), std::vector<qint32>{44});
     EXPECT_EQ(openBreederNotes(second.path(), settings).horse(44).note, "only in the second");
 
+    // Settings with nothing to move are not written to.
+    {
+        QTemporaryDir emptyDir, third;
+        const QString emptyFile = emptyDir.filePath("empty.ini");
+        QSettings empty(emptyFile, QSettings::IniFormat);
+        EXPECT_TRUE(openBreederNotes(third.path(), empty).myMares().empty());
+        empty.sync();
+        EXPECT_FALSE(QFile::exists(emptyFile));
+        EXPECT_FALSE(QFile::exists(BreederNotes::fileIn(third.path())));
+    }
+
     // A notes file removed by hand is not filled from the settings again.
     QFile::remove(BreederNotes::fileIn(first.path()));
     EXPECT_TRUE(openBreederNotes(first.path(), settings).myMares().empty());
