@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
@@ -439,8 +440,15 @@ void PlanWindow::showBooks() {
     QStringList parts;
     QStringList names = m_stallionBooks.keys();
     names.sort();
+    // A book kept for a stallion the sire list no longer holds stays, and says so.
+    QSet<QString> listed;
+    const SireListReading& sires = m_sires.reading();
+    for (const SireListRecord& s : sires.records) listed.insert(s.name);
     for (const QString& name : names)
-        parts << QStringLiteral("%1 %2").arg(name).arg(m_stallionBooks.value(name));
+        parts
+            << (sires.problems.empty() && !listed.contains(name)
+                    ? tr("%1 %2 (not in the sire list)").arg(name).arg(m_stallionBooks.value(name))
+                    : QStringLiteral("%1 %2").arg(name).arg(m_stallionBooks.value(name)));
     m_booksLabel->setText(parts.isEmpty() ? tr("for every stallion (set one in the Book column)")
                                           : tr("for the others; %1").arg(parts.join(", ")));
 }

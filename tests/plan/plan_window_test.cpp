@@ -136,10 +136,10 @@ TEST_F(PlanWindowTest, MyMaresBandsAndBooksLiveInTheNotes) {
     out.leftOut = true;
     out.note = "resting";
     ASSERT_EQ(notes.setHorse(3, out), "");
-    ASSERT_EQ(notes.setBooks({{"STAY", 0}}), "");
+    ASSERT_EQ(notes.setBooks({{"STAY", 0}, {"GONE", 2}}), "");
     PlanWindow again(table, paths, settingsFile);
     EXPECT_EQ(again.mareIds(), (std::vector<qint32>{1, 3}));
-    EXPECT_EQ(again.booksLabel()->text(), "for the others; STAY 0");
+    EXPECT_EQ(again.booksLabel()->text(), "for the others; GONE 2 (not in the sire list), STAY 0");
     again.makePlan();
     ASSERT_EQ(again.model()->rowCount(), 2);
     EXPECT_EQ(again.model()->plan().rows[0].stallion(), "BALANCE");
