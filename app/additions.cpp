@@ -1,16 +1,26 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSet>
+#include <QSettings>
 #include <QTimer>
 
 #include "app/main_window.h"
 #include "app/picture_dialogs.h"
+#include "breeding/record_reader.h"
 #include "dosage/pedigree_text.h"
 #include "finder/find_window.h"
 #include "history/changes_window.h"
+#include "mating/sire_list.h"
+#include "plan/breeder_notes.h"
+#include "plan/note_rows.h"
+#include "plan/notes_window.h"
+#include "plan/plan_settings.h"
 #include "plan/plan_window.h"
 #include "ranking/best_mates_window.h"
 #include "shared/file_error.h"
@@ -73,21 +83,33 @@ void MainForm::createAdditions() {
     // Find by name (F3) and copy (F8)
     addMenuAction(QStringLiteral("Find horse by name..."), QKeySequence(Qt::Key_F3), [this] {
         const bool made = !m_finder;
-        showAdded(m_finder,
-                  [this] { return new FindWindow([this](qint32 id) { lookUp(id); }, this); });
+        showAdded(m_finder, [this] {
+            auto* finder = new FindWindow([this](qint32 id) { lookUp(id); }, this);
+            finder->setNotes([this](qint32 id, const QString& name) {
+                return notesToShow().horse(id).shownNote(name);
+            });
+            finder->setRowMenu([this](QMenu* menu, qint32 id) { fillNoteMenu(menu, id); });
+            return finder;
+        });
         if (made || m_finderGeneration != m_books->generation()) loadFoundHorses();
         m_finder->open();
     });
     connect(this, &MainForm::chunksReplaced, this, [this] {
         if (m_finder && m_finder->isVisible()) loadFoundHorses();
     });
-    addMenuAction(QStringLiteral("Copy pedigree and figures"), QKeySequence(Qt::Key_F8),
-                  [this] { QApplication::clipboard()->setText(pedigreeText(shownPedigree())); });
+    addMenuAction(QStringLiteral("Copy pedigree and figures"), QKeySequence(Qt::Key_F8), [this] {
+        const PedigreeView view = shownPedigree();
+        QString text = pedigreeText(view);
+        // A horse (not a foal) ends with its marks and note.
+        if (!view.id.isEmpty()) text += noteLines(notesToShow(), shownId(), view.name);
+        QApplication::clipboard()->setText(text);
+    });
 
     // Breeding plan (F9)
     addMenuAction(tr("Breeding plan..."), QKeySequence(Qt::Key_F9), [this] {
         showAdded(m_plan, [this] {
-            auto* plan = new PlanWindow(chefTable(), paths(), QString(), this, m_books);
+            auto* plan =
+                new PlanWindow(chefTable(), paths(), QString(), this, m_books, breederNotes());
             plan->setOpenHandler([this](const AncestorNames& names) {
                 showMating(names);
                 raise();
@@ -96,6 +118,45 @@ void MainForm::createAdditions() {
             plan->setShownHorse([this] { return shownId(); });
             return plan;
         });
+    });
+
+    // The breeder's notes: marks and a note on the horse shown, and every note (F12).
+    m_leaveOut = addMenuAction(tr("Leave out"), QKeySequence(), [this] {
+        changeNoteOf(shownHorse(), false, [](HorseNote& note) { note.leftOut = !note.leftOut; });
+    });
+    m_mustBreed = addMenuAction(tr("Must breed"), QKeySequence(), [this] {
+        changeNoteOf(shownHorse(), true, [](HorseNote& note) { note.mustBreed = !note.mustBreed; });
+    });
+    for (QAction* action : {m_leaveOut, m_mustBreed}) action->setCheckable(true);
+    addMenuAction(tr("Note..."), QKeySequence(), [this] { editNoteOf(shownHorse()); });
+    addMenuAction(tr("Notes..."), QKeySequence(Qt::Key_F12), [this] {
+        showAdded(m_notesWindow, [this] {
+            auto* window = new NotesWindow(
+                breederNotes(),
+                [this] {
+                    std::shared_ptr<const StudBook> book;
+                    try {
+                        book = m_books->book();
+                    } catch (const FileError&) {
+                        // Without a book every horse counts as not in the export.
+                    }
+                    QSet<QString> sires;
+                    for (const SireListRecord& s :
+                         readSireListKeeping(m_paths.sireListFile()).records)
+                        sires.insert(s.name);
+                    return noteRows(*breederNotes(), book.get(), sires);
+                },
+                this);
+            window->setOpenHandler([this](qint32 id) {
+                lookUp(id);
+                raise();
+                activateWindow();
+            });
+            return window;
+        })->refresh();
+    });
+    connect(this, &MainForm::chunksReplaced, this, [this] {
+        if (m_notesWindow && m_notesWindow->isVisible()) m_notesWindow->refresh();
     });
 
     // Save picture (F10) and print: the page of what the chart shows, in its colours.
@@ -133,6 +194,115 @@ void MainForm::createAdditions() {
     };
     connect(this, &MainForm::changesRecorded, this, announceChanges);
     if (m_lastChanges.compared) QTimer::singleShot(0, this, announceChanges);
+}
+
+const BreedingRecord* MainForm::shownHorse() const {
+    // After a lookup that found nothing the chart is empty, and the record is an earlier one.
+    const qint32 id = shownId();
+    if (id <= 0 || m_record.name.isEmpty() || chartText(2) != m_record.name) return nullptr;
+    return &m_record;
+}
+
+bool MainForm::changeNoteOf(const BreedingRecord* horse, bool femaleOnly,
+                            const std::function<void(HorseNote&)>& change) {
+    QString problem;
+    if (!horse)
+        problem = tr("The main window shows no horse");
+    else if (femaleOnly && !isFemale(horse->sex))
+        problem =
+            tr("Must breed is for mares and fillies: %1 is a %2").arg(horse->name, horse->sex);
+    else if (change)
+        problem = changeHorseNote(*breederNotes(), horse->id, horse->name, change);
+    showNoteMarks();
+    if (!problem.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Notes"), problem, QMessageBox::Ok, this);
+        box.exec();
+        return false;
+    }
+    noteChanged();
+    return true;
+}
+
+void MainForm::editNoteOf(const BreedingRecord* horse) {
+    if (!horse) {
+        changeNoteOf(nullptr, false, {});
+        return;
+    }
+    const BreedingRecord shown = *horse;  // a lookup while the dialog is open changes m_record
+    const HorseNote note = breederNotes()->horse(shown.id);
+    bool ok = false;
+    // The note is written when the dialog closes, not at each letter.
+    const QString text = QInputDialog::getMultiLineText(
+        this, tr("Note"), tr("Note on %1 (ID %2):").arg(shown.name).arg(shown.id),
+        note.renamed(shown.name) ? QString() : note.note, &ok);
+    if (ok) changeNoteOf(&shown, false, [&text](HorseNote& n) { n.note = text.trimmed(); });
+}
+
+void MainForm::fillNoteMenu(QMenu* menu, qint32 id) {
+    std::optional<BreedingRecord> horse;
+    try {
+        horse = m_books->book()->lookUp(id);
+    } catch (const FileError&) {
+    }
+    if (!horse) return;
+    const HorseNote note = notesToShow().horse(id);
+    const bool holds = !note.renamed(horse->name);
+    QAction* out = menu->addAction(tr("Leave out"), this, [this, horse] {
+        changeNoteOf(&*horse, false, [](HorseNote& n) { n.leftOut = !n.leftOut; });
+    });
+    out->setCheckable(true);
+    out->setChecked(holds && note.leftOut);
+    if (isFemale(horse->sex)) {
+        QAction* must = menu->addAction(tr("Must breed"), this, [this, horse] {
+            changeNoteOf(&*horse, true, [](HorseNote& n) { n.mustBreed = !n.mustBreed; });
+        });
+        must->setCheckable(true);
+        must->setChecked(holds && note.mustBreed);
+    }
+    menu->addAction(tr("Note..."), this, [this, horse] { editNoteOf(&*horse); });
+}
+
+void MainForm::showNoteMarks() {
+    const qint32 id = shownId();
+    const bool shown = id > 0 && !m_record.name.isEmpty() && chartText(2) == m_record.name;
+    HorseNote note;
+    if (shown) note = notesToShow().horse(id);
+    const bool holds = shown && !note.renamed(m_record.name);
+    m_leaveOut->setChecked(holds && note.leftOut);
+    m_mustBreed->setChecked(holds && note.mustBreed);
+}
+
+void MainForm::noteChanged() {
+    if (m_notesWindow && m_notesWindow->isVisible()) m_notesWindow->refresh();
+    if (m_finder) m_finder->notesChanged();
+}
+
+bool MainForm::event(QEvent* event) {
+    // The menu shows the marks of the horse shown now.
+    if (event->type() == QEvent::ContextMenu && m_leaveOut) {
+        showNoteMarks();
+    }
+    return QWidget::event(event);
+}
+
+const BreederNotes& MainForm::notesToShow() {
+    if (m_notes) return *m_notes;
+    if (!m_notesRead)
+        m_notesRead = std::make_shared<BreederNotes>(
+            BreederNotes::read(BreederNotes::fileIn(m_paths.dataDir)));
+    return *m_notesRead;
+}
+
+std::shared_ptr<BreederNotes> MainForm::breederNotes() {
+    if (!m_notes) {
+        m_notesRead.reset();
+        QSettings settings;
+        QString error;
+        m_notes =
+            std::make_shared<BreederNotes>(openBreederNotes(m_paths.dataDir, settings, &error));
+        if (!error.isEmpty()) showFileError(error);
+    }
+    return m_notes;
 }
 
 PedigreeView MainForm::shownPedigree() const {

@@ -553,6 +553,7 @@ void MainForm::hupdate() {
         setAgeSexColour(kPaleYellow);
     }
     setBusy(false);
+    if (m_leaveOut) showNoteMarks();
 }
 
 // ---- the ID box
@@ -597,14 +598,15 @@ void MainForm::HypoMate_Click() {
 
 // ---- additions
 
-void MainForm::addMenuAction(const QString& text, const QKeySequence& key,
-                             std::function<void()> handler) {
+QAction* MainForm::addMenuAction(const QString& text, const QKeySequence& key,
+                                 std::function<void()> handler) {
     auto* action = new QAction(text, this);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
     addAction(action);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    return action;
 }
 
 qint32 MainForm::shownId() const {

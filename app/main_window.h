@@ -29,6 +29,11 @@ class BestMatesWindow;
 class FindWindow;
 class PlanWindow;
 class ChangesWindow;
+class NotesWindow;
+class QAction;
+class QMenu;
+struct HorseNote;
+class BreederNotes;
 
 // The program's main window: the lineage chart, the dosage grid and figures, the ID box and the
 // buttons. Creating it runs the start-up sequence and the chunk check; started() tells whether
@@ -49,7 +54,9 @@ public:
     // Additions reach the window through these, never through the boxes' own keys.
     // Adds an entry to the window's right-click menu, with a function key that works anywhere in
     // the window.
-    void addMenuAction(const QString& text, const QKeySequence& key, std::function<void()> handler);
+    // Returns the entry (owned by the window).
+    QAction* addMenuAction(const QString& text, const QKeySequence& key,
+                           std::function<void()> handler);
     // Shows a hypothetical foal as "Hypo Mate" leaves it: the seven sire-line names (Text3 to
     // Text9) in the chart, the horse's box pale yellow with " New Foal", the ID box and every
     // cell emptied, then the figures.
@@ -85,6 +92,12 @@ public:
     const ChefTable& chefTable() const { return m_chefTable; }
     // The stud book the added windows ask.
     const StudBookShelf& studBooks() const { return *m_books; }
+    // The breeder's notes of the data folder, read on first use (my mares and bands moved from
+    // the settings into them then); every window that shows or changes notes shares them.
+    std::shared_ptr<BreederNotes> breederNotes();
+    // The notes to show: the shared ones once opened, else the file as read on first use (so
+    // that showing a note moves nothing from the settings).
+    const BreederNotes& notesToShow();
     const QString& currentStamp() const { return m_currentStamp; }
     // What the last successful cut found against the chunk files it replaced (not compared for
     // a first cut, or before any cut).
@@ -118,6 +131,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createChart();
@@ -131,6 +145,19 @@ private:
     Window* showAdded(QPointer<Window>& window, Make make);
     // The find window's horses: the current stud book, or the problem in a message box.
     void loadFoundHorses();
+    // The record of the horse the chart shows, or nullptr (a foal, nothing, a failed lookup).
+    const BreedingRecord* shownHorse() const;
+    // Changes the note of horse (mares and fillies only when femaleOnly); a refusal, or no
+    // horse, is said in a message box. False when nothing changed.
+    bool changeNoteOf(const BreedingRecord* horse, bool femaleOnly,
+                      const std::function<void(HorseNote&)>& change);
+    // The "Note" dialog for horse; its text is written when it closes with OK.
+    void editNoteOf(const BreedingRecord* horse);
+    // The entries of a find row's right-click menu for the horse with this ID.
+    void fillNoteMenu(QMenu* menu, qint32 id);
+    // Ticks "Leave out" and "Must breed" as the shown horse's note has them.
+    void showNoteMarks();
+    void noteChanged();
 
     bool startUp();
     void chunkCheck();
@@ -164,6 +191,11 @@ private:
     int m_finderGeneration = -1;  // the book generation the find window shows
     QPointer<PlanWindow> m_plan;
     QPointer<ChangesWindow> m_changes;
+    std::shared_ptr<BreederNotes> m_notes;
+    std::shared_ptr<BreederNotes> m_notesRead;  // until m_notes is opened
+    QPointer<NotesWindow> m_notesWindow;
+    QAction* m_leaveOut = nullptr;
+    QAction* m_mustBreed = nullptr;
     std::array<QString, 8> m_chartTexts;  // Text2 to Text9 whole; a box may show less
 
     std::array<QPlainTextEdit*, 8> m_chart{};  // Text2 to Text9

@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_support.h"
-
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_support.h"
+#include "plan/breeder_notes.h"
 #include "plan/plan.h"
 
 namespace {
@@ -40,7 +40,8 @@ const BenchData& data() {
         const auto name = [&] {
             const int k = n.next(2 * kChefRows);
             if (k >= kChefRows) return QStringLiteral("OTHER %1").arg(k);
-            return k % 5 == 0 ? QStringLiteral("CHEF %1 (GB)").arg(k) : QStringLiteral("CHEF %1").arg(k);
+            return k % 5 == 0 ? QStringLiteral("CHEF %1 (GB)").arg(k)
+                              : QStringLiteral("CHEF %1").arg(k);
         };
         for (int s = 0; s < kStallions; ++s)
             d.sires.push_back({QStringLiteral("STALLION %1").arg(s), name(), name(), name()});
@@ -89,16 +90,74 @@ void plan(benchmark::State& state, bool noCloseDuplicates) {
 BENCHMARK_CAPTURE(plan, books_of_1, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plan, books_of_1_no_close_duplicates, true)->Unit(benchmark::kMillisecond);
 
+// The breeder's notes of 500 horses, among them the 50 mares: 20 pinned, some left out and some
+// that must be bred; and 30 stallions left out.
+const BreederNotes& notes() {
+    static const BreederNotes made = [] {
+        BreederNotes n;  // no file: kept in memory
+        for (int i = 0; i < 500; ++i) {
+            const qint32 id = i < kMares ? i + 1 : 1000 + i;
+            HorseNote note;
+            note.name =
+                i < kMares ? QStringLiteral("MARE %1").arg(i) : QStringLiteral("H %1").arg(i);
+            note.note = QStringLiteral("note %1").arg(i);
+            if (i < 20) note.pin = QStringLiteral("STALLION %1").arg(i * 97 % kStallions);
+            note.leftOut = i >= 20 && i < kMares && i % 9 == 0;
+            note.mustBreed = i >= 20 && i < kMares && i % 3 == 0;
+            (void)n.setHorse(id, note);
+        }
+        for (int s = 0; s < 30; ++s) {
+            StallionNote note;
+            note.leftOut = true;
+            (void)n.setStallion(QStringLiteral("STALLION %1").arg(s * 61 % kStallions), note);
+        }
+        return n;
+    }();
+    return made;
+}
+
+// The plan of the same mares with the notes applied, as the window and the command line make it.
+void planWithNotes(benchmark::State& state) {
+    const BenchData& d = data();
+    int placed = 0, pinned = 0;
+    for (auto _ : state) {
+        PlanRequest request;
+        request.band = classicBand();
+        request.targetCd = 0.5;
+        applyNotes(notes(), d.mares, request);
+        const Plan p = makePlan(d.table, d.sires, d.mares, request);
+        placed = pinned = 0;
+        for (const PlanRow& row : p.rows) {
+            placed += row.planned();
+            pinned += row.pinned;
+        }
+        benchmark::DoNotOptimize(placed);
+    }
+    state.counters["placed"] = placed;
+    state.counters["pinned"] = pinned;
+}
+BENCHMARK(planWithNotes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The ratios come from the medians of repetitions interleaved across the benchmarks.
     BenchTimes times;
-    if (!runBenchmarks(argc, argv, 5, [] { data(); }, times)) return 1;
+    if (!runBenchmarks(
+            argc, argv, 5,
+            [] {
+                data();
+                notes();
+            },
+            times))
+        return 1;
     const double baseline = times.of("rankEachMare");
     std::printf("\nratios of real time to ranking the %d mares one by one (same run)\n", kMares);
     for (const char* name : {"plan/books_of_1", "plan/books_of_1_no_close_duplicates"})
         if (baseline > 0 && times.of(name) > 0)
             std::printf("%-44s %6.2f\n", name, times.of(name) / baseline);
+    if (times.of("plan/books_of_1") > 0 && times.of("planWithNotes") > 0)
+        std::printf("%-44s %6.2f\n", "planWithNotes / plan/books_of_1",
+                    times.of("planWithNotes") / times.of("plan/books_of_1"));
     return 0;
 }

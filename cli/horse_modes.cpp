@@ -4,13 +4,15 @@
 #include <QJsonObject>
 
 #include "breeding/record_reader.h"
+#include "breeding/stud_book.h"
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "dosage/chef_table.h"
-#include "breeding/stud_book.h"
 #include "finder/found_horses.h"
 #include "mating/sire_list.h"
+#include "plan/breeder_notes.h"
+#include "plan/note_rows.h"
 #include "shared/text_files.h"
 
 namespace {
@@ -71,8 +73,9 @@ CommandLineMode showMode() {
                 }
                 const PedigreeView view = horseView(table, *record);
                 if (writePictures(run, view)) return int(kShown);
+                const BreederNotes notes = notesOf(run);
                 if (!run.parser.isSet(jsonOption())) {
-                    run.out << pedigreeText(view);
+                    run.out << pedigreeText(view) << noteLines(notes, id, record->name);
                     return int(kShown);
                 }
                 QJsonObject json = pedigreeJson(view);
@@ -80,6 +83,11 @@ CommandLineMode showMode() {
                 json.insert(QStringLiteral("name"), record->name);
                 json.insert(QStringLiteral("age"), record->age);
                 json.insert(QStringLiteral("sex"), record->sex);
+                const HorseNote note = notes.horse(id);
+                if (!note.renamed(record->name) && !note.marksText().isEmpty())
+                    json.insert(QStringLiteral("marks"), note.marksText());
+                if (!note.shownNote(record->name).isEmpty())
+                    json.insert(QStringLiteral("note"), note.shownNote(record->name));
                 writeJson(run.out, json);
                 return int(kShown);
             }};

@@ -5,6 +5,7 @@
 #include "breeding/record_reader.h"
 #include "cli/mode.h"
 #include "mating/name_rule.h"
+#include "plan/breeder_notes.h"
 #include "shared/byte_order_mark.h"
 #include "shared/number_text.h"
 
@@ -99,4 +100,10 @@ QString nameArgument(const QString& typed) {
     throw UsageError{
         QStringLiteral("a name holds only A-Z, spaces and ' ( ) - . : \"%1\" has \"%2\"")
             .arg(escaped(typed), escaped(refused))};
+}
+
+BreederNotes notesOf(const ModeRun& run) {
+    BreederNotes notes = BreederNotes::read(BreederNotes::fileIn(run.paths.dataDir));
+    if (notes.problem()) throw *notes.problem();
+    return notes;
 }

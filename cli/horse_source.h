@@ -40,3 +40,7 @@ qint32 idArgument(const QString& text);
 // UsageError naming the characters a name box refuses, a line break or tab among them (shown as
 // \n, \r, \t: a box turns a pasted one into a space or nothing, but an argument is not pasted).
 QString nameArgument(const QString& typed);
+
+class BreederNotes;
+// The notes file of the data folder, read only; one that cannot be read is thrown as FileError.
+BreederNotes notesOf(const ModeRun& run);

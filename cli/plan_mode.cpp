@@ -6,6 +6,7 @@
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "dosage/chef_table.h"
+#include "plan/breeder_notes.h"
 #include "plan/plan.h"
 #include "plan/plan_table.h"
 #include "shared/number_text.h"
@@ -61,6 +62,12 @@ PlanRequest planRequest(const ModeRun& run) {
     return request;
 }
 
+QCommandLineOption ignoreNotesOption() {
+    return QCommandLineOption(QStringLiteral("ignore-notes"),
+                              QStringLiteral("Plan without the data folder's notes (marks, pins "
+                                             "and books)."));
+}
+
 }  // namespace
 
 CommandLineMode planMode() {
@@ -81,15 +88,21 @@ CommandLineMode planMode() {
                             QStringLiteral("N"), QStringLiteral("1")),
          QCommandLineOption(QStringLiteral("no-close-duplicates"),
                             QStringLiteral("Leave out matings with a duplicate closer than 3x3.")),
-         csvOption()},
+         ignoreNotesOption(), csvOption()},
         [](const ModeRun& run) {
             const std::vector<qint32> ids = mareIds(run);
-            const PlanRequest request = planRequest(run);
+            PlanRequest request = planRequest(run);
+            // The notes are read, never written: a file that cannot be read ends the run.
+            const BreederNotes notes =
+                run.parser.isSet(ignoreNotesOption())
+                    ? BreederNotes()
+                    : BreederNotes::read(BreederNotes::fileIn(run.paths.dataDir));
+            if (notes.problem()) throw *notes.problem();
             const ChefTable table = chefTableOf(run);
             const std::vector<BreedingRecord> mares = findMares(run, ids);
             if (mares.empty()) return int(kNothingFound);
-            const Plan plan =
-                makePlan(table, sireListOf(run), mares, request);
+            applyNotes(notes, mares, request);
+            const Plan plan = makePlan(table, sireListOf(run), mares, request);
             for (const PlanRow& row : plan.rows)
                 if (!row.planned())
                     run.err << "quorvane: ID " << row.mareId << " (" << row.mare

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,29 +27,39 @@ public:
     }
     qsizetype entry(int row) const { return m_rows[size_t(row)]; }
     const StudBook* book() const { return m_book.get(); }
+    void setNotes(std::function<QString(qint32, const QString&)> note) {
+        beginResetModel();
+        m_note = std::move(note);
+        endResetModel();
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(m_rows.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : kFoundColumns;
+        return parent.isValid() ? 0 : kFoundColumns + (m_note ? 1 : 0);
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || !m_book) return {};
         const qsizetype entry = m_rows[size_t(index.row())];
-        if (role == Qt::DisplayRole)
-            return foundText(*m_book, entry, FoundColumn(index.column()));
+        if (index.column() == kFoundColumns)
+            return role == Qt::DisplayRole || role == Qt::ToolTipRole
+                       ? QVariant(m_note(m_book->id(entry), m_book->text(m_book->name(entry))))
+                       : QVariant();
+        if (role == Qt::DisplayRole) return foundText(*m_book, entry, FoundColumn(index.column()));
         if (role == Qt::TextAlignmentRole && index.column() == int(FoundColumn::Id))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return foundHeadings().value(section);
+            return section == kFoundColumns ? QStringLiteral("Note")
+                                            : foundHeadings().value(section);
         return {};
     }
 
 private:
+    std::function<QString(qint32, const QString&)> m_note;
     std::shared_ptr<const StudBook> m_book;
     std::vector<qsizetype> m_rows;
 };
@@ -94,6 +105,28 @@ FindWindow::FindWindow(std::function<void(qint32)> show, QWidget* parent)
 }
 
 FindWindow::~FindWindow() = default;
+
+void FindWindow::setNotes(std::function<QString(qint32, const QString&)> note) {
+    m_model->setNotes(std::move(note));
+    // The other columns keep their widths; the note takes the room the window gains.
+    const int widths[kFoundColumns] = {60, 170, 40, 50, 130, 130};
+    for (int c = 0; c < kFoundColumns; ++c) m_list->setColumnWidth(c, widths[c]);
+    resize(820, height());
+}
+
+void FindWindow::setRowMenu(std::function<void(QMenu*, qint32)> fill) {
+    m_fillMenu = std::move(fill);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_list->indexAt(at);
+        if (!index.isValid() || !m_model->book() || !m_fillMenu) return;
+        QMenu menu(this);
+        m_fillMenu(&menu, m_model->book()->id(m_model->entry(index.row())));
+        if (!menu.isEmpty()) menu.exec(m_list->viewport()->mapToGlobal(at));
+    });
+}
+
+void FindWindow::notesChanged() { m_list->viewport()->update(); }
 
 void FindWindow::setBook(std::shared_ptr<const StudBook> book) {
     m_book = std::move(book);

@@ -8,6 +8,7 @@ class StudBook;
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTableView;
 class FindModel;
 
@@ -24,6 +25,12 @@ public:
     void setBook(std::shared_ptr<const StudBook> book);
     // Shows the window, raised, with the text selected for a new search.
     void open();
+    // Adds a Note column after the others: the note of the horse with an ID and its name now.
+    void setNotes(std::function<QString(qint32 id, const QString& name)> note);
+    // A right-click on a row shows the entries that fill adds for the horse of that ID.
+    void setRowMenu(std::function<void(QMenu* menu, qint32 id)> fill);
+    // The notes changed: the Note column is shown again.
+    void notesChanged();
 
     QLineEdit* findText() const { return m_text; }
     QTableView* findList() const { return m_list; }
@@ -39,6 +46,7 @@ private:
     void chooseCurrent();
 
     std::function<void(qint32)> m_show;
+    std::function<void(QMenu*, qint32)> m_fillMenu;
     std::shared_ptr<const StudBook> m_book;
     FindModel* m_model = nullptr;
     QLineEdit* m_text = nullptr;

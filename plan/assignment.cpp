@@ -19,7 +19,7 @@ std::vector<Choice> cheapestChoices(std::vector<Choice> choices, size_t keep) {
 }
 
 std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
-                             const std::vector<int>& limits) {
+                             const std::vector<int>& limits, const std::vector<bool>& first) {
     using Graph = lemon::SmartDigraph;
     const int mares = static_cast<int>(choices.size());
     std::vector<int> result(choices.size(), -1);
@@ -39,9 +39,9 @@ std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
     };
     std::vector<Link> links;
 
-    // A mare left without costs more than every mare's dearest choice together, so no saving in
-    // cost ever buys a mare fewer.
-    qint64 unplaced = 1;
+    if (!first.empty() && first.size() != choices.size())
+        throw std::invalid_argument("assignMares: first does not give one flag per mare");
+    const auto comesFirst = [&first](int m) { return !first.empty() && first[size_t(m)]; };
     std::vector<std::vector<Choice>> kept(choices.size());
     for (int m = 0; m < mares; ++m) {
         std::vector<Choice> open;
@@ -51,9 +51,30 @@ std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
             if (limits[c.stallion] > 0) open.push_back(c);
         }
         kept[m] = cheapestChoices(std::move(open), choices.size());
-        qint64 dearest = 0;
-        for (const Choice& c : kept[m]) dearest = std::max(dearest, c.cost);
-        unplaced += dearest;
+    }
+
+    // A mare left without costs more than every mare's dearest choice together, so no saving in
+    // cost ever buys a mare fewer; one of the first mares left without costs more than every
+    // other mare left without and every cost together, so nothing buys one of them fewer. Costs
+    // are halved until the dearest total fits well inside 64 bits.
+    int others = 0;
+    for (int m = 0; m < mares; ++m) others += comesFirst(m) ? 0 : 1;
+    int shift = 0;
+    qint64 unplaced = 1, unplacedFirst = 1;
+    for (;;) {
+        long double sum = 1;
+        for (int m = 0; m < mares; ++m) {
+            qint64 dearest = 0;
+            for (const Choice& c : kept[m]) dearest = std::max(dearest, c.cost >> shift);
+            sum += static_cast<long double>(dearest);
+        }
+        const long double firstCost = sum * (others + 1);
+        if (firstCost * (mares + 1) < 1e18L) {
+            unplaced = static_cast<qint64>(sum);
+            unplacedFirst = static_cast<qint64>(firstCost);
+            break;
+        }
+        ++shift;
     }
 
     for (int m = 0; m < mares; ++m) {
@@ -62,7 +83,7 @@ std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
         cost[in] = 0;
         const Graph::Arc without = graph.addArc(mareNode[m], sink);
         capacity[without] = 1;
-        cost[without] = unplaced;
+        cost[without] = comesFirst(m) ? unplacedFirst : unplaced;
         for (const Choice& c : kept[m]) {
             if (stallionNode[c.stallion] == lemon::INVALID) {
                 stallionNode[c.stallion] = graph.addNode();
@@ -72,7 +93,7 @@ std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
             }
             const Graph::Arc arc = graph.addArc(mareNode[m], stallionNode[c.stallion]);
             capacity[arc] = 1;
-            cost[arc] = c.cost;
+            cost[arc] = c.cost >> shift;
             links.push_back({arc, m, c.stallion});
         }
     }

@@ -14,9 +14,11 @@ struct Choice {
 // as a minimum-cost flow (source -> mare -> stallion -> sink, with a dearer way round for a mare
 // left without). Returns the chosen stallion per mare, -1 for none. choices[m] lists mare m's
 // choices (each stallion at most once); limits[s] is stallion s's book, 0 or more; costs are 0
-// or more.
+// or more. first[m] (when given, one per mare) marks the mares that come first: as many of them
+// as possible get a stallion before any other mare is counted. With very many mares the costs are
+// compared in coarser steps, so that no sum in the flow overflows.
 std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
-                             const std::vector<int>& limits);
+                             const std::vector<int>& limits, const std::vector<bool>& first = {});
 
 // The `keep` cheapest choices (ties by stallion), in no order. Choices with an open book beyond
 // as many as there are mares never change the best assignment: the other mares fill at most

@@ -7,6 +7,7 @@
 
 #include "breeding/record_reader.h"
 #include "plan/assignment.h"
+#include "plan/breeder_notes.h"
 #include "shared/file_error.h"
 #include "shared/number_text.h"
 
@@ -44,9 +45,10 @@ namespace {
 
 // What a mare could have had, for the reason she has none.
 struct Prospects {
-    int inBand = 0;    // matings inside the band with a CD
-    int eligible = 0;  // of those, without a close duplicate when those are left out
-    int bookOpen = 0;  // of those, with a stallion whose book is above 0
+    int inBand = 0;     // matings inside the band with a CD
+    int eligible = 0;   // of those, without a close duplicate when those are left out
+    int takenPart = 0;  // of those, with a stallion who is not left out
+    int bookOpen = 0;   // of those, with a stallion whose book is above 0
 };
 
 QString reasonFor(const Prospects& p, const PlanRequest& request, size_t stallions) {
@@ -61,15 +63,38 @@ QString reasonFor(const Prospects& p, const PlanRequest& request, size_t stallio
                                    "each of the %1 matings inside the band has a duplicate closer "
                                    "than 3x3")
                                    .arg(p.inBand);
+    if (p.takenPart == 0)
+        return p.eligible == 1 ? QStringLiteral("the one stallion whose mating fits is left out")
+                               : QStringLiteral("the %1 stallions whose matings fit are left out")
+                                     .arg(p.eligible);
     if (p.bookOpen == 0)
-        return p.eligible == 1
+        return p.takenPart == 1
                    ? QStringLiteral("the one stallion whose mating fits has a book limit of 0")
                    : QStringLiteral("the %1 stallions whose matings fit have a book limit of 0")
-                         .arg(p.eligible);
+                         .arg(p.takenPart);
     return p.bookOpen == 1
                ? QStringLiteral("the one stallion whose mating fits is booked by other mares")
                : QStringLiteral("the %1 stallions whose matings fit are booked by other mares")
                      .arg(p.bookOpen);
+}
+
+// Why a pin cannot hold, or empty. pinned: the mares already pinned to each stallion.
+QString pinProblem(const QString& stallion, int index, const std::vector<int>& limits,
+                   const std::vector<int>& pinned, const PlanRequest& request) {
+    if (index < 0) return QStringLiteral("pin %1 not applied: not in the sire list").arg(stallion);
+    if (request.marks.leftOutStallions.contains(stallion))
+        return QStringLiteral("pin %1 not applied: the stallion is left out").arg(stallion);
+    if (pinned[size_t(index)] >= limits[size_t(index)])
+        return QStringLiteral("pin %1 not applied: his book of %2 is full with earlier pins")
+            .arg(stallion)
+            .arg(limits[size_t(index)]);
+    return QString();
+}
+
+QString joined(const QString& a, const QString& b) {
+    if (a.isEmpty()) return b;
+    if (b.isEmpty()) return a;
+    return a + QStringLiteral("; ") + b;
 }
 
 }  // namespace
@@ -80,18 +105,53 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
     // and each plan compared places as many mares, so the end gives the same choice in costs
     // that stay small.
     const double costTarget = std::clamp(request.targetCd, kLowestCd, kHighestCd);
+    const PlanMarks& marks = request.marks;
     const std::vector<SireListRecord> stallions = distinctStallions(sireList);
     std::vector<int> limits;
     limits.reserve(stallions.size());
-    for (const SireListRecord& s : stallions) limits.push_back(request.books.limitOf(s.name));
+    QHash<QString, int> indexOf;
+    for (const SireListRecord& s : stallions) {
+        indexOf.insert(s.name, int(limits.size()));
+        limits.push_back(request.books.limitOf(s.name));
+    }
+
+    // Pins first, in the mares' order, each taking a place in the stallion's book.
+    std::vector<int> pinnedTo(mares.size(), -1);
+    std::vector<QString> pinNotes(mares.size());
+    std::vector<int> pinned(stallions.size(), 0);
+    if (!marks.pins.isEmpty()) {
+        for (size_t m = 0; m < mares.size(); ++m) {
+            const auto pin = marks.pins.constFind(mares[m].id);
+            if (pin == marks.pins.cend() || marks.leftOutMares.contains(mares[m].id)) continue;
+            const int s = indexOf.value(*pin, -1);
+            pinNotes[m] = pinProblem(*pin, s, limits, pinned, request);
+            if (!pinNotes[m].isEmpty()) continue;
+            pinnedTo[m] = s;
+            ++pinned[size_t(s)];
+        }
+    }
+    std::vector<int> open = limits;
+    for (size_t s = 0; s < stallions.size(); ++s) {
+        open[s] -= pinned[s];
+        if (marks.leftOutStallions.contains(stallions[s].name)) open[s] = 0;
+    }
 
     // Only the matings a mare may still be given are kept (see cheapestChoices), so memory stays
     // small however long the sire list.
     std::vector<std::unordered_map<int, RankingRow>> kept(mares.size());
     std::vector<std::vector<Choice>> choices(mares.size());
     std::vector<Prospects> prospects(mares.size());
+    std::vector<bool> first(mares.size(), false);
+    bool anyFirst = false;
     for (size_t m = 0; m < mares.size(); ++m) {
+        if (marks.leftOutMares.contains(mares[m].id)) continue;
         RankingRows foals = rankStallions(table, stallions, mares[m]);
+        if (pinnedTo[m] >= 0) {
+            kept[m].emplace(pinnedTo[m], std::move(foals[size_t(pinnedTo[m])]));
+            continue;
+        }
+        first[m] = marks.mustBreed.contains(mares[m].id);
+        anyFirst = anyFirst || first[m];
         for (size_t s = 0; s < stallions.size(); ++s) {
             const RankingRow& foal = foals[s];
             if (!foal.exact.cd || !request.band.contains(foal.exact)) continue;
@@ -100,8 +160,13 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
                 hasDuplicateCloserThan3x3(duplicatedAncestors(foal.line)))
                 continue;
             ++prospects[m].eligible;
+            if (!marks.leftOutStallions.isEmpty() &&
+                marks.leftOutStallions.contains(stallions[s].name))
+                continue;
+            ++prospects[m].takenPart;
             if (limits[s] == 0) continue;
             ++prospects[m].bookOpen;
+            if (open[s] == 0) continue;
             choices[m].push_back(
                 {static_cast<int>(s), costUnits(std::abs(*foal.exact.cd - costTarget))});
         }
@@ -110,23 +175,52 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
             kept[m].emplace(c.stallion, std::move(foals[static_cast<size_t>(c.stallion)]));
     }
 
-    const std::vector<int> chosen = assignMares(choices, limits);
+    std::vector<int> chosen = assignMares(choices, open, anyFirst ? first : std::vector<bool>());
     Plan plan;
     for (size_t m = 0; m < mares.size(); ++m) {
         PlanRow row;
         row.mareId = mares[m].id;
         row.mare = mares[m].name;
-        if (chosen[m] < 0) {
+        row.note = joined(pinNotes[m], marks.notes.value(row.mareId));
+        if (pinnedTo[m] >= 0) {
+            chosen[m] = pinnedTo[m];
+            row.pinned = true;
+            row.note = joined(QStringLiteral("pinned"), row.note);
+        }
+        if (marks.leftOutMares.contains(row.mareId)) {
+            row.reason = QStringLiteral("left out in the notes");
+        } else if (chosen[m] < 0) {
             row.reason = reasonFor(prospects[m], request, stallions.size());
         } else {
             row.foal = std::move(kept[m].at(chosen[m]));
             row.duplicates = duplicatedAncestors(row.foal.line);
-            row.cost = std::abs(*row.foal.exact.cd - request.targetCd);
+            // A pinned mating may have no CD: it costs nothing then.
+            row.cost = row.foal.exact.cd ? std::abs(*row.foal.exact.cd - request.targetCd) : 0;
             plan.totalCost += row.cost;
         }
         plan.rows.push_back(std::move(row));
     }
     return plan;
+}
+
+void applyNotes(const BreederNotes& notes, const std::vector<BreedingRecord>& mares,
+                PlanRequest& request) {
+    PlanMarks& marks = request.marks;
+    for (const BreedingRecord& mare : mares) {
+        const auto it = notes.horses().find(mare.id);
+        if (it == notes.horses().end()) continue;
+        const HorseNote& note = it->second;
+        const QString shown = note.shownNote(mare.name);
+        if (!shown.isEmpty()) marks.notes.insert(mare.id, shown);
+        if (note.renamed(mare.name)) continue;
+        if (note.leftOut) marks.leftOutMares.insert(mare.id);
+        if (note.mustBreed) marks.mustBreed.insert(mare.id);
+        if (!note.pin.isEmpty()) marks.pins.insert(mare.id, note.pin);
+    }
+    for (auto it = notes.stallions().cbegin(); it != notes.stallions().cend(); ++it)
+        if (it->leftOut) marks.leftOutStallions.insert(it.key());
+    for (auto it = notes.books().cbegin(); it != notes.books().cend(); ++it)
+        request.books.byStallion.insert(it.key(), it.value());
 }
 
 MareLookup lookUpMares(const std::vector<qint32>& ids, const HorseFinder& find) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,12 +29,27 @@ struct BookLimits {
 inline constexpr double kLowestCd = -2;
 inline constexpr double kHighestCd = 2;
 
+// The breeder's marks that a plan honours (see marksFromNotes).
+struct PlanMarks {
+    QSet<qint32> leftOutMares;
+    QSet<qint32> mustBreed;
+    QHash<qint32, QString> pins;  // the stallion each mare is pinned to
+    QSet<QString> leftOutStallions;
+    QHash<qint32, QString> notes;  // the note shown in a mare's row
+
+    bool empty() const {
+        return leftOutMares.isEmpty() && mustBreed.isEmpty() && pins.isEmpty() &&
+               leftOutStallions.isEmpty() && notes.isEmpty();
+    }
+};
+
 // What a plan asks for.
 struct PlanRequest {
     Band band = classicBand();
     double targetCd = 0.5;
     BookLimits books;
     bool noCloseDuplicates = false;  // leave out matings with a duplicate closer than 3x3
+    PlanMarks marks;
 
     // The band's, the target's or the book limits' problem, or empty: nothing is planned while
     // there is one.
@@ -46,8 +62,10 @@ struct PlanRow {
     QString mare;
     RankingRow foal;  // the mating with her stallion; empty when she has none
     std::vector<Duplicate> duplicates;
-    double cost = 0;  // |CD - target| of the foal, exact
-    QString reason;   // why she has no stallion; empty when she has one
+    double cost = 0;      // |CD - target| of the foal, exact
+    QString reason;       // why she has no stallion; empty when she has one
+    QString note;         // "pinned" or why her pin does not hold, then her own note
+    bool pinned = false;  // her stallion is the one she is pinned to
 
     bool planned() const { return reason.isEmpty(); }
     const QString& stallion() const { return foal.name; }
@@ -58,12 +76,24 @@ struct Plan {
     double totalCost = 0;
 };
 
+class BreederNotes;
+
+// The marks of notes for mares: a mare's marks hold only while the horse at her ID has the name
+// noted (else her note shows "was NAME"); the stallions' marks by name; left-out stallions and
+// the books of notes go into request.
+void applyNotes(const BreederNotes& notes, const std::vector<BreedingRecord>& mares,
+                PlanRequest& request);
+
 // The cost unit of the flow: |CD - target| in billionths, from 0 up to the 4 that a target inside
 // the CD's range can cost at most (NaN and negative costs are 0).
 qint64 costUnits(double cost);
 
 // The plan for mares (their records) with the stallions of the sire list. A name listed twice
-// in the sire list is one stallion, as the first record gives him. The band and the book limits
+// in the sire list is one stallion, as the first record gives him. The marks of the request:
+// a left-out mare gets no stallion, a left-out stallion no mare; pins hold first, in the mares'
+// order, each counted against the stallion's book (one that cannot hold is named in the mare's
+// note); then as many must-breed mares as can get a stallion inside the band, then as many mares
+// as can, then the smallest sum of costs. The band and the book limits
 // must be sound (see request.error()); any target is planned for without overflow, one beyond
 // the CD's range as its nearer end would be (each row's cost stays exact).
 Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireList,

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "plan/breeder_notes.h"
+
 namespace {
 const QString kMares = QStringLiteral("plan/mares");
 const QString kBands = QStringLiteral("plan/bands");
@@ -36,4 +38,24 @@ void PlanSettings::setOwnBands(const std::vector<Band>& bands) {
     QStringList specs;
     for (const Band& band : bands) specs << bandSpec(band);
     m_settings.setValue(kBands, specs);
+}
+
+BreederNotes openBreederNotes(const QString& dataDir, QSettings& settings, QString* error) {
+    const QString movedKey = QStringLiteral("plan/movedToNotes");
+    BreederNotes notes = BreederNotes::read(BreederNotes::fileIn(dataDir));
+    if (notes.found() || settings.value(movedKey).toBool()) return notes;
+    const PlanSettings old(settings);
+    const std::vector<qint32> mares = old.mares();
+    const std::vector<Band> bands = old.ownBands();
+    // Settings that hold nothing to move are left alone.
+    if (mares.empty() && bands.empty()) return notes;
+    QString problem;
+    if (!mares.empty()) problem = notes.setMyMares(mares);
+    if (problem.isEmpty() && !bands.empty()) problem = notes.setBands(bands);
+    if (error) *error = problem;
+    if (!problem.isEmpty()) return notes;
+    // The old keys stay, for an older version of the program.
+    settings.setValue(movedKey, true);
+    settings.sync();
+    return notes;
 }

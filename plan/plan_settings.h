@@ -23,3 +23,13 @@ public:
 private:
     QSettings& m_settings;
 };
+
+class BreederNotes;
+
+// The notes of dataDir (BreederNotes::fileIn). When there is no notes file yet and the settings
+// were never moved before, my mares and the kept bands of settings are copied into a new one;
+// the settings then remember it, so a second data folder starts blank. Settings without mares or
+// bands are not written. error: why the copy could
+// not be written, or empty.
+BreederNotes openBreederNotes(const QString& dataDir, QSettings& settings,
+                              QString* error = nullptr);

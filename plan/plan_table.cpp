@@ -50,7 +50,9 @@ QString planCell(const PlanRow& row, PlanColumn column, const BookLimits& books)
         case PlanColumn::Mare:
             return row.mare;
         case PlanColumn::Note:
-            return row.reason;
+            // Why she has no stallion first, then why her pin does not hold and her note.
+            if (row.note.isEmpty()) return row.reason;
+            return row.reason.isEmpty() ? row.note : row.reason + QStringLiteral("; ") + row.note;
         default:
             break;
     }
@@ -110,13 +112,9 @@ QStringList planCsvFields(const PlanRow& row) {
     return fields;
 }
 
-QString csvLines(const std::vector<QStringList>& lines) {
-    return joined(lines, csvLine);
-}
+QString csvLines(const std::vector<QStringList>& lines) { return joined(lines, csvLine); }
 
-QString tsvLines(const std::vector<QStringList>& lines) {
-    return joined(lines, tsvLine);
-}
+QString tsvLines(const std::vector<QStringList>& lines) { return joined(lines, tsvLine); }
 
 PlanModel::PlanModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -146,7 +144,8 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const {
                             column == PlanColumn::Cost;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
-    if (role == Qt::ToolTipRole && column == PlanColumn::Note) return row.reason;
+    if (role == Qt::ToolTipRole && column == PlanColumn::Note)
+        return planCell(row, column, m_books);
     if (role == Qt::ToolTipRole && column == PlanColumn::Book && row.planned())
         return QStringLiteral("The most mares %1 may take in this plan").arg(row.stallion());
     return {};

@@ -30,7 +30,7 @@ enum class PlanColumn {
 
 QString planHeading(PlanColumn column);
 // The text a cell shows: figures without their padding, the cost with four decimals, the reason
-// in Note for a mare without a stallion. book is the stallion's limit.
+// in Note for a mare without a stallion, then her row's note. book is the stallion's limit.
 QString planCell(const PlanRow& row, PlanColumn column, const BookLimits& books);
 
 // The CSV headings of a plan: mareId, mare, stallion, the seven ancestors, the ten figures,

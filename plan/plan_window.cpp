@@ -9,20 +9,25 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "plan/breeder_notes.h"
+#include "plan/note_rows.h"
 #include "plan/plan_settings.h"
 #include "plan/plan_table.h"
 #include "ranking/ranking_table.h"
@@ -38,13 +43,15 @@ const char* const kRangeCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};
 }  // namespace
 
 PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& settingsFile,
-                       QWidget* parent, std::shared_ptr<StudBookShelf> books)
+                       QWidget* parent, std::shared_ptr<StudBookShelf> books,
+                       std::shared_ptr<BreederNotes> notes)
     : QWidget(parent, Qt::Window),
       m_chefTable(table),
       m_paths(paths),
       m_settings(settingsFile.isEmpty()
                      ? std::make_unique<QSettings>()
                      : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)),
+      m_notes(std::move(notes)),
       m_books(books ? std::move(books) : std::make_shared<StudBookShelf>(paths)),
       m_sires(paths.sireListFile()) {
     setObjectName(QStringLiteral("BreedingPlan"));
@@ -68,11 +75,19 @@ PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& s
     createTable();
     resize(1120, 640);
 
-    m_ownBands = PlanSettings(*m_settings).ownBands();
+    QString moveError;
+    if (!m_notes)
+        m_notes = std::make_shared<BreederNotes>(
+            openBreederNotes(m_paths.dataDir, *m_settings, &moveError));
+    m_ownBands = m_notes->bands();
+    for (auto it = m_notes->books().cbegin(); it != m_notes->books().cend(); ++it)
+        m_stallionBooks.insert(it.key(), it.value());
     fillBandBox();
     showBand(classicBand());
     loadMares();
     showBooks();
+    if (!moveError.isEmpty()) showMessage(moveError);
+    if (m_notes->readOnly()) showMessage(m_notes->problem()->message());
 }
 
 PlanWindow::~PlanWindow() = default;
@@ -165,6 +180,7 @@ QWidget* PlanWindow::createChoices() {
     auto* resetBooks = new QPushButton(tr("Reset stallions' books"), group);
     resetBooks->setObjectName(QStringLiteral("resetBooks"));
     connect(resetBooks, &QPushButton::clicked, this, [this] {
+        if (!noteChanged(m_notes->setBooks({}))) return;
         m_stallionBooks.clear();
         showBooks();
         if (m_planned) makePlan();
@@ -197,6 +213,13 @@ void PlanWindow::createTable() {
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->installEventFilter(this);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_table->indexAt(at);
+        if (!index.isValid()) return;
+        std::unique_ptr<QMenu> menu(rowMenu(index.row()));
+        menu->exec(m_table->viewport()->mapToGlobal(at));
+    });
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!(m_model->flags(index) & Qt::ItemIsEditable)) openCurrent();
     });
@@ -250,7 +273,7 @@ MareLookup PlanWindow::lookUp(const std::vector<qint32>& ids) const {
 }
 
 void PlanWindow::loadMares() {
-    m_mareIds = PlanSettings(*m_settings).mares();
+    m_mareIds = m_notes->myMares();
     m_mareList->clear();
     const MareLookup lookup = lookUp(m_mareIds);
     for (const qint32 id : m_mareIds) {
@@ -261,9 +284,16 @@ void PlanWindow::loadMares() {
     if (!lookup.problems.isEmpty()) showMessage(lookup.problems.join(QLatin1Char('\n')));
 }
 
-void PlanWindow::saveMares() {
-    PlanSettings(*m_settings).setMares(m_mareIds);
-    m_settings->sync();
+bool PlanWindow::noteChanged(const QString& error) {
+    if (error.isEmpty()) return true;
+    showMessage(error);
+    return false;
+}
+
+bool PlanWindow::saveMares(const std::vector<qint32>& ids) {
+    if (!noteChanged(m_notes->setMyMares(ids))) return false;
+    m_mareIds = ids;
+    return true;
 }
 
 void PlanWindow::addMare(qint32 id) {
@@ -276,11 +306,12 @@ void PlanWindow::addMare(qint32 id) {
         showMessage(lookup.problems.join(QLatin1Char('\n')));
         return;
     }
-    m_mareIds.push_back(id);
+    std::vector<qint32> ids = m_mareIds;
+    ids.push_back(id);
+    showMessage(QString());
+    if (!saveMares(ids)) return;
     m_mareList->addItem(mareText(id, &lookup.mares.front()));
     m_mareIdBox->clear();
-    showMessage(QString());
-    saveMares();
 }
 
 void PlanWindow::addShownMare() {
@@ -296,12 +327,12 @@ void PlanWindow::removeSelectedMares() {
     std::vector<int> rows;
     for (const QListWidgetItem* item : m_mareList->selectedItems())
         rows.push_back(m_mareList->row(item));
+    if (rows.empty()) return;
     std::sort(rows.rbegin(), rows.rend());
-    for (const int row : rows) {
-        delete m_mareList->takeItem(row);
-        m_mareIds.erase(m_mareIds.begin() + row);
-    }
-    if (!rows.empty()) saveMares();
+    std::vector<qint32> ids = m_mareIds;
+    for (const int row : rows) ids.erase(ids.begin() + row);
+    if (!saveMares(ids)) return;
+    for (const int row : rows) delete m_mareList->takeItem(row);
 }
 
 void PlanWindow::fillBandBox() {
@@ -377,9 +408,10 @@ void PlanWindow::keepBand() {
     if (band == classicBand() || band == dualQualifierBand() ||
         std::find(m_ownBands.begin(), m_ownBands.end(), band) != m_ownBands.end())
         return;
-    m_ownBands.push_back(band);
-    PlanSettings(*m_settings).setOwnBands(m_ownBands);
-    m_settings->sync();
+    std::vector<Band> bands = m_ownBands;
+    bands.push_back(band);
+    if (!noteChanged(m_notes->setBands(bands))) return;
+    m_ownBands = bands;
     fillBandBox();
     rangeBox_Change();
 }
@@ -387,14 +419,18 @@ void PlanWindow::keepBand() {
 void PlanWindow::forgetBand() {
     const int own = m_bandBox->currentIndex() - 2;
     if (own < 0 || own >= static_cast<int>(m_ownBands.size())) return;
-    m_ownBands.erase(m_ownBands.begin() + own);
-    PlanSettings(*m_settings).setOwnBands(m_ownBands);
-    m_settings->sync();
+    std::vector<Band> bands = m_ownBands;
+    bands.erase(bands.begin() + own);
+    if (!noteChanged(m_notes->setBands(bands))) return;
+    m_ownBands = bands;
     fillBandBox();
     rangeBox_Change();
 }
 
 void PlanWindow::stallionBook_Change(const QString& stallion, int limit) {
+    QMap<QString, int> books = m_notes->books();
+    books.insert(stallion, limit);
+    if (!noteChanged(m_notes->setBooks(books))) return;
     m_stallionBooks.insert(stallion, limit);
     showBooks();
     makePlan();
@@ -404,8 +440,15 @@ void PlanWindow::showBooks() {
     QStringList parts;
     QStringList names = m_stallionBooks.keys();
     names.sort();
+    // A book kept for a stallion the sire list no longer holds stays, and says so.
+    QSet<QString> listed;
+    const SireListReading& sires = m_sires.reading();
+    for (const SireListRecord& s : sires.records) listed.insert(s.name);
     for (const QString& name : names)
-        parts << QStringLiteral("%1 %2").arg(name).arg(m_stallionBooks.value(name));
+        parts
+            << (sires.problems.empty() && !listed.contains(name)
+                    ? tr("%1 %2 (not in the sire list)").arg(name).arg(m_stallionBooks.value(name))
+                    : QStringLiteral("%1 %2").arg(name).arg(m_stallionBooks.value(name)));
     m_booksLabel->setText(parts.isEmpty() ? tr("for every stallion (set one in the Book column)")
                                           : tr("for the others; %1").arg(parts.join(", ")));
 }
@@ -441,6 +484,8 @@ void PlanWindow::makePlan() {
     const MareLookup lookup = lookUp(m_mareIds);
     problems += lookup.problems;
     if (m_mareIds.empty()) problems << tr("Add mares to \"My mares\" first");
+    if (m_notes->readOnly()) problems << m_notes->problem()->message();
+    applyNotes(*m_notes, lookup.mares, request);
     m_model->setPlan(::makePlan(m_chefTable, sires.records, lookup.mares, request), request.books);
     m_planned = true;
     m_table->resizeColumnsToContents();
@@ -467,6 +512,67 @@ void PlanWindow::copySelection() {
         rows.push_back(m_table->currentIndex().row());
     std::sort(rows.begin(), rows.end());
     QApplication::clipboard()->setText(m_model->tsvOf(rows));
+}
+
+QMenu* PlanWindow::rowMenu(int r) {
+    auto* menu = new QMenu(this);
+    if (r < 0 || r >= int(m_model->plan().rows.size())) return menu;
+    const PlanRow row = m_model->plan().rows[size_t(r)];
+    HorseNote note = m_notes->horse(row.mareId);
+    if (note.renamed(row.mare)) note = HorseNote();
+    // A mark is a ticked entry; the others have no tick.
+    const auto add = [&](const QString& text, std::optional<bool> mark, auto handler) {
+        QAction* action = menu->addAction(text);
+        action->setCheckable(mark.has_value());
+        action->setChecked(mark.value_or(false));
+        connect(action, &QAction::triggered, this, handler);
+    };
+    add(tr("Leave out"), note.leftOut,
+        [this, row] { changeMareNote(row, [](HorseNote& n) { n.leftOut = !n.leftOut; }); });
+    add(tr("Must breed"), note.mustBreed,
+        [this, row] { changeMareNote(row, [](HorseNote& n) { n.mustBreed = !n.mustBreed; }); });
+    add(tr("Note..."), std::nullopt, [this, row, note] {
+        bool ok = false;
+        const QString text = QInputDialog::getMultiLineText(
+            this, tr("Note"), tr("Note on %1 (ID %2):").arg(row.mare).arg(row.mareId), note.note,
+            &ok);
+        if (ok) changeMareNote(row, [&text](HorseNote& n) { n.note = text.trimmed(); });
+    });
+    if (!note.pin.isEmpty())
+        add(tr("Unpin"), std::nullopt,
+            [this, row] { changeMareNote(row, [](HorseNote& n) { n.pin.clear(); }); });
+    else if (row.planned())
+        add(tr("Pin"), std::nullopt,
+            [this, row] { changeMareNote(row, [&row](HorseNote& n) { n.pin = row.stallion(); }); });
+    if (row.planned()) {
+        menu->addSeparator();
+        const QString stallion = row.stallion();
+        const StallionNote his = m_notes->stallion(stallion);
+        add(tr("Leave out %1").arg(stallion), his.leftOut, [this, stallion] {
+            changeStallionNote(stallion, [](StallionNote& n) { n.leftOut = !n.leftOut; });
+        });
+        add(tr("Note on %1...").arg(stallion), std::nullopt, [this, stallion, his] {
+            bool ok = false;
+            const QString text = QInputDialog::getMultiLineText(
+                this, tr("Note"), tr("Note on %1:").arg(stallion), his.note, &ok);
+            if (ok)
+                changeStallionNote(stallion, [&text](StallionNote& n) { n.note = text.trimmed(); });
+        });
+    }
+    return menu;
+}
+
+void PlanWindow::changeMareNote(const PlanRow& row, const std::function<void(HorseNote&)>& change) {
+    if (!noteChanged(changeHorseNote(*m_notes, row.mareId, row.mare, change))) return;
+    if (m_planned) makePlan();
+}
+
+void PlanWindow::changeStallionNote(const QString& name,
+                                    const std::function<void(StallionNote&)>& change) {
+    StallionNote note = m_notes->stallion(name);
+    change(note);
+    if (!noteChanged(m_notes->setStallion(name, note))) return;
+    if (m_planned) makePlan();
 }
 
 void PlanWindow::exportCsv(const QString& path) {

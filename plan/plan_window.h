@@ -12,12 +12,16 @@
 #include "plan/plan.h"
 #include "shared/data_paths.h"
 
+class BreederNotes;
 class PlanModel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+struct HorseNote;
+struct StallionNote;
 class QPushButton;
 class QSettings;
 class QSpinBox;
@@ -29,11 +33,15 @@ class QTableView;
 class PlanWindow : public QWidget {
     Q_OBJECT
 public:
-    // Keeps a reference to table, which must outlive the window. settingsFile: where my mares and
-    // own bands are kept (an INI file); empty for the program's own settings. books: the stud
-    // book to ask; none gives the window one of its own over the chunk files of paths.
+    // Keeps a reference to table, which must outlive the window. settingsFile: the settings (an
+    // INI file) that my mares and own bands are moved from into a data folder without notes;
+    // empty for the program's own settings. books: the stud book to ask; none gives the window
+    // one of its own over the chunk files of paths. notes: the breeder's notes, which keep my
+    // mares, the own bands and the stallions' books; none gives the window the notes of paths'
+    // data folder.
     PlanWindow(const ChefTable& table, DataPaths paths, const QString& settingsFile = QString(),
-               QWidget* parent = nullptr, std::shared_ptr<StudBookShelf> books = nullptr);
+               QWidget* parent = nullptr, std::shared_ptr<StudBookShelf> books = nullptr,
+               std::shared_ptr<BreederNotes> notes = nullptr);
     ~PlanWindow() override;
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
@@ -60,6 +68,10 @@ public:
 
     void openCurrent();
     void copySelection();
+    // The right-click menu of a plan row: the mare's "Leave out", "Must breed", "Note...", "Pin"
+    // (her stallion now) or "Unpin", and the stallion's own mark and note. Each entry writes the
+    // notes and makes the plan again. The caller owns the menu.
+    QMenu* rowMenu(int row);
     // Writes the plan as CSV (UTF-8) to path; a FileError shows in a message box.
     void exportCsv(const QString& path);
 
@@ -88,7 +100,10 @@ private:
     void loadMares();
     // My mares' records, or the chunk check's problem and none.
     MareLookup lookUp(const std::vector<qint32>& ids) const;
-    void saveMares();
+    // Writes my mares to the notes: false, with the reason shown, when they were not changed.
+    bool saveMares(const std::vector<qint32>& ids);
+    // Shows why the notes could not take a change; false then.
+    bool noteChanged(const QString& error);
     QString mareText(qint32 id, const BreedingRecord* record) const;
     void fillBandBox();
     void bandBox_Activated(int index);
@@ -98,10 +113,14 @@ private:
     void showBooks();
     void showMessage(const QString& text);
     void ExportCsv_Click();
+    // Writes a change of a mare's or a stallion's note and plans again; a refusal is shown.
+    void changeMareNote(const PlanRow& row, const std::function<void(HorseNote&)>& change);
+    void changeStallionNote(const QString& name, const std::function<void(StallionNote&)>& change);
 
     const ChefTable& m_chefTable;
     DataPaths m_paths;
     std::unique_ptr<QSettings> m_settings;
+    std::shared_ptr<BreederNotes> m_notes;
     std::function<void(const AncestorNames&)> m_open;
     std::function<qint32()> m_shownId;
     ChunkCheck m_chunkCheck;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "plan/assignment.h"
 #include "tests/test_support.h"
@@ -132,6 +134,65 @@ TEST(AssignmentTest, ManyMaresFewChoices) {
     choices[0] = {{0, 0.0}};
     std::vector<int> limits(6, 1);
     EXPECT_EQ(assignWith(choices, limits), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+// With mares that come first: as many of them placed as can be, then as many mares in all, then
+// the least cost, checked against every assignment tried.
+TEST(AssignmentTest, FirstMaresBeforeTheRest) {
+    // Stallion 0 is the only one for both mares; the cheaper mare 0 has him unless mare 1 comes
+    // first. Mare 2 comes first too but can have stallion 1 without taking anyone's place.
+    const std::vector<std::vector<Choice>> choices = {{{0, 10}}, {{0, 900}}, {{0, 5}, {1, 700}}};
+    EXPECT_EQ(assignMares(choices, {1, 1}), (std::vector<int>{0, -1, 1}));
+    EXPECT_EQ(assignMares(choices, {1, 1}, {false, true, true}), (std::vector<int>{-1, 0, 1}));
+    EXPECT_THROW(assignMares(choices, {1, 1}, {true}), std::invalid_argument);
+
+    QRandomGenerator random(19);
+    for (int round = 0; round < 400; ++round) {
+        const int mares = 1 + round % 5;
+        std::vector<int> limits(4, 1 + round % 2);
+        std::vector<bool> first(size_t(mares), false);
+        std::vector<std::vector<Choice>> units(static_cast<size_t>(mares));
+        for (int m = 0; m < mares; ++m) {
+            first[size_t(m)] = random.bounded(100) < 40;
+            for (int s = 0; s < 4; ++s)
+                if (random.bounded(100) < 40) units[size_t(m)].push_back({s, random.bounded(5)});
+        }
+        // The best (first placed, placed, -cost) by trying every assignment.
+        std::tuple<int, int, qint64> best{-1, -1, 0};
+        std::vector<int> used(4, 0);
+        std::function<void(int, int, int, qint64)> tryMare = [&](int m, int firstPlaced, int placed,
+                                                                 qint64 cost) {
+            if (m == mares) {
+                best = std::max(best, std::tuple<int, int, qint64>{firstPlaced, placed, -cost});
+                return;
+            }
+            tryMare(m + 1, firstPlaced, placed, cost);
+            for (const Choice& c : units[size_t(m)])
+                if (used[size_t(c.stallion)] < limits[size_t(c.stallion)]) {
+                    ++used[size_t(c.stallion)];
+                    tryMare(m + 1, firstPlaced + (first[size_t(m)] ? 1 : 0), placed + 1,
+                            cost + c.cost);
+                    --used[size_t(c.stallion)];
+                }
+        };
+        tryMare(0, 0, 0, 0);
+        const std::vector<int> chosen = assignMares(units, limits, first);
+        std::tuple<int, int, qint64> got{0, 0, 0};
+        std::vector<int> taken(4, 0);
+        for (int m = 0; m < mares; ++m) {
+            if (chosen[size_t(m)] < 0) continue;
+            const auto c =
+                std::find_if(units[size_t(m)].begin(), units[size_t(m)].end(),
+                             [&](const Choice& x) { return x.stallion == chosen[size_t(m)]; });
+            ASSERT_NE(c, units[size_t(m)].end()) << "round " << round;
+            ASSERT_LE(++taken[size_t(c->stallion)], limits[size_t(c->stallion)])
+                << "round " << round;
+            std::get<0>(got) += first[size_t(m)] ? 1 : 0;
+            std::get<1>(got) += 1;
+            std::get<2>(got) -= c->cost;
+        }
+        ASSERT_EQ(got, best) << "round " << round;
+    }
 }
 
 }  // namespace

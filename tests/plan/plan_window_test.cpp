@@ -11,12 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "plan/breeder_notes.h"
 #include "plan/plan_table.h"
 #include "tests/test_support.h"
 
@@ -108,6 +111,101 @@ TEST_F(PlanWindowTest, MyMaresAreKeptBetweenRuns) {
     PlanWindow again(table, paths, settingsFile);
     EXPECT_EQ(again.mareIds(), (std::vector<qint32>{1, 4}));
     EXPECT_EQ(again.mareList()->count(), 2);
+}
+
+// My mares, own bands and the stallions' books live in the data folder's notes, which the plan
+// honours; a notes file that cannot be read refuses every change and stays as it was.
+TEST_F(PlanWindowTest, MyMaresBandsAndBooksLiveInTheNotes) {
+    addById("1");
+    addById("3");
+    window->rangeBox(0)->setText("1");
+    window->keepBand();
+    const QString notesFile = BreederNotes::fileIn(paths.dataDir);
+    BreederNotes notes = BreederNotes::read(notesFile);
+    EXPECT_EQ(notes.myMares(), (std::vector<qint32>{1, 3}));
+    ASSERT_EQ(notes.bands().size(), 1u);
+    EXPECT_EQ(bandSpec(notes.bands()[0]), bandSpec(window->currentBand(nullptr)));
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    EXPECT_FALSE(settings.contains("plan/mares"));
+    EXPECT_FALSE(settings.contains("plan/bands"));
+
+    // SECOND left out and a book of 0 for STAY, written by another hand: a new window plans with
+    // them.
+    HorseNote out;
+    out.name = "SECOND";
+    out.leftOut = true;
+    out.note = "resting";
+    ASSERT_EQ(notes.setHorse(3, out), "");
+    ASSERT_EQ(notes.setBooks({{"STAY", 0}, {"GONE", 2}}), "");
+    PlanWindow again(table, paths, settingsFile);
+    EXPECT_EQ(again.mareIds(), (std::vector<qint32>{1, 3}));
+    EXPECT_EQ(again.booksLabel()->text(), "for the others; GONE 2 (not in the sire list), STAY 0");
+    again.makePlan();
+    ASSERT_EQ(again.model()->rowCount(), 2);
+    EXPECT_EQ(again.model()->plan().rows[0].stallion(), "BALANCE");
+    EXPECT_EQ(
+        again.model()->data(again.model()->index(1, static_cast<int>(PlanColumn::Note))).toString(),
+        "left out in the notes; resting");
+
+    // A damaged notes file: named in the message line, each change refused, the file untouched.
+    const QByteArray damaged = "{\"myMares\": [1,";
+    writeFile(notesFile, damaged);
+    PlanWindow broken(table, paths, settingsFile);
+    EXPECT_TRUE(broken.messageLabel()->text().contains(QDir::toNativeSeparators(notesFile)));
+    broken.addMare(4);
+    EXPECT_TRUE(broken.messageLabel()->text().startsWith("The notes are read-only"));
+    EXPECT_TRUE(broken.mareIds().empty());
+    EXPECT_EQ(broken.mareList()->count(), 0);
+    EXPECT_EQ(readFile(notesFile), damaged);
+}
+
+// The right-click menu of a row: marks and pins go to the notes and the plan is made again.
+TEST_F(PlanWindowTest, RowMenuMarksPinsAndLeavesOut) {
+    addById("1");
+    addById("3");
+    window->makePlan();
+    ASSERT_EQ(window->model()->rowCount(), 2);
+    const auto trigger = [&](int row, const QString& text) {
+        std::unique_ptr<QMenu> menu(window->rowMenu(row));
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            if (action->text() == text) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no entry " << text.toStdString() << " in "
+                      << texts.join('|').toStdString();
+    };
+    const QString notesFile = BreederNotes::fileIn(paths.dataDir);
+    const QString first = cell(0, PlanColumn::Stallion);
+    const QString other = first == "STAY" ? "BALANCE" : "STAY";
+    ASSERT_EQ(cell(1, PlanColumn::Stallion), other);
+
+    // SECOND pinned to her stallion, then FIRST left out: SECOND keeps hers by the pin.
+    trigger(1, "Pin");
+    EXPECT_EQ(BreederNotes::read(notesFile).horse(3).pin, other);
+    EXPECT_EQ(BreederNotes::read(notesFile).horse(3).name, "SECOND");
+    EXPECT_TRUE(window->model()->plan().rows[1].pinned);
+    trigger(0, "Leave out");
+    EXPECT_EQ(cell(0, PlanColumn::Note), "left out in the notes");
+    window->grab().save(QDir::temp().filePath("quorvane-plan-notes.png"));
+    EXPECT_EQ(cell(1, PlanColumn::Stallion), other);
+    {
+        std::unique_ptr<QMenu> menu(window->rowMenu(0));
+        EXPECT_TRUE(menu->actions().at(0)->isChecked()) << "Leave out is ticked";
+    }
+    trigger(0, "Leave out");
+    trigger(1, "Unpin");
+    EXPECT_EQ(BreederNotes::read(notesFile).horse(3).pin, "");
+    EXPECT_FALSE(window->model()->plan().rows[1].pinned);
+
+    // The stallion of row 0 left out by name: no mare gets him.
+    const QString stallion = cell(0, PlanColumn::Stallion);
+    trigger(0, "Leave out " + stallion);
+    EXPECT_TRUE(BreederNotes::read(notesFile).stallion(stallion).leftOut);
+    for (int r = 0; r < 2; ++r) EXPECT_NE(cell(r, PlanColumn::Stallion), stallion) << r;
 }
 
 TEST_F(PlanWindowTest, PlansAndReplansForABookInTheTable) {

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "dosage/band.h"
+#include "shared/file_error.h"
+
+// The breeder's marks and note on one horse of the breeding file, kept by ID.
+struct HorseNote {
+    QString name;  // the horse's name when the note was made; empty when none was written
+    bool leftOut = false;
+    bool mustBreed = false;
+    QString pin;  // the sire-list stallion she goes to, or empty
+    QString note;
+    QJsonObject other;  // keys this program does not know, written back as they were
+
+    // No mark and no note: such an entry is not kept.
+    bool blank() const { return !leftOut && !mustBreed && pin.isEmpty() && note.isEmpty(); }
+    // True when the horse at the ID now has another name than the one noted: the marks do not
+    // hold then. A note without a name holds for any.
+    bool renamed(const QString& currentName) const {
+        return !name.isEmpty() && name != currentName;
+    }
+    // The note as shown for the horse now named currentName: "was NAME" first when renamed.
+    QString shownNote(const QString& currentName) const;
+    // "left out, must breed, pin STAR TWO", or empty.
+    QString marksText() const;
+};
+
+// The breeder's marks and note on a stallion of the sire list, kept by name.
+struct StallionNote {
+    bool leftOut = false;
+    QString note;
+    QJsonObject other;
+
+    bool blank() const { return !leftOut && note.isEmpty(); }
+};
+
+// The breeder's own data of one data folder, in the file Quorvane.notes there (indented UTF-8
+// JSON): my mares, the kept bands, the stallions' books, and the marks and notes of horses and
+// stallions. Every change is written at once through QSaveFile, the file before it kept as
+// Quorvane.notes.bak. A file that cannot be read makes the notes read-only: nothing is written
+// over it, and each change is refused with the reason. Qt Core only.
+class BreederNotes {
+public:
+    static constexpr qint64 kMostBytes = 16 * 1024 * 1024;
+    static constexpr int kVersion = 1;
+
+    // Quorvane.notes in dataDir.
+    static QString fileIn(const QString& dataDir);
+    // Blank notes to be written to path (nothing is read).
+    explicit BreederNotes(QString path = QString());
+
+    // The notes of the file at path: blank and writable when there is none; blank and read-only,
+    // with the problem, when it cannot be read.
+    static BreederNotes read(const QString& path);
+    // The notes that bytes hold, to be written to path. Throws FileError naming path and the
+    // place (a line, or the keys leading to a wrong value).
+    static BreederNotes parse(const QByteArray& bytes, const QString& path);
+    // The file's text: indented UTF-8 JSON.
+    QByteArray toJson() const;
+
+    const QString& path() const { return m_path; }
+    // Whether a notes file was found when reading.
+    bool found() const { return m_found; }
+    // Why the notes are read-only, or nullopt when they may be changed.
+    const std::optional<FileError>& problem() const { return m_problem; }
+    bool readOnly() const { return m_problem.has_value(); }
+
+    const std::vector<qint32>& myMares() const { return m_myMares; }
+    // The kept bands in their order.
+    const std::vector<Band>& bands() const { return m_bands; }
+    // The book limits of single stallions, by name.
+    const QMap<QString, int>& books() const { return m_books; }
+    const std::map<qint32, HorseNote>& horses() const { return m_horses; }
+    const QMap<QString, StallionNote>& stallions() const { return m_stallions; }
+    // The entry of an ID or a name; a blank one when there is none.
+    HorseNote horse(qint32 id) const;
+    StallionNote stallion(const QString& name) const;
+
+    // Changes, each written at once. They return the empty text, or why nothing changed (the
+    // notes are read-only, or the file could not be written: the notes then stay as they were).
+    QString setMyMares(const std::vector<qint32>& ids);
+    QString setBands(const std::vector<Band>& bands);
+    QString setBooks(const QMap<QString, int>& books);
+    // A blank note removes the entry (unless it holds keys this program does not know).
+    QString setHorse(qint32 id, const HorseNote& note);
+    QString setStallion(const QString& name, const StallionNote& note);
+    QString removeHorse(qint32 id);
+    QString removeStallion(const QString& name);
+
+private:
+    template <class Change>
+    QString change(Change apply);
+    QString write() const;
+
+    QString m_path;
+    bool m_found = false;
+    std::optional<FileError> m_problem;
+    QJsonObject m_other;  // top-level keys this program does not know
+    std::vector<qint32> m_myMares;
+    std::vector<Band> m_bands;
+    QMap<QString, int> m_books;
+    std::map<qint32, HorseNote> m_horses;
+    QMap<QString, StallionNote> m_stallions;
+};

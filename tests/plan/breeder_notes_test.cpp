@@ -1,0 +1,331 @@
+#include "plan/breeder_notes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "plan/plan.h"
+#include "plan/plan_settings.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const QByteArray kExample = R"({
+  "version": 1,
+  "myMares": [10000, 85000],
+  "books": {"STAR ONE": 2},
+  "horses": {
+    "10000": {"name": "Harbour Parade", "leftOut": false, "mustBreed": true, "pin": "STAR TWO",
+              "note": "keep her line", "colour": "bay"}
+  },
+  "stallions": {
+    "STAR ONE": {"leftOut": true, "note": "book full in the game"}
+  },
+  "season": {"year": 2031}
+})";
+
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+TEST(BreederNotesTest, ReadsTheKeysAndKeepsUnknownOnes) {
+    QTemporaryDir dir;
+    const QString path = BreederNotes::fileIn(dir.path());
+    EXPECT_EQ(QFileInfo(path).fileName(), "Quorvane.notes");
+    writeFile(path, kExample);
+    BreederNotes notes = BreederNotes::read(path);
+    ASSERT_FALSE(notes.readOnly()) << notes.problem()->message().toStdString();
+    EXPECT_TRUE(notes.found());
+    EXPECT_EQ(notes.myMares(), (std::vector<qint32>{10000, 85000}));
+    EXPECT_EQ(notes.books().value("STAR ONE"), 2);
+    const HorseNote horse = notes.horse(10000);
+    EXPECT_EQ(horse.name, "Harbour Parade");
+    EXPECT_FALSE(horse.leftOut);
+    EXPECT_TRUE(horse.mustBreed);
+    EXPECT_EQ(horse.pin, "STAR TWO");
+    EXPECT_EQ(horse.note, "keep her line");
+    EXPECT_EQ(horse.marksText(), "must breed, pin STAR TWO");
+    EXPECT_TRUE(notes.stallion("STAR ONE").leftOut);
+    EXPECT_TRUE(notes.horse(85000).blank());
+
+    // A change writes every key back, the unknown ones as they were, in UTF-8.
+    HorseNote second;
+    second.name = QString::fromUtf8("\xC3\x89toile");
+    second.note = QString::fromUtf8("f\xC3\xBCr sp\xC3\xA4ter");
+    EXPECT_EQ(notes.setHorse(85000, second), "");
+    const QByteArray written = readFile(path);
+    EXPECT_TRUE(written.contains("\n    ")) << "indented";
+    EXPECT_TRUE(written.contains("f\xC3\xBCr sp\xC3\xA4ter"));
+    const QJsonObject root = QJsonDocument::fromJson(written).object();
+    EXPECT_EQ(root.value("season").toObject().value("year").toInt(), 2031);
+    EXPECT_EQ(root.value("horses").toObject().value("10000").toObject().value("colour").toString(),
+              "bay");
+    EXPECT_EQ(root.value("version").toInt(), 1);
+
+    const BreederNotes again = BreederNotes::read(path);
+    EXPECT_EQ(again.horse(85000).note, second.note);
+    EXPECT_EQ(again.horse(85000).name, second.name);
+    EXPECT_EQ(again.horse(10000).pin, "STAR TWO");
+    EXPECT_EQ(again.myMares(), notes.myMares());
+    // A blank note removes the entry.
+    BreederNotes removing = again;
+    EXPECT_EQ(removing.setHorse(85000, HorseNote()), "");
+    EXPECT_EQ(BreederNotes::read(path).horses().count(85000), 0u);
+}
+
+// Texts that JSON must escape, and unknown values of every kind, come back from the file as they
+// went in; the file is the same JSON as the keys say.
+TEST(BreederNotesTest, EveryTextAndUnknownValueComesBack) {
+    const QString texts[] = {
+        "plain",
+        "a \"quoted\" name",
+        "back\\slash",
+        "two\nlines\r\ttab",
+        QString(QChar(1)) + "control",
+        QString::fromUtf8("\xE2\x80\x9C"
+                          "b\xC3\xA4r\xE2\x80\x9D \xF0\x9F\x90\x8E"),
+        "",
+    };
+    QTemporaryDir dir;
+    const QString path = BreederNotes::fileIn(dir.path());
+    writeFile(path, R"({"later": {"a": [1, {"b": null}], "c": "d"}, "flag": false,
+                        "horses": {"5": {"extra": [1.5, "x"], "more": {"y": null}}},
+                        "stallions": {"S": {"since": 2030}}})");
+    BreederNotes notes = BreederNotes::read(path);
+    ASSERT_FALSE(notes.readOnly()) << notes.problem()->message().toStdString();
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        HorseNote note;
+        note.name = texts[i];
+        note.note = texts[i] + "!";
+        note.pin = texts[i];
+        ASSERT_EQ(notes.setHorse(100 + i, note), "");
+        StallionNote stallion;
+        stallion.note = texts[i] + "?";
+        ASSERT_EQ(notes.setStallion(texts[i] + "#", stallion), "");
+    }
+    ASSERT_EQ(notes.setBooks({{texts[1], 3}}), "");
+    const QByteArray written = readFile(path);
+    const BreederNotes again = BreederNotes::read(path);
+    ASSERT_FALSE(again.readOnly()) << again.problem()->message().toStdString();
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        EXPECT_EQ(again.horse(100 + i).name, texts[i]) << i;
+        EXPECT_EQ(again.horse(100 + i).note, texts[i] + "!") << i;
+        EXPECT_EQ(again.stallion(texts[i] + "#").note, texts[i] + "?") << i;
+    }
+    EXPECT_EQ(again.books().value(texts[1]), 3);
+    const QJsonObject root = QJsonDocument::fromJson(written).object();
+    EXPECT_EQ(root.value("later").toObject(),
+              QJsonDocument::fromJson(R"({"a": [1, {"b": null}], "c": "d"})").object());
+    EXPECT_EQ(root.value("flag"), QJsonValue(false));
+    EXPECT_EQ(root.value("horses").toObject().value("5").toObject(),
+              QJsonDocument::fromJson(R"({"extra": [1.5, "x"], "more": {"y": null}})").object());
+    EXPECT_EQ(root.value("stallions").toObject().value("S").toObject().value("since").toInt(),
+              2030);
+    // One line for each horse: a person can find and mend one.
+    EXPECT_TRUE(written.contains("\n        \"101\": {\"name\": \"a \\\"quoted\\\" name\", "))
+        << written.toStdString();
+}
+
+// A file the program cannot read: the message names the file and the place, the notes are
+// read-only, and the file is never written over (nor a backup made).
+TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
+    const struct {
+        const char* why;
+        QByteArray bytes;
+        qint64 line;
+        const char* problem;  // the start of the problem's text
+    } cases[] = {
+        {"not JSON", "{\n  \"myMares\": [1, 2,\n}\n", 3, "not JSON: "},
+        {"not an object", "[1, 2]", 1, "the notes are not one JSON object"},
+        {"a wrong type", "{\n  \"horses\": {\n    \"12\": {\"leftOut\": \"yes\"}\n  }\n}", 3,
+         "at \"horses\" > \"12\" > \"leftOut\": true or false is expected"},
+        {"an ID that is no number", "{\n\"horses\": {\n\n\"Dancer\": {}}}", 4,
+         "at \"horses\" > \"Dancer\": the key is not a horse ID"},
+        {"a mare that is no ID", "{\"myMares\": [3, \"x\"]}", 1,
+         "at \"myMares\" > \"entry 2\": a whole number from 1 up is expected"},
+        {"a book below 0", "{\"books\": {\"STAR\": -1}}", 1,
+         "at \"books\" > \"STAR\": a whole number from 0 up is expected"},
+        {"a band that does not read", "{\"bands\": [\"DI:3-1\"]}", 1,
+         "at \"bands\" > \"entry 1\": "},
+        {"a newer version", "{\"version\": 2}", 1, "at \"version\": version 2 is newer"},
+        {"empty", "", 1, "not JSON: "},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = BreederNotes::fileIn(dir.path());
+        writeFile(path, c.bytes);
+        BreederNotes notes = BreederNotes::read(path);
+        ASSERT_TRUE(notes.readOnly()) << c.why;
+        EXPECT_TRUE(notes.found()) << c.why;
+        EXPECT_EQ(notes.problem()->path(), path) << c.why;
+        EXPECT_EQ(notes.problem()->line(), c.line) << c.why;
+        EXPECT_TRUE(notes.problem()->problem().startsWith(c.problem))
+            << c.why << ": " << notes.problem()->problem().toStdString();
+        const QString refused = notes.setMyMares({5});
+        EXPECT_TRUE(
+            refused.startsWith("The notes are read-only until the file is mended or "
+                               "removed: "))
+            << c.why;
+        EXPECT_TRUE(refused.contains(QDir::toNativeSeparators(path))) << c.why;
+        EXPECT_FALSE(notes.setHorse(7, HorseNote{"", true}).isEmpty()) << c.why;
+        EXPECT_TRUE(notes.myMares().empty()) << c.why;
+        EXPECT_EQ(readFile(path), c.bytes) << c.why;
+        EXPECT_EQ(filesIn(dir.path()), QStringList{"Quorvane.notes"}) << c.why;
+    }
+}
+
+TEST(BreederNotesTest, AFileOver16MiBIsRefused) {
+    QTemporaryDir dir;
+    const QString path = BreederNotes::fileIn(dir.path());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(BreederNotes::kMostBytes + 1));
+    }
+    BreederNotes notes = BreederNotes::read(path);
+    ASSERT_TRUE(notes.readOnly());
+    EXPECT_EQ(notes.problem()->problem(),
+              "the notes file is 16777217 bytes, more than the 16777216 (16 MiB) it may hold");
+    EXPECT_FALSE(notes.setMyMares({1}).isEmpty());
+    EXPECT_EQ(QFileInfo(path).size(), BreederNotes::kMostBytes + 1);
+}
+
+TEST(BreederNotesTest, EachChangeIsWrittenWholeWithTheFileBeforeKept) {
+    QTemporaryDir dir;
+    const QString path = BreederNotes::fileIn(dir.path());
+    const QString backup = path + ".bak";
+    BreederNotes notes = BreederNotes::read(path);
+    EXPECT_FALSE(notes.found());
+    EXPECT_FALSE(notes.readOnly());
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << "reading writes nothing";
+
+    EXPECT_EQ(notes.setMyMares({3, 1}), "");
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"Quorvane.notes"});
+    const QByteArray first = readFile(path);
+    EXPECT_EQ(BreederNotes::read(path).myMares(), (std::vector<qint32>{3, 1}));
+
+    StallionNote star;
+    star.leftOut = true;
+    EXPECT_EQ(notes.setStallion("STAR", star), "");
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Quorvane.notes", "Quorvane.notes.bak"}));
+    EXPECT_EQ(readFile(backup), first);
+    const QByteArray second = readFile(path);
+    EXPECT_TRUE(BreederNotes::read(path).stallion("STAR").leftOut);
+
+    QMap<QString, int> books{{"STAR", 3}};
+    EXPECT_EQ(notes.setBooks(books), "");
+    EXPECT_EQ(readFile(backup), second);
+    EXPECT_EQ(BreederNotes::read(path).books(), books);
+    EXPECT_TRUE(BreederNotes::read(backup).books().isEmpty());
+
+    // When the file before cannot be kept, nothing changes: neither the file nor the notes.
+    QFile::remove(backup);
+    ASSERT_TRUE(QDir().mkpath(backup + "/in the way"));
+    const QByteArray before = readFile(path);
+    const QString refused = notes.setMyMares({9});
+    EXPECT_TRUE(refused.contains("cannot be written")) << refused.toStdString();
+    EXPECT_EQ(notes.myMares(), (std::vector<qint32>{3, 1}));
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(BreederNotes::read(path).myMares(), (std::vector<qint32>{3, 1}));
+}
+
+// My mares and the kept bands move from the settings into the first data folder's notes, once;
+// a second data folder starts blank, and each keeps its own notes.
+TEST(BreederNotesTest, SettingsMoveOnceAndTwoDataFoldersStayApart) {
+    QTemporaryDir settingsDir, first, second;
+    QSettings settings(settingsDir.filePath("settings.ini"), QSettings::IniFormat);
+    const std::vector<qint32> mares{12, 7, 300};
+    const std::vector<Band> bands{parseBand("DI:0-3").band, parseBand("DI:1-2,CD:0-1").band};
+    PlanSettings(settings).setMares(mares);
+    PlanSettings(settings).setOwnBands(bands);
+
+    QString error;
+    BreederNotes a = openBreederNotes(first.path(), settings, &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(a.myMares(), mares);
+    EXPECT_EQ(a.bands(), bands);
+    // Written at once, and read back the same.
+    const BreederNotes aRead = BreederNotes::read(BreederNotes::fileIn(first.path()));
+    EXPECT_EQ(aRead.myMares(), mares);
+    EXPECT_EQ(aRead.bands(), bands);
+
+    BreederNotes b = openBreederNotes(second.path(), settings, &error);
+    EXPECT_TRUE(b.myMares().empty());
+    EXPECT_TRUE(b.bands().empty());
+    EXPECT_FALSE(QFileInfo::exists(BreederNotes::fileIn(second.path())));
+
+    EXPECT_EQ(b.setMyMares({44}), "");
+    HorseNote note;
+    note.note = "only in the second";
+    EXPECT_EQ(b.setHorse(44, note), "");
+    EXPECT_EQ(a.setMyMares({12}), "");
+    EXPECT_EQ(openBreederNotes(first.path(), settings).myMares(), std::vector<qint32>{12});
+    EXPECT_TRUE(openBreederNotes(first.path(), settings).horses().empty());
+    EXPECT_EQ(openBreederNotes(second.path(), settings).myMares(), std::vector<qint32>{44});
+    EXPECT_EQ(openBreederNotes(second.path(), settings).horse(44).note, "only in the second");
+
+    // Settings with nothing to move are not written to.
+    {
+        QTemporaryDir emptyDir, third;
+        const QString emptyFile = emptyDir.filePath("empty.ini");
+        QSettings empty(emptyFile, QSettings::IniFormat);
+        EXPECT_TRUE(openBreederNotes(third.path(), empty).myMares().empty());
+        empty.sync();
+        EXPECT_FALSE(QFile::exists(emptyFile));
+        EXPECT_FALSE(QFile::exists(BreederNotes::fileIn(third.path())));
+    }
+
+    // A notes file removed by hand is not filled from the settings again.
+    QFile::remove(BreederNotes::fileIn(first.path()));
+    EXPECT_TRUE(openBreederNotes(first.path(), settings).myMares().empty());
+}
+
+TEST(BreederNotesTest, ARenamedHorseShowsWasNameAndItsMarksDoNotHold) {
+    BreederNotes notes;  // no file: changes are kept in memory only
+    HorseNote marked;
+    marked.name = "Harbour Parade";
+    marked.leftOut = true;
+    marked.mustBreed = true;
+    marked.pin = "STAR";
+    marked.note = "keep her line";
+    ASSERT_EQ(notes.setHorse(10, marked), "");
+    ASSERT_EQ(notes.setHorse(11, marked), "");
+    HorseNote nameless;
+    nameless.mustBreed = true;
+    ASSERT_EQ(notes.setHorse(12, nameless), "");
+    StallionNote out;
+    out.leftOut = true;
+    ASSERT_EQ(notes.setStallion("GONE", out), "");
+    ASSERT_EQ(notes.setBooks({{"STAR", 2}}), "");
+
+    EXPECT_EQ(marked.shownNote("Harbour Parade"), "keep her line");
+    EXPECT_EQ(marked.shownNote("New Filly"), "was Harbour Parade: keep her line");
+    marked.note.clear();
+    EXPECT_EQ(marked.shownNote("New Filly"), "was Harbour Parade");
+
+    BreedingRecord same, renamed, any;
+    same.id = 10;
+    same.name = "Harbour Parade";
+    renamed.id = 11;
+    renamed.name = "New Filly";
+    any.id = 12;
+    any.name = "Whoever";
+    PlanRequest request;
+    applyNotes(notes, {same, renamed, any}, request);
+    EXPECT_EQ(request.marks.leftOutMares, QSet<qint32>{10});
+    EXPECT_EQ(request.marks.mustBreed, (QSet<qint32>{10, 12}));
+    EXPECT_EQ(request.marks.pins, (QHash<qint32, QString>{{10, "STAR"}}));
+    EXPECT_EQ(request.marks.notes.value(10), "keep her line");
+    EXPECT_EQ(request.marks.notes.value(11), "was Harbour Parade: keep her line");
+    EXPECT_FALSE(request.marks.notes.contains(12));
+    EXPECT_EQ(request.marks.leftOutStallions, QSet<QString>{"GONE"});
+    EXPECT_EQ(request.books.limitOf("STAR"), 2);
+}
+
+}  // namespace
