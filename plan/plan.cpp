@@ -80,7 +80,9 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
     // and each plan compared places as many mares, so the end gives the same choice in costs
     // that stay small.
     const double costTarget = std::clamp(request.targetCd, kLowestCd, kHighestCd);
-    const std::vector<SireListRecord> stallions = distinctStallions(sireList);
+    const auto list =
+        std::make_shared<const std::vector<SireListRecord>>(distinctStallions(sireList));
+    const std::vector<SireListRecord>& stallions = *list;
     std::vector<int> limits;
     limits.reserve(stallions.size());
     for (const SireListRecord& s : stallions) limits.push_back(request.books.limitOf(s.name));
@@ -94,16 +96,13 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
         RankingRows foals = rankStallions(table, stallions, mares[m]);
         for (size_t s = 0; s < stallions.size(); ++s) {
             const RankingRow& foal = foals[s];
-            if (!foal.exact.cd || !request.band.contains(foal.exact)) continue;
+            if (std::isnan(foal.cd) || !request.band.contains(foal.exact())) continue;
             ++prospects[m].inBand;
-            if (request.noCloseDuplicates &&
-                hasDuplicateCloserThan3x3(duplicatedAncestors(foal.line)))
-                continue;
+            if (request.noCloseDuplicates && foal.hasDuplicateCloserThan3x3()) continue;
             ++prospects[m].eligible;
             if (limits[s] == 0) continue;
             ++prospects[m].bookOpen;
-            choices[m].push_back(
-                {static_cast<int>(s), costUnits(std::abs(*foal.exact.cd - costTarget))});
+            choices[m].push_back({static_cast<int>(s), costUnits(std::abs(foal.cd - costTarget))});
         }
         choices[m] = cheapestChoices(std::move(choices[m]), mares.size());
         for (const Choice& c : choices[m])
@@ -120,8 +119,9 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
             row.reason = reasonFor(prospects[m], request, stallions.size());
         } else {
             row.foal = std::move(kept[m].at(chosen[m]));
-            row.duplicates = duplicatedAncestors(row.foal.line);
-            row.cost = std::abs(*row.foal.exact.cd - request.targetCd);
+            row.source = std::make_shared<const SireListSource>(list, damSideOf(mares[m]));
+            row.duplicates = duplicatedAncestors(row.line());
+            row.cost = std::abs(row.foal.cd - request.targetCd);
             plan.totalCost += row.cost;
         }
         plan.rows.push_back(std::move(row));

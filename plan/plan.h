@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "breeding/breeding_record.h"
@@ -45,12 +46,16 @@ struct PlanRow {
     qint32 mareId = 0;
     QString mare;
     RankingRow foal;  // the mating with her stallion; empty when she has none
+    // What the foal's texts come from (the sire list and her side); none when she has no stallion.
+    std::shared_ptr<const SireListSource> source;
     std::vector<Duplicate> duplicates;
     double cost = 0;  // |CD - target| of the foal, exact
     QString reason;   // why she has no stallion; empty when she has one
 
     bool planned() const { return reason.isEmpty(); }
-    const QString& stallion() const { return foal.name; }
+    QString stallion() const { return source ? source->name(foal) : QString(); }
+    // The foal's seven ancestors; empty names when she has no stallion.
+    AncestorNames line() const { return source ? source->line(foal) : AncestorNames(); }
 };
 
 struct Plan {
