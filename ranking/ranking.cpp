@@ -18,6 +18,27 @@ DosageGrid gridOfProfile(const std::array<qint32, 5>& points) {
 constexpr int kSlotInOrder[7] = {0, 1, 3, 4, 2, 5, 6};
 constexpr int kGenerationInOrder[7] = {1, 2, 3, 3, 2, 3, 3};
 
+// The stallion's side in chart slot k: slots 0, 1, 3 and 4 hold the stallion, his sire, his
+// sire's sire and his dam-sire; nullptr for the dam's slots.
+const QString* sireSideName(const SireListRecord& stallion, int k) {
+    switch (k) {
+        case 0:
+            return &stallion.name;
+        case 1:
+            return &stallion.sire;
+        case 3:
+            return &stallion.siresSire;
+        case 4:
+            return &stallion.damSire;
+        default:
+            return nullptr;
+    }
+}
+
+// The place of the dam's chart slots 2, 5 and 6 in her side: her sire, her sire's sire, her
+// dam-sire.
+int damSidePlace(int k) { return k == 2 ? 0 : k - 4; }
+
 }  // namespace
 
 ExactFigures RankingRow::exact() const {
@@ -149,30 +170,12 @@ void SireListSource::appendAge(QString&, const RankingRow&) const {}
 void SireListSource::appendSex(QString&, const RankingRow&) const {}
 
 void SireListSource::appendAncestor(QString& text, const RankingRow& row, int k) const {
-    const SireListRecord& s = stallion(row);
-    switch (k) {
-        case 0:
-            text += s.name;
-            break;
-        case 1:
-            text += s.sire;
-            break;
-        case 2:
-            text += m_dam.sire;
-            break;
-        case 3:
-            text += s.siresSire;
-            break;
-        case 4:
-            text += s.damSire;
-            break;
-        case 5:
-            text += m_dam.siresSire;
-            break;
-        default:
-            text += m_dam.damSire;
-            break;
+    if (const QString* name = sireSideName(stallion(row), k)) {
+        text += *name;
+        return;
     }
+    const QString* dam[3] = {&m_dam.sire, &m_dam.siresSire, &m_dam.damSire};
+    text += *dam[damSidePlace(k)];
 }
 
 // ---- StudBookSource
@@ -200,31 +203,12 @@ void StudBookSource::appendSex(QString& text, const RankingRow& row) const {
 }
 
 void StudBookSource::appendAncestor(QString& text, const RankingRow& row, int k) const {
-    // Her sire, sire's sire and dam-sire (the first three of her line) are the foal's dam-sire,
-    // dam-sire's sire and dam's dam-sire.
-    switch (k) {
-        case 0:
-            text += m_stallion.name;
-            break;
-        case 1:
-            text += m_stallion.sire;
-            break;
-        case 2:
-            appendText(text, *m_book, m_book->line(row.index)[0]);
-            break;
-        case 3:
-            text += m_stallion.siresSire;
-            break;
-        case 4:
-            text += m_stallion.damSire;
-            break;
-        case 5:
-            appendText(text, *m_book, m_book->line(row.index)[1]);
-            break;
-        default:
-            appendText(text, *m_book, m_book->line(row.index)[2]);
-            break;
+    if (const QString* name = sireSideName(m_stallion, k)) {
+        text += *name;
+        return;
     }
+    // Her sire, sire's sire and dam-sire are the first three of her line.
+    appendText(text, *m_book, m_book->line(row.index)[std::size_t(damSidePlace(k))]);
 }
 
 std::vector<bool> StudBookSource::containing(const RankingRows& rows, const QString& text) const {
