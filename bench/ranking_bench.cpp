@@ -32,7 +32,7 @@ struct DemoData {
     std::vector<SireListRecord> sireList;  // the demo list repeated up to 2,000 stallions
     BreedingRecord mare;                   // the first mare of the file
     SireListRecord stallion;               // the first stallion of the list
-    RankingRows manyRows;                  // 50,000 rows for the sort
+    Ranking manyRows;                      // 50,000 rows for the sort
     std::shared_ptr<const StudBook> book;  // the book of the chunk files
 
     DemoData() {
@@ -53,10 +53,11 @@ struct DemoData {
         while (reader.next(mare) && !isFemale(mare.sex)) {
         }
         book = std::make_shared<const StudBook>(StudBook::fromChunks(paths));
-        Ranking mares = rankMares(chef, stallion, *book);
-        manyRows.reserve(kSortedRows);
-        for (std::size_t i = 0; manyRows.size() < kSortedRows; ++i)
-            manyRows.push_back(mares.rows[i % mares.rows.size()]);
+        const Ranking mares = rankMares(chef, stallion, book);
+        manyRows.source = mares.source;
+        manyRows.rows.reserve(kSortedRows);
+        for (std::size_t i = 0; manyRows.rows.size() < kSortedRows; ++i)
+            manyRows.rows.push_back(mares.rows[i % mares.rows.size()]);
     }
 };
 
@@ -86,11 +87,9 @@ void BM_BestMates2000StallionsRowByRow(benchmark::State& state) {
     const DemoData& d = demo();
     const DamSide dam = damSideOf(d.mare);
     for (auto _ : state) {
-        RankingRows rows(d.sireList.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            rows[i].line = foalLine(d.sireList[i], dam);
-            computeFigures(d.chef, rows[i]);
-        }
+        std::vector<LineFigures> rows(d.sireList.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = computeFigures(d.chef, foalLine(d.sireList[i], dam));
         benchmark::DoNotOptimize(rows);
     }
     perStallion(state);
@@ -109,7 +108,7 @@ void BM_BestMaresDemoFile(benchmark::State& state) {
     const DemoData& d = demo();
     std::size_t mares = 0;
     for (auto _ : state) {
-        Ranking ranking = rankMares(d.chef, d.stallion, *d.book);
+        Ranking ranking = rankMares(d.chef, d.stallion, d.book);
         if (!ranking.problems.empty()) state.SkipWithError("a chunk could not be read");
         mares = ranking.rows.size();
         benchmark::DoNotOptimize(ranking);
@@ -120,7 +119,7 @@ void BM_BestMaresDemoFile(benchmark::State& state) {
 
 void sortRows(benchmark::State& state, RankColumn column) {
     RankingModel model(CandidateKind::Mare);
-    model.setRows(demo().manyRows);
+    model.setRows(demo().manyRows.source, demo().manyRows.rows);
     const auto& columns = model.columns();
     const int section =
         static_cast<int>(std::find(columns.begin(), columns.end(), column) - columns.begin());

@@ -39,14 +39,6 @@ PedigreeView horseView(const ChefTable& table, const BreedingRecord& record) {
     return view;
 }
 
-PedigreeView foalView(const ChefTable& table, const RankingRow& row) {
-    PedigreeView view;
-    view.ancestors = row.line;
-    view.grid = dosageGrid(table, row.line);
-    view.figures = shownFigures(row.figures);
-    return view;
-}
-
 qint32 idArgument(const QString& text) {
     const std::optional<qint32> id = wholeNumber(text);
     if (!id || *id < 1)

@@ -28,10 +28,6 @@ std::vector<SireListRecord> sireListOf(const ModeRun& run);
 // What a lookup shows for a record: its ID, name, " <age>yo <sex>", ancestors, grid and figures.
 PedigreeView horseView(const ChefTable& table, const BreedingRecord& record);
 
-// What the main window shows for the foal of a ranking row: its ancestors, grid and figures
-// (a row keeps no grid: it is made here).
-PedigreeView foalView(const ChefTable& table, const RankingRow& row);
-
 // A horse ID given on the command line: a whole number from 1 up that fits 32 bits. Throws
 // UsageError naming the text otherwise.
 qint32 idArgument(const QString& text);

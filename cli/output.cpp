@@ -35,6 +35,37 @@ QString alignedTable(const QStringList& headings, const std::vector<QStringList>
     return text;
 }
 
+void CsvWriter::field(const QString& text) {
+    appendField([&text](QString& line) { line += text; });
+}
+
+qsizetype CsvWriter::beginField() {
+    if (!m_first) m_line += u',';
+    m_first = false;
+    return m_line.size();
+}
+
+void CsvWriter::endField(qsizetype start) {
+    // Most fields need no quotes: one pass over the field, and csvField only for the others.
+    const QChar* text = m_line.constData();
+    for (qsizetype i = start; i < m_line.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c <= u',' && (c == u',' || c == u'"' || c == u'\n' || c == u'\r')) {
+            const QString quoted = csvField(m_line.mid(start));
+            m_line.truncate(start);
+            m_line += quoted;
+            return;
+        }
+    }
+}
+
+void CsvWriter::endLine() {
+    m_line += QLatin1StringView("\r\n");
+    m_out << m_line;
+    m_line.resize(0);
+    m_first = true;
+}
+
 QStringList ancestorKeys() {
     return {QStringLiteral("sire"),         QStringLiteral("siresSire"),
             QStringLiteral("damSire"),      QStringLiteral("siresSiresSire"),

@@ -22,6 +22,33 @@ QString alignedTable(const QStringList& headings, const std::vector<QStringList>
 void writeAlignedTable(QTextStream& out, const QStringList& headings, qsizetype count,
                        const std::function<QStringList(qsizetype)>& row);
 
+// Writes CSV lines to a stream, each field as csvField gives it and each line as csvLine gives
+// it; a line goes to the stream as it ends.
+class CsvWriter {
+public:
+    explicit CsvWriter(QTextStream& out) : m_out(out) {}
+    void field(const QString& text);
+    // A field that append(line) appends to the end of the line.
+    template <class Append>
+    void appendField(Append&& append) {
+        const qsizetype start = beginField();
+        append(m_line);
+        endField(start);
+    }
+    // Ends the line with CRLF and writes it.
+    void endLine();
+
+private:
+    // Where the next field begins, after its comma; quotes the field that begins at start where
+    // it needs them.
+    qsizetype beginField();
+    void endField(qsizetype start);
+
+    QTextStream& m_out;
+    QString m_line;  // the line so far, its room kept from line to line
+    bool m_first = true;
+};
+
 // The JSON keys and CSV headings of the seven ancestors in chart order: sire, siresSire,
 // damSire, siresSiresSire, siresDamSire, damSiresSire, damsDamSire.
 QStringList ancestorKeys();

@@ -9,6 +9,7 @@
 #include "plan/breeder_notes.h"
 #include "plan/plan.h"
 #include "plan/plan_table.h"
+#include "ranking/ranking_table.h"
 #include "shared/number_text.h"
 
 namespace {
@@ -142,15 +143,23 @@ CommandLineMode gridMode() {
             const ChefTable table = chefTableOf(run);
             const std::vector<BreedingRecord> mares = findMares(run, ids);
             if (mares.empty()) return int(kNothingFound);
-            const std::vector<SireListRecord> sires = distinctStallions(sireListOf(run));
+            const auto sires = std::make_shared<const std::vector<SireListRecord>>(
+                distinctStallions(sireListOf(run)));
             run.out << csvLine(QStringList{QStringLiteral("mareId"), QStringLiteral("stallion")} +
                                ancestorKeys() + figureHeadings());
-            for (const BreedingRecord& mare : mares)
-                for (const RankingRow& row : rankStallions(table, sires, mare)) {
-                    run.out << csvLine(QStringList{QString::number(mare.id), row.name} +
-                                       QStringList(row.line.begin(), row.line.end()) +
-                                       figureColumns(row.figures, row.exact, row.line));
+            std::vector<RankColumn> columns = {RankColumn::Name};
+            for (const RankColumn c : foalCsvColumns()) columns.push_back(c);
+            CsvWriter csv(run.out);
+            for (const BreedingRecord& mare : mares) {
+                const Ranking ranking = rankStallions(table, sires, mare);
+                for (const RankingRow& row : ranking.rows) {
+                    csv.field(QString::number(mare.id));
+                    for (const RankColumn c : columns)
+                        csv.appendField(
+                            [&](QString& line) { appendCellText(line, *ranking.source, row, c); });
+                    csv.endLine();
                 }
+            }
             return int(kShown);
         }};
 }

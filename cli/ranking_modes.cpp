@@ -10,28 +10,33 @@
 
 namespace {
 
-// Writes the rows in their order: CSV with the given leading columns, or a table for people
-// with the ranking window's headings (its last column the duplicates).
-void writeRows(const ModeRun& run, CandidateKind kind,
-               const RankingRows& rows, const QStringList& leadingHeadings,
-               const std::function<QStringList(const RankingRow&)>& leading) {
+// Writes the rows in their order: CSV with the given leading columns (a mare's ID, then the
+// candidate's cells in leading) and the foal's, or a table for people with the ranking window's
+// headings (its last column the duplicates). Each row is written as it is made.
+void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
+               const QStringList& leadingHeadings, const std::vector<RankColumn>& leading) {
+    const RankingSource& source = *ranking.source;
+    const RankingRows& rows = ranking.rows;
     if (run.parser.isSet(csvOption())) {
         run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings());
+        std::vector<RankColumn> columns = leading;
+        const std::vector<RankColumn> foal = foalCsvColumns();
+        columns.insert(columns.end(), foal.begin(), foal.end());
+        CsvWriter csv(run.out);
         for (const RankingRow& row : rows) {
-            const QStringList ancestors(row.line.begin(), row.line.end());
-            run.out << csvLine(leading(row) + ancestors +
-                               figureColumns(row.figures, row.exact, row.line));
+            // A mare's ID as the record gives it, 0 and below included.
+            if (kind == CandidateKind::Mare) csv.field(QString::number(row.id));
+            for (RankColumn c : columns)
+                csv.appendField([&](QString& line) { appendCellText(line, source, row, c); });
+            csv.endLine();
         }
         return;
     }
     const std::vector<RankColumn> columns = rankingColumns(kind);
     QStringList headings;
     for (RankColumn c : columns) headings << columnHeading(c);
-    writeAlignedTable(run.out, headings, qsizetype(rows.size()), [&](qsizetype i) {
-        QStringList line;
-        for (RankColumn c : columns) line << cellText(rows[size_t(i)], c);
-        return line;
-    });
+    writeAlignedTable(run.out, headings, qsizetype(rows.size()),
+                      [&](qsizetype i) { return cellTexts(source, rows[size_t(i)], columns); });
 }
 
 }  // namespace
@@ -51,14 +56,17 @@ CommandLineMode bestMatesMode() {
                         << run.paths.breedingFile() << '\n';
                 return int(kNothingFound);
             }
-            const RankingRows rows =
-                rankStallions(table, distinctStallions(sireListOf(run)), *mare);
-            if (rows.empty()) {
+            const Ranking ranking =
+                rankStallions(table,
+                              std::make_shared<const std::vector<SireListRecord>>(
+                                  distinctStallions(sireListOf(run))),
+                              *mare);
+            if (ranking.rows.empty()) {
                 run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';
                 return int(kNothingFound);
             }
-            writeRows(run, CandidateKind::Stallion, rows, {QStringLiteral("stallion")},
-                      [](const RankingRow& row) { return QStringList{row.name}; });
+            writeRows(run, CandidateKind::Stallion, ranking, {QStringLiteral("stallion")},
+                      {RankColumn::Name});
             return int(kShown);
         }};
 }
@@ -95,17 +103,18 @@ CommandLineMode bestMaresMode() {
                     }
                     stallion = *found;
                 }
-                Ranking ranking = rankMares(table, stallion, run.book());
+                // The book lives as long as the run: the source does not own it.
+                const Ranking ranking = rankMares(
+                    table, stallion,
+                    std::shared_ptr<const StudBook>(std::shared_ptr<void>(), &run.book()));
                 if (!ranking.problems.empty()) throw ranking.problems.front();
                 if (ranking.rows.empty()) {
                     run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
                     return int(kNothingFound);
                 }
-                writeRows(run, CandidateKind::Mare, ranking.rows,
+                writeRows(run, CandidateKind::Mare, ranking,
                           {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("age")},
-                          [](const RankingRow& row) {
-                              return QStringList{QString::number(row.id), row.name, row.age};
-                          });
+                          {RankColumn::Name, RankColumn::Age});
                 return int(kShown);
             }};
 }

@@ -106,7 +106,9 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
     // that stay small.
     const double costTarget = std::clamp(request.targetCd, kLowestCd, kHighestCd);
     const PlanMarks& marks = request.marks;
-    const std::vector<SireListRecord> stallions = distinctStallions(sireList);
+    const auto list =
+        std::make_shared<const std::vector<SireListRecord>>(distinctStallions(sireList));
+    const std::vector<SireListRecord>& stallions = *list;
     std::vector<int> limits;
     limits.reserve(stallions.size());
     QHash<QString, int> indexOf;
@@ -154,11 +156,9 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
         anyFirst = anyFirst || first[m];
         for (size_t s = 0; s < stallions.size(); ++s) {
             const RankingRow& foal = foals[s];
-            if (!foal.exact.cd || !request.band.contains(foal.exact)) continue;
+            if (std::isnan(foal.cd) || !request.band.contains(foal.exact())) continue;
             ++prospects[m].inBand;
-            if (request.noCloseDuplicates &&
-                hasDuplicateCloserThan3x3(duplicatedAncestors(foal.line)))
-                continue;
+            if (request.noCloseDuplicates && foal.hasDuplicateCloserThan3x3()) continue;
             ++prospects[m].eligible;
             if (!marks.leftOutStallions.isEmpty() &&
                 marks.leftOutStallions.contains(stallions[s].name))
@@ -167,8 +167,7 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
             if (limits[s] == 0) continue;
             ++prospects[m].bookOpen;
             if (open[s] == 0) continue;
-            choices[m].push_back(
-                {static_cast<int>(s), costUnits(std::abs(*foal.exact.cd - costTarget))});
+            choices[m].push_back({static_cast<int>(s), costUnits(std::abs(foal.cd - costTarget))});
         }
         choices[m] = cheapestChoices(std::move(choices[m]), mares.size());
         for (const Choice& c : choices[m])
@@ -193,9 +192,10 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
             row.reason = reasonFor(prospects[m], request, stallions.size());
         } else {
             row.foal = std::move(kept[m].at(chosen[m]));
-            row.duplicates = duplicatedAncestors(row.foal.line);
+            row.source = std::make_shared<const SireListSource>(list, damSideOf(mares[m]));
+            row.duplicates = duplicatedAncestors(row.line());
             // A pinned mating may have no CD: it costs nothing then.
-            row.cost = row.foal.exact.cd ? std::abs(*row.foal.exact.cd - request.targetCd) : 0;
+            row.cost = std::isnan(row.foal.cd) ? 0 : std::abs(row.foal.cd - request.targetCd);
             plan.totalCost += row.cost;
         }
         plan.rows.push_back(std::move(row));

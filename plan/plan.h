@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "breeding/breeding_record.h"
@@ -61,6 +62,8 @@ struct PlanRow {
     qint32 mareId = 0;
     QString mare;
     RankingRow foal;  // the mating with her stallion; empty when she has none
+    // What the foal's texts come from (the sire list and her side); none when she has no stallion.
+    std::shared_ptr<const SireListSource> source;
     std::vector<Duplicate> duplicates;
     double cost = 0;      // |CD - target| of the foal, exact
     QString reason;       // why she has no stallion; empty when she has one
@@ -68,7 +71,9 @@ struct PlanRow {
     bool pinned = false;  // her stallion is the one she is pinned to
 
     bool planned() const { return reason.isEmpty(); }
-    const QString& stallion() const { return foal.name; }
+    QString stallion() const { return source ? source->name(foal) : QString(); }
+    // The foal's seven ancestors; empty names when she has no stallion.
+    AncestorNames line() const { return source ? source->line(foal) : AncestorNames(); }
 };
 
 struct Plan {

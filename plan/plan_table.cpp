@@ -56,7 +56,7 @@ QString planCell(const PlanRow& row, PlanColumn column, const BookLimits& books)
         default:
             break;
     }
-    if (!row.planned()) return QString();
+    if (!row.planned() || !row.source) return QString();
     switch (column) {
         case PlanColumn::Stallion:
             return row.stallion();
@@ -67,7 +67,7 @@ QString planCell(const PlanRow& row, PlanColumn column, const BookLimits& books)
         case PlanColumn::Cost:
             return exactText(row.cost);
         default:
-            return cellText(row.foal, figureColumn(column));
+            return cellText(*row.source, row.foal, figureColumn(column));
     }
 }
 
@@ -100,15 +100,19 @@ QStringList planCsvHeadings() {
 
 QStringList planCsvFields(const PlanRow& row) {
     QStringList fields = {QString::number(row.mareId), row.mare};
-    if (!row.planned()) {
+    if (!row.planned() || !row.source) {
         while (fields.size() < planCsvHeadings().size()) fields << QString();
         return fields;
     }
-    fields << row.stallion();
-    for (const QString& name : row.foal.line) fields << name;
-    for (const QString& figure : shownFigures(row.foal.figures)) fields << figureText(figure);
-    fields << exactText(row.foal.exact.di) << exactText(row.foal.exact.cd)
-           << duplicatesText(row.duplicates) << exactText(row.cost);
+    fields << cellText(*row.source, row.foal, RankColumn::Name);
+    for (int c = int(RankColumn::Sire); c <= int(RankColumn::DamsDamSire); ++c)
+        fields << cellText(*row.source, row.foal, RankColumn(c));
+    // CD and DI as the window's cells show them: their first five characters.
+    for (const QString& figure : shownFigures(row.source->figures(row.foal)))
+        fields << figureText(figure);
+    fields << cellText(*row.source, row.foal, RankColumn::DiExact)
+           << cellText(*row.source, row.foal, RankColumn::CdExact) << duplicatesText(row.duplicates)
+           << exactText(row.cost);
     return fields;
 }
 

@@ -501,7 +501,7 @@ void PlanWindow::openCurrent() {
     const QModelIndex index = m_table->currentIndex();
     if (!index.isValid()) return;
     const PlanRow& row = m_model->plan().rows[static_cast<size_t>(index.row())];
-    if (row.planned() && m_open) m_open(row.foal.line);
+    if (row.planned() && m_open) m_open(row.line());
 }
 
 void PlanWindow::copySelection() {

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "breeding/record_reader.h"
@@ -318,8 +319,12 @@ void BestMatesWindow::rankForId(qint32 id) {
         {
             BusyCursor busy(this);
             const SireListReading& list = m_sires.reading();
-            ranking = {rankStallions(m_chefTable, distinctStallions(list.records), horse),
-                       list.problems, list.notes};
+            ranking = rankStallions(m_chefTable,
+                                    std::make_shared<const std::vector<SireListRecord>>(
+                                        distinctStallions(list.records)),
+                                    horse);
+            ranking.problems = list.problems;
+            ranking.notes = list.notes;
         }
         showRanking(std::move(ranking), tr("Mates for %1 (sire %2, dam-sire %3)")
                                             .arg(horseText(horse), horse.sire, horse.damSire));
@@ -330,7 +335,7 @@ void BestMatesWindow::rankForId(qint32 id) {
         return;
     }
     rankMaresFor(
-        *book, sireSideOf(horse),
+        book, sireSideOf(horse),
         tr("Mares for %1 (sire %2, dam-sire %3)").arg(horseText(horse), horse.sire, horse.damSire));
 }
 
@@ -351,16 +356,17 @@ void BestMatesWindow::rankForStallionName(const QString& typed) {
     }
     const std::shared_ptr<const StudBook> book = readBook();
     if (!book) return;
-    rankMaresFor(*book, *stallion, tr("Mares for %1 of the sire list (sire %2, dam-sire %3)")
-                                .arg(stallion->name, stallion->sire, stallion->damSire));
+    rankMaresFor(book, *stallion,
+                 tr("Mares for %1 of the sire list (sire %2, dam-sire %3)")
+                     .arg(stallion->name, stallion->sire, stallion->damSire));
 }
 
-void BestMatesWindow::rankMaresFor(const StudBook& book, const SireListRecord& side,
+void BestMatesWindow::rankMaresFor(std::shared_ptr<const StudBook> book, const SireListRecord& side,
                                    const QString& subject) {
     Ranking ranking;
     {
         BusyCursor busy(this);
-        ranking = rankMares(m_chefTable, side, book);
+        ranking = rankMares(m_chefTable, side, std::move(book));
     }
     showRanking(std::move(ranking), subject);
 }
@@ -381,7 +387,7 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
         problems << byteOrderMarkNote(m_paths.chefFile()).message();
     for (const FileError& e : ranking.problems) problems << e.message();
     for (const FileError& e : ranking.notes) problems << e.message();
-    m_model->setRows(std::move(ranking.rows));
+    m_model->setRows(std::move(ranking.source), std::move(ranking.rows));
     if (problems.isEmpty())
         m_message->hide();
     else
@@ -390,7 +396,7 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
 }
 
 void BestMatesWindow::showEmpty(const QString& text) {
-    m_model->setRows({});
+    m_model->clear();
     m_subject->clear();
     showMessage(text);
 }
@@ -475,7 +481,7 @@ void BestMatesWindow::updatePlot() {
     points.reserve(m_model->shown().size());
     for (int index : m_model->shown()) {
         const RankingRow& row = m_model->rows()[static_cast<std::size_t>(index)];
-        if (row.exact.cd && row.exact.di) points.push_back({index, *row.exact.cd, *row.exact.di});
+        if (!std::isnan(row.cd) && !std::isnan(row.di)) points.push_back({index, row.cd, row.di});
     }
     m_plot->setPoints(std::move(points));
 }
@@ -502,7 +508,7 @@ void BestMatesWindow::selectIndex(int index) {
 void BestMatesWindow::openCurrent() {
     const int index = currentIndex();
     if (index < 0 || !m_open) return;
-    m_open(m_model->rows()[static_cast<std::size_t>(index)].line);
+    m_open(m_model->source()->line(m_model->rows()[static_cast<std::size_t>(index)]));
 }
 
 void BestMatesWindow::copySelection() {
@@ -513,7 +519,8 @@ void BestMatesWindow::copySelection() {
     std::sort(viewRows.begin(), viewRows.end());
     std::vector<int> indices;
     for (int v : viewRows) indices.push_back(m_model->shown()[static_cast<std::size_t>(v)]);
-    QApplication::clipboard()->setText(tsvText(m_model->rows(), indices, shownColumns()));
+    QApplication::clipboard()->setText(
+        tsvText(*m_model->source(), m_model->rows(), indices, shownColumns()));
 }
 
 std::vector<RankColumn> BestMatesWindow::shownColumns() const {
@@ -539,7 +546,8 @@ void BestMatesWindow::ExportCsv_Click() {
 
 void BestMatesWindow::exportCsv(const QString& path) {
     try {
-        writeTextFile(path, csvText(m_model->rows(), m_model->shown(), shownColumns()));
+        writeTextFile(
+            path, csvText(*m_model->source(), m_model->rows(), m_model->shown(), shownColumns()));
     } catch (const FileError& e) {
         QMessageBox::critical(this, tr("File Error"), e.message());
     }

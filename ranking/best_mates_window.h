@@ -79,7 +79,8 @@ private:
     void createTable();
     void createButtons();
 
-    void rankMaresFor(const StudBook& book, const SireListRecord& side, const QString& subject);
+    void rankMaresFor(std::shared_ptr<const StudBook> book, const SireListRecord& side,
+                      const QString& subject);
     void showRanking(Ranking ranking, const QString& subject);
     void showMessage(const QString& text);
     // An empty table and the text in the message line.

@@ -2,35 +2,57 @@
 
 #include <algorithm>
 
-#include "breeding/record_reader.h"
-
 namespace {
 
 // A grid that holds the profile in the sire's row: dosageFigures reads the column sums only, so
 // it gives the figures of every grid with this profile.
-DosageGrid gridOfProfile(const Profile& profile) {
+DosageGrid gridOfProfile(const std::array<qint32, 5>& points) {
     DosageGrid grid;
     for (std::size_t c = 0; c < 5; ++c)
-        if (profile[c] > 0) grid[c] = QString::number(profile[c]);
+        if (points[c] > 0) grid[c] = QString::number(points[c]);
     return grid;
 }
 
-}  // namespace
+// The chart slots in the order of the duplicates' notation (the sire's side, then the dam's side,
+// each from the closest generation out) and the generation of each; see dosage/duplicates.
+constexpr int kSlotInOrder[7] = {0, 1, 3, 4, 2, 5, 6};
+constexpr int kGenerationInOrder[7] = {1, 2, 3, 3, 2, 3, 3};
 
-FigureTexts::FigureTexts() = default;
-
-const DosageFigures& FigureTexts::empty() {
-    static const DosageFigures kEmpty;
-    return kEmpty;
+// The stallion's side in chart slot k: slots 0, 1, 3 and 4 hold the stallion, his sire, his
+// sire's sire and his dam-sire; nullptr for the dam's slots.
+const QString* sireSideName(const SireListRecord& stallion, int k) {
+    switch (k) {
+        case 0:
+            return &stallion.name;
+        case 1:
+            return &stallion.sire;
+        case 3:
+            return &stallion.siresSire;
+        case 4:
+            return &stallion.damSire;
+        default:
+            return nullptr;
+    }
 }
 
-FigureTexts::FigureTexts(DosageFigures texts)
-    : m_texts(std::make_shared<const DosageFigures>(std::move(texts))) {}
+// The place of the dam's chart slots 2, 5 and 6 in her side: her sire, her sire's sire, her
+// dam-sire.
+int damSidePlace(int k) { return k == 2 ? 0 : k - 4; }
 
-FigureTexts::FigureTexts(std::initializer_list<QString> texts) {
-    DosageFigures figures;
-    std::copy_n(texts.begin(), std::min(texts.size(), figures.size()), figures.begin());
-    m_texts = std::make_shared<const DosageFigures>(std::move(figures));
+}  // namespace
+
+ExactFigures RankingRow::exact() const {
+    ExactFigures e;
+    if (!std::isnan(cd)) e.cd = cd;
+    if (!std::isnan(di)) e.di = di;
+    return e;
+}
+
+void RankingRow::setProfile(const Profile& profile) {
+    for (std::size_t c = 0; c < 5; ++c) points[c] = static_cast<qint32>(profile[c]);
+    const ExactFigures e = exactFigures(profile);
+    cd = e.cd.value_or(kNone);
+    di = e.di.value_or(kNone);
 }
 
 DamSide damSideOf(const BreedingRecord& mare) { return {mare.sire, mare.siresSire, mare.damSire}; }
@@ -44,156 +66,385 @@ AncestorNames foalLine(const SireListRecord& stallion, const DamSide& dam) {
             stallion.damSire, dam.siresSire, dam.damSire};
 }
 
-void computeFigures(const ChefTable& table, RankingRow& row) {
-    const DosageGrid grid = dosageGrid(table, row.line);
-    row.figures = dosageFigures(grid);
-    row.profile = profileOf(grid);
-    row.exact = exactFigures(row.profile);
+// ---- RankingSource
+
+RankingSource::~RankingSource() = default;
+
+QString RankingSource::name(const RankingRow& row) const {
+    QString text;
+    appendName(text, row);
+    return text;
 }
 
-std::size_t FoalCalculator::ProfileHash::operator()(const Profile& p) const noexcept {
+QString RankingSource::age(const RankingRow& row) const {
+    QString text;
+    appendAge(text, row);
+    return text;
+}
+
+QString RankingSource::sex(const RankingRow& row) const {
+    QString text;
+    appendSex(text, row);
+    return text;
+}
+
+QString RankingSource::ancestor(const RankingRow& row, int k) const {
+    QString text;
+    appendAncestor(text, row, k);
+    return text;
+}
+
+AncestorNames RankingSource::line(const RankingRow& row) const {
+    AncestorNames names;
+    for (int k = 0; k < 7; ++k) names[std::size_t(k)] = ancestor(row, k);
+    return names;
+}
+
+std::vector<bool> RankingSource::containing(const RankingRows& rows, const QString& text) const {
+    std::vector<bool> found(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        bool in = name(rows[i]).contains(text, Qt::CaseInsensitive);
+        for (int k = 0; k < 7 && !in; ++k)
+            in = ancestor(rows[i], k).contains(text, Qt::CaseInsensitive);
+        found[i] = in;
+    }
+    return found;
+}
+
+std::size_t RankingSource::PointsHash::operator()(const std::array<qint32, 5>& p) const noexcept {
     std::size_t h = 0;
-    for (qint64 v : p) h = h * 1000003u ^ static_cast<std::size_t>(v);
+    for (qint32 v : p) h = h * 1000003u ^ static_cast<std::size_t>(static_cast<quint32>(v));
     return h;
 }
 
-FoalCalculator::FoalCalculator(const ChefTable& table) : m_table(table) {
+const RankingSource::Texts& RankingSource::textsOf(const RankingRow& row) const {
+    // The cells of one row ask one after another: the last profile is compared before hashing.
+    if (m_last && *m_lastPoints == row.points) return *m_last;
+    auto it = m_texts.find(row.points);
+    if (it == m_texts.end()) {
+        Texts texts;
+        texts.figures = dosageFigures(gridOfProfile(row.points));
+        for (std::size_t i = 0; i < texts.figures.size(); ++i)
+            texts.trimmed[i] = texts.figures[i].trimmed();
+        const ExactFigures exact = exactFigures(row.profile());
+        texts.diExact = exactText(exact.di);
+        texts.cdExact = exactText(exact.cd);
+        it = m_texts.emplace(row.points, std::move(texts)).first;
+    }
+    m_lastPoints = &it->first;
+    m_last = &it->second;
+    return it->second;
+}
+
+std::vector<Duplicate> RankingSource::duplicatesOf(const RankingRow& row) const {
+    std::vector<Duplicate> found;
+    if (row.duplicates == 0) return found;
+    for (int g = 1; g <= 3; ++g) {
+        Duplicate d;
+        for (int p = 0; p < 7; ++p) {
+            const int slot = kSlotInOrder[p];
+            if (row.duplicateGroup(slot) != g) continue;
+            if (d.generations.empty()) d.name = searchName(ancestor(row, slot));
+            d.generations.push_back(kGenerationInOrder[p]);
+        }
+        if (d.generations.empty()) break;
+        found.push_back(std::move(d));
+    }
+    return found;
+}
+
+// ---- SireListSource
+
+SireListSource::SireListSource(std::shared_ptr<const std::vector<SireListRecord>> stallions,
+                               DamSide dam)
+    : m_stallions(std::move(stallions)), m_dam(std::move(dam)) {}
+
+const SireListRecord& SireListSource::stallion(const RankingRow& row) const {
+    return (*m_stallions)[std::size_t(row.index)];
+}
+
+void SireListSource::appendName(QString& text, const RankingRow& row) const {
+    text += stallion(row).name;
+}
+void SireListSource::appendAge(QString&, const RankingRow&) const {}
+void SireListSource::appendSex(QString&, const RankingRow&) const {}
+
+void SireListSource::appendAncestor(QString& text, const RankingRow& row, int k) const {
+    if (const QString* name = sireSideName(stallion(row), k)) {
+        text += *name;
+        return;
+    }
+    const QString* dam[3] = {&m_dam.sire, &m_dam.siresSire, &m_dam.damSire};
+    text += *dam[damSidePlace(k)];
+}
+
+// ---- StudBookSource
+
+StudBookSource::StudBookSource(std::shared_ptr<const StudBook> book, SireListRecord stallion)
+    : m_book(std::move(book)), m_stallion(std::move(stallion)) {}
+
+namespace {
+
+// A name of the book appended as its Latin-1 bytes, with no text of its own made.
+void appendText(QString& text, const StudBook& book, qint32 name) {
+    text += QLatin1StringView(book.names().bytes(name));
+}
+
+}  // namespace
+
+void StudBookSource::appendName(QString& text, const RankingRow& row) const {
+    appendText(text, *m_book, m_book->name(row.index));
+}
+void StudBookSource::appendAge(QString& text, const RankingRow& row) const {
+    appendText(text, *m_book, m_book->age(row.index));
+}
+void StudBookSource::appendSex(QString& text, const RankingRow& row) const {
+    appendText(text, *m_book, m_book->sex(row.index));
+}
+
+void StudBookSource::appendAncestor(QString& text, const RankingRow& row, int k) const {
+    if (const QString* name = sireSideName(m_stallion, k)) {
+        text += *name;
+        return;
+    }
+    // Her sire, sire's sire and dam-sire are the first three of her line.
+    appendText(text, *m_book, m_book->line(row.index)[std::size_t(damSidePlace(k))]);
+}
+
+std::vector<bool> StudBookSource::containing(const RankingRows& rows, const QString& text) const {
+    std::vector<bool> found(rows.size());
+    bool side = false;
+    for (const QString& name :
+         {m_stallion.name, m_stallion.sire, m_stallion.siresSire, m_stallion.damSire})
+        side = side || name.contains(text, Qt::CaseInsensitive);
+    if (side) {
+        found.assign(rows.size(), true);
+        return found;
+    }
+    // -1 until the name is searched.
+    std::vector<qint8> named(std::size_t(m_book->names().size()), -1);
+    const auto contains = [&](qint32 name) {
+        qint8& in = named[std::size_t(name)];
+        if (in < 0) in = m_book->text(name).contains(text, Qt::CaseInsensitive) ? 1 : 0;
+        return in == 1;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const qsizetype r = rows[i].index;
+        const std::array<qint32, 7>& line = m_book->line(r);
+        found[i] = contains(m_book->name(r)) || contains(line[0]) || contains(line[1]) ||
+                   contains(line[2]);
+    }
+    return found;
+}
+
+// ---- the computations
+
+LineFigures computeFigures(const ChefTable& table, const AncestorNames& line) {
+    const DosageGrid grid = dosageGrid(table, line);
+    LineFigures f;
+    f.figures = dosageFigures(grid);
+    f.profile = profileOf(grid);
+    f.exact = exactFigures(f.profile);
+    return f;
+}
+
+FoalCalculator::FoalCalculator(const ChefTable& table, const NameTable* names)
+    : m_table(table), m_points(table.size() + 1), m_names(names) {
+    // A cell whose points are 0 or less stays empty in the grid, so it adds nothing.
+    for (std::size_t i = 0; i < table.size(); ++i)
+        for (std::size_t c = 0; c < 5; ++c)
+            m_points[i + 1][c] = std::max<qint32>(0, table[i].points[c]);
     // Inserting from the last row down leaves each name with its first row, as findChef finds.
     for (auto i = static_cast<qsizetype>(table.size()) - 1; i >= 0; --i)
         m_firstRow.insert(table[static_cast<std::size_t>(i)].name, static_cast<int>(i));
 }
 
-int FoalCalculator::chefRowOf(const QString& chartText) {
-    auto it = m_rowOfText.constFind(chartText);
-    if (it == m_rowOfText.constEnd())
-        it = m_rowOfText.insert(chartText, m_firstRow.value(searchName(chartText), -1));
+NameFacts FoalCalculator::factsOfSearchName(const QString& searchText) {
+    NameFacts facts;
+    facts.chefRow = m_firstRow.value(searchText, -1);
+    if (!searchText.isEmpty()) {
+        auto it = m_keyOfSearchName.constFind(searchText);
+        if (it == m_keyOfSearchName.constEnd())
+            it = m_keyOfSearchName.insert(searchText, int(m_keyOfSearchName.size()));
+        facts.key = *it;
+    }
+    return facts;
+}
+
+NameFacts FoalCalculator::facts(const QString& chartText) {
+    auto it = m_factsOfText.constFind(chartText);
+    if (it == m_factsOfText.constEnd())
+        it = m_factsOfText.insert(chartText, factsOfSearchName(searchName(chartText)));
     return *it;
 }
 
-void FoalCalculator::compute(RankingRow& row) {
-    // The stallion's side is usually the same row after row: comparing with the slot's last text
-    // is cheaper than hashing it.
-    std::array<int, 7> rows;
-    for (std::size_t k = 0; k < 7; ++k) {
-        const QString& text = row.line[k];
-        if (!m_lastKnown[k] || m_lastText[k] != text) {
-            m_lastText[k] = text;
-            m_lastRow[k] = chefRowOf(text);
-            m_lastKnown[k] = true;
-        }
-        rows[k] = m_lastRow[k];
-    }
-    computeFromRows(row, rows);
+NameFacts FoalCalculator::lookUp(qint32 name) {
+    if (m_factsOfName.empty()) m_factsOfName.assign(std::size_t(m_names->size()), {-2, -1});
+    NameFacts& f = m_factsOfName[std::size_t(name)];
+    if (f.chefRow == -2) f = factsOfSearchName(searchName(m_names->text(name)));
+    return f;
 }
 
-void FoalCalculator::computeFromRows(RankingRow& row, const std::array<int, 7>& chefRows) {
-    // A cell whose points are 0 or less stays empty in the grid, so it adds nothing.
+Profile FoalCalculator::sidePoints(const std::array<NameFacts, 7>& chart, unsigned mask) const {
     Profile profile{};
     for (std::size_t k = 0; k < 7; ++k) {
-        if (chefRows[k] < 0) continue;
-        const ChefRow& chef = m_table[static_cast<std::size_t>(chefRows[k])];
-        for (std::size_t c = 0; c < 5; ++c)
-            if (chef.points[c] > 0)
-                profile[c] += static_cast<qint64>(chef.points[c]) * kAncestorWeights[k];
+        if (!(mask >> k & 1)) continue;
+        const std::array<qint32, 5>& p = points(chart[k]);
+        for (std::size_t c = 0; c < 5; ++c) profile[c] += qint64(p[c]) * kAncestorWeights[k];
     }
-    row.profile = profile;
-    auto it = m_figures.find(profile);
-    if (it == m_figures.end())
-        it = m_figures
-                 .emplace(profile,
-                          Figures{dosageFigures(gridOfProfile(profile)), exactFigures(profile)})
-                 .first;
-    row.figures = it->second.texts;
-    row.exact = it->second.exact;
+    return profile;
 }
+
+void FoalCalculator::setDuplicates(RankingRow& row, const std::array<NameFacts, 7>& chart) {
+    row.duplicates = 0;
+    row.closeness = 0;
+    // Most foals have no name twice: one look at every pair tells.
+    bool twice = false;
+    for (std::size_t p = 1; p < 7; ++p)
+        for (std::size_t q = 0; q < p; ++q)
+            twice |= chart[p].key >= 0 && chart[p].key == chart[q].key;
+    if (!twice) return;
+    // The duplicates: for each place in the notation's order, the first place with the same key.
+    int first[7];
+    int members[7] = {};
+    bool any = false;
+    for (int p = 0; p < 7; ++p) {
+        const int key = chart[std::size_t(kSlotInOrder[p])].key;
+        first[p] = -1;
+        if (key < 0) continue;
+        first[p] = p;
+        for (int q = 0; q < p; ++q)
+            if (first[q] == q && chart[std::size_t(kSlotInOrder[q])].key == key) {
+                first[p] = q;
+                any = true;
+                break;
+            }
+        ++members[first[p]];
+    }
+    if (!any) return;
+    // Each duplicated name (at most three among seven places), the closest first, ties in the
+    // order the names first appear.
+    int leaders[3];
+    int closeness[3];
+    int count = 0;
+    for (int p = 0; p < 7; ++p) {
+        if (first[p] != p || members[p] < 2) continue;
+        int lowest = 4, second = 4;
+        for (int q = p; q < 7; ++q) {
+            if (first[q] != p) continue;
+            const int g = kGenerationInOrder[q];
+            if (g < lowest) {
+                second = lowest;
+                lowest = g;
+            } else if (g < second) {
+                second = g;
+            }
+        }
+        int at = count++;
+        while (at > 0 && closeness[at - 1] > lowest + second) {
+            leaders[at] = leaders[at - 1];
+            closeness[at] = closeness[at - 1];
+            --at;
+        }
+        leaders[at] = p;
+        closeness[at] = lowest + second;
+    }
+    for (int g = 0; g < count; ++g)
+        for (int q = 0; q < 7; ++q)
+            if (first[q] == leaders[g]) row.duplicates |= quint16((g + 1) << (2 * kSlotInOrder[q]));
+    row.closeness = quint8(closeness[0]);
+}
+
+void FoalCalculator::compute(RankingRow& row, const AncestorNames& line) {
+    std::array<NameFacts, 7> chart;
+    for (std::size_t k = 0; k < 7; ++k) chart[k] = facts(line[k]);
+    fill(row, chart);
+}
+
+// ---- the rankings
 
 RankingRows rankStallions(const ChefTable& table, const std::vector<SireListRecord>& stallions,
                           const BreedingRecord& mare) {
-    const DamSide dam = damSideOf(mare);
     FoalCalculator calculator(table);
+    std::array<NameFacts, 7> chart;
+    chart[2] = calculator.facts(mare.sire);
+    chart[5] = calculator.facts(mare.siresSire);
+    chart[6] = calculator.facts(mare.damSire);
     RankingRows rows(stallions.size());
     for (std::size_t i = 0; i < stallions.size(); ++i) {
+        const SireListRecord& s = stallions[i];
         RankingRow& row = rows[i];
-        row.order = static_cast<qint64>(i);
-        row.name = stallions[i].name;
-        row.line = foalLine(stallions[i], dam);
-        calculator.compute(row);
+        row.index = static_cast<qint32>(i);
+        chart[0] = calculator.facts(s.name);
+        chart[1] = calculator.facts(s.sire);
+        chart[3] = calculator.facts(s.siresSire);
+        chart[4] = calculator.facts(s.damSire);
+        calculator.fill(row, chart);
     }
     return rows;
+}
+
+Ranking rankStallions(const ChefTable& table,
+                      std::shared_ptr<const std::vector<SireListRecord>> stallions,
+                      const BreedingRecord& mare) {
+    Ranking ranking;
+    ranking.rows = rankStallions(table, *stallions, mare);
+    ranking.source = std::make_shared<SireListSource>(std::move(stallions), damSideOf(mare));
+    return ranking;
 }
 
 Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
                       const BreedingRecord& mare) {
     SireListReading list = readSireListKeeping(sireListPath);
-    return {rankStallions(table, distinctStallions(list.records), mare), std::move(list.problems),
-            std::move(list.notes)};
+    Ranking ranking = rankStallions(
+        table, std::make_shared<const std::vector<SireListRecord>>(distinctStallions(list.records)),
+        mare);
+    ranking.problems = std::move(list.problems);
+    ranking.notes = std::move(list.notes);
+    return ranking;
 }
 
-namespace {
-
-// The texts and chef rows of the book's names, each made once for a ranking: a row copies a
-// shared text instead of making its own.
-class BookNames {
-public:
-    BookNames(const StudBook& book, FoalCalculator& calculator)
-        : m_book(book), m_calculator(calculator) {}
-
-    const QString& text(qint32 name) {
-        auto it = m_names.find(name);
-        if (it == m_names.end()) it = m_names.insert(name, {m_book.text(name), -2});
-        return it->text;
-    }
-    int chefRow(qint32 name) {
-        auto it = m_names.find(name);
-        if (it == m_names.end()) it = m_names.insert(name, {m_book.text(name), -2});
-        if (it->chefRow == -2) it->chefRow = m_calculator.chefRowOf(it->text);
-        return it->chefRow;
-    }
-
-private:
-    struct Name {
-        QString text;
-        int chefRow;  // -2 until looked up
-    };
-    const StudBook& m_book;
-    FoalCalculator& m_calculator;
-    QHash<qint32, Name> m_names;
-};
-
-}  // namespace
-
-Ranking rankMares(const ChefTable& table, const SireListRecord& stallion, const StudBook& book) {
+Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
+                  std::shared_ptr<const StudBook> shared) {
+    const StudBook& book = *shared;
     Ranking ranking;
     ranking.problems = book.problems();
     ranking.notes = book.notes();
-    FoalCalculator calculator(table);
-    BookNames names(book, calculator);
-    const AncestorNames side = foalLine(stallion, DamSide{});
-    std::array<int, 7> chefRows{};
-    for (std::size_t k : {0, 1, 3, 4}) chefRows[k] = calculator.chefRowOf(side[k]);
+    FoalCalculator calculator(table, &book.names());
+    std::array<NameFacts, 7> chart;
+    chart[0] = calculator.facts(stallion.name);
+    chart[1] = calculator.facts(stallion.sire);
+    chart[3] = calculator.facts(stallion.siresSire);
+    chart[4] = calculator.facts(stallion.damSire);
+    // The stallion's four slots are the same for every mare: their points are added once.
+    constexpr unsigned kDamSide = 1u << 2 | 1u << 5 | 1u << 6;
+    const Profile stallionPoints = calculator.sidePoints(chart, 0x7F & ~kDamSide);
     qsizetype mares = 0;
     for (qsizetype r = 0; r < book.size(); ++r) mares += book.isFemale(r);
     ranking.rows.reserve(size_t(mares));
-    qint64 order = 0;
     for (qsizetype r = 0; r < book.size(); ++r) {
         if (!book.isFemale(r)) continue;
-        const std::array<qint32, 7>& mare = book.line(r);
         // Her sire, sire's sire and dam-sire: the foal's dam-sire, dam-sire's sire and dam's
         // dam-sire.
-        const qint32 dam[3] = {mare[0], mare[1], mare[2]};
+        const std::array<qint32, 7>& mare = book.line(r);
         RankingRow& row = ranking.rows.emplace_back();
-        row.order = order++;
+        row.index = static_cast<qint32>(r);
         row.id = book.id(r);
-        row.name = book.text(book.name(r));
-        row.age = names.text(book.age(r));
-        row.sex = names.text(book.sex(r));
-        row.line = {side[0], side[1], names.text(dam[0]), side[3],
-                    side[4], names.text(dam[1]), names.text(dam[2])};
-        chefRows[2] = names.chefRow(dam[0]);
-        chefRows[5] = names.chefRow(dam[1]);
-        chefRows[6] = names.chefRow(dam[2]);
-        calculator.computeFromRows(row, chefRows);
+        chart[2] = calculator.facts(mare[0]);
+        chart[5] = calculator.facts(mare[1]);
+        chart[6] = calculator.facts(mare[2]);
+        const std::array<qint32, 5>& damSire = calculator.points(chart[2]);
+        const std::array<qint32, 5>& damSiresSire = calculator.points(chart[5]);
+        const std::array<qint32, 5>& damsDamSire = calculator.points(chart[6]);
+        Profile profile;
+        for (std::size_t c = 0; c < 5; ++c)
+            profile[c] = stallionPoints[c] + qint64(damSire[c]) * kAncestorWeights[2] +
+                         qint64(damSiresSire[c]) * kAncestorWeights[5] +
+                         qint64(damsDamSire[c]) * kAncestorWeights[6];
+        row.setProfile(profile);
+        FoalCalculator::setDuplicates(row, chart);
     }
+    ranking.source = std::make_shared<StudBookSource>(std::move(shared), stallion);
     return ranking;
 }
 

@@ -1,11 +1,24 @@
 #include "ranking/ranking_model.h"
 
-RankingModel::RankingModel(CandidateKind kind, QObject* parent)
-    : QAbstractTableModel(parent), m_columns(rankingColumns(kind)) {}
+namespace {
 
-void RankingModel::setRows(RankingRows rows) {
+// The source of an empty model.
+std::shared_ptr<const RankingSource> noRows() {
+    static const auto source = std::make_shared<const SireListSource>(
+        std::make_shared<const std::vector<SireListRecord>>(), DamSide{});
+    return source;
+}
+
+}  // namespace
+
+RankingModel::RankingModel(CandidateKind kind, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(rankingColumns(kind)), m_source(noRows()) {}
+
+void RankingModel::setRows(std::shared_ptr<const RankingSource> source, RankingRows rows) {
     beginResetModel();
-    m_rows = std::move(rows);
+    const bool any = source != nullptr;
+    m_source = any ? std::move(source) : noRows();
+    m_rows = any ? std::move(rows) : RankingRows();
     arrange();
     endResetModel();
 }
@@ -26,14 +39,11 @@ void RankingModel::sort(int column, Qt::SortOrder order) {
 }
 
 void RankingModel::arrange() {
-    if (m_sortColumn >= 0) {
-        m_shown = arrangeRows(m_rows, m_filter, m_columns[static_cast<std::size_t>(m_sortColumn)],
-                              m_sortOrder);
-    } else {
-        m_shown.clear();
-        for (std::size_t i = 0; i < m_rows.size(); ++i)
-            if (m_filter.accepts(m_rows[i])) m_shown.push_back(static_cast<int>(i));
-    }
+    if (m_sortColumn >= 0)
+        m_shown = arrangeRows(*m_source, m_rows, m_filter,
+                              m_columns[static_cast<std::size_t>(m_sortColumn)], m_sortOrder);
+    else
+        m_shown = m_filter.passing(*m_source, m_rows);
     m_viewRowOf.assign(m_rows.size(), -1);
     for (std::size_t v = 0; v < m_shown.size(); ++v)
         m_viewRowOf[static_cast<std::size_t>(m_shown[v])] = static_cast<int>(v);
@@ -50,7 +60,7 @@ int RankingModel::columnCount(const QModelIndex& parent) const {
 QVariant RankingModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
     const RankColumn column = m_columns[static_cast<std::size_t>(index.column())];
-    if (role == Qt::DisplayRole) return cellText(shownRow(index.row()), column);
+    if (role == Qt::DisplayRole) return text(shownRow(index.row()), column);
     if (role == Qt::TextAlignmentRole && isNumericColumn(column))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -61,6 +71,10 @@ QVariant RankingModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section >= columnCount()) return {};
     return columnHeading(m_columns[static_cast<std::size_t>(section)]);
+}
+
+QString RankingModel::text(const RankingRow& row, RankColumn column) const {
+    return cellText(*m_source, row, column);
 }
 
 const RankingRow& RankingModel::shownRow(int viewRow) const {
@@ -76,7 +90,7 @@ QString RankingModel::tsvOf(const std::vector<int>& viewRows) const {
     std::vector<int> indices;
     for (int v : viewRows)
         if (v >= 0 && v < rowCount()) indices.push_back(m_shown[static_cast<std::size_t>(v)]);
-    return tsvText(m_rows, indices, m_columns);
+    return tsvText(*m_source, m_rows, indices, m_columns);
 }
 
-QString RankingModel::csv() const { return csvText(m_rows, m_shown, m_columns); }
+QString RankingModel::csv() const { return csvText(*m_source, m_rows, m_shown, m_columns); }

@@ -1,20 +1,23 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <memory>
 #include <vector>
 
 #include "ranking/ranking_table.h"
 
-// The rows of a ranking for a table view: one vector of plain rows and the indices of those that
-// pass the filter, in the chosen order. Views sort through sort() (a heading click) and see the
-// filter through setFilter(); nothing is kept per cell.
+// The rows of a ranking for a table view: one vector of rows of numbers, the source their texts
+// come from (cellText) and the indices of those that pass the filter, in the chosen order. Views
+// sort through sort() (a heading click) and see the filter through setFilter(); nothing is kept
+// per cell.
 class RankingModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit RankingModel(CandidateKind kind, QObject* parent = nullptr);
 
-    // Replaces the rows; the filter and the order stay.
-    void setRows(RankingRows rows);
+    // Replaces the rows and their source (none for no rows); the filter and the order stay.
+    void setRows(std::shared_ptr<const RankingSource> source, RankingRows rows);
+    void clear() { setRows(nullptr, {}); }
     void setFilter(RankingFilter filter);
     const RankingFilter& filter() const { return m_filter; }
 
@@ -28,6 +31,10 @@ public:
 
     const std::vector<RankColumn>& columns() const { return m_columns; }
     const RankingRows& rows() const { return m_rows; }
+    // The source of the rows' texts (one without rows while there are none).
+    const std::shared_ptr<const RankingSource>& source() const { return m_source; }
+    // The text of a row's cell (cellText with the model's source).
+    QString text(const RankingRow& row, RankColumn column) const;
     // The indices into rows() of the rows shown, top to bottom.
     const std::vector<int>& shown() const { return m_shown; }
     const RankingRow& shownRow(int viewRow) const;
@@ -43,6 +50,7 @@ private:
     void arrange();
 
     std::vector<RankColumn> m_columns;
+    std::shared_ptr<const RankingSource> m_source;
     RankingRows m_rows;
     std::vector<int> m_shown;
     std::vector<int> m_viewRowOf;  // per row, its view row or -1

@@ -20,25 +20,23 @@ bool isAncestor(RankColumn column) {
     return column >= RankColumn::Sire && column <= RankColumn::DamsDamSire;
 }
 
-const QString& textOf(const RankingRow& row, RankColumn column) {
-    static const QString kNone;
-    if (column == RankColumn::Name) return row.name;
-    if (column == RankColumn::Age) return row.age;
-    if (isAncestor(column)) return row.line[static_cast<std::size_t>(ancestorIndex(column))];
-    return kNone;
+// The text a name column sorts by.
+QString textOf(const RankingSource& source, const RankingRow& row, RankColumn column) {
+    if (column == RankColumn::Name) return source.name(row);
+    if (column == RankColumn::Age) return source.age(row);
+    if (isAncestor(column)) return source.ancestor(row, ancestorIndex(column));
+    return QString();
 }
 
 // A heading line, then the rows at indices, each line as line() writes it (csvLine, tsvLine).
-QString joinedText(const RankingRows& rows, const std::vector<int>& indices,
-                   const std::vector<RankColumn>& columns, QString (*line)(const QStringList&)) {
+QString joinedText(const RankingSource& source, const RankingRows& rows,
+                   const std::vector<int>& indices, const std::vector<RankColumn>& columns,
+                   QString (*line)(const QStringList&)) {
     QStringList headings;
     for (RankColumn column : columns) headings << columnHeading(column);
     QString text = line(headings);
     for (int i : indices) {
-        const RankingRow& row = rows[static_cast<std::size_t>(i)];
-        QStringList cells;
-        for (RankColumn column : columns) cells << cellText(row, column);
-        text += line(cells);
+        text += line(cellTexts(source, rows[static_cast<std::size_t>(i)], columns));
     }
     return text;
 }
@@ -74,31 +72,78 @@ QString columnHeading(RankColumn column) {
                                             "DI",
                                             "Speed",
                                             "Stamina",
-                                            "Duplicates"};
+                                            "Duplicates",
+                                            "diExact",
+                                            "cdExact"};
     return QString::fromLatin1(kHeadings[static_cast<int>(column)]);
 }
 
 bool isNumericColumn(RankColumn column) {
     return column == RankColumn::Id || column == RankColumn::Age ||
-           (column >= RankColumn::B && column <= RankColumn::Stamina);
+           (column >= RankColumn::B && column <= RankColumn::Stamina) ||
+           column == RankColumn::DiExact || column == RankColumn::CdExact;
 }
 
-QString cellText(const RankingRow& row, RankColumn column) {
-    if (column == RankColumn::Id) return row.id > 0 ? QString::number(row.id) : QString();
-    if (column == RankColumn::Duplicates) return duplicatesText(duplicatedAncestors(row.line));
-    if (column >= RankColumn::B)
-        return row.figures[static_cast<std::size_t>(figureIndex(column))].trimmed();
-    return textOf(row, column);
+void appendCellText(QString& text, const RankingSource& source, const RankingRow& row,
+                    RankColumn column) {
+    switch (column) {
+        case RankColumn::Id:
+            if (row.id > 0) text += QString::number(row.id);
+            return;
+        case RankColumn::Name:
+            return source.appendName(text, row);
+        case RankColumn::Age:
+            return source.appendAge(text, row);
+        case RankColumn::Duplicates:
+            if (row.duplicates != 0) text += duplicatesText(source.duplicatesOf(row));
+            return;
+        case RankColumn::DiExact:
+            text += source.diExactText(row);
+            return;
+        case RankColumn::CdExact:
+            text += source.cdExactText(row);
+            return;
+        default:
+            break;
+    }
+    if (isAncestor(column)) return source.appendAncestor(text, row, ancestorIndex(column));
+    text += source.trimmedFigures(row)[static_cast<std::size_t>(figureIndex(column))];
 }
 
-std::optional<double> sortKey(const RankingRow& row, RankColumn column) {
-    const auto [b, i, c, s, p] = row.profile;
+QString cellText(const RankingSource& source, const RankingRow& row, RankColumn column) {
+    QString text;
+    appendCellText(text, source, row, column);
+    return text;
+}
+
+QStringList cellTexts(const RankingSource& source, const RankingRow& row,
+                      const std::vector<RankColumn>& columns) {
+    QStringList cells;
+    cells.reserve(qsizetype(columns.size()));
+    for (RankColumn column : columns) cells << cellText(source, row, column);
+    return cells;
+}
+
+std::vector<RankColumn> foalCsvColumns() {
+    std::vector<RankColumn> columns;
+    for (int c = kFirstAncestor; c <= static_cast<int>(RankColumn::Stamina); ++c)
+        columns.push_back(static_cast<RankColumn>(c));
+    columns.insert(columns.end(),
+                   {RankColumn::DiExact, RankColumn::CdExact, RankColumn::Duplicates});
+    return columns;
+}
+
+std::optional<double> sortKey(const RankingSource& source, const RankingRow& row,
+                              RankColumn column) {
+    const auto none = [](double x) {
+        return std::isnan(x) ? std::nullopt : std::optional<double>(x);
+    };
     switch (column) {
         case RankColumn::Id:
             return row.id;
         case RankColumn::Age: {
             bool ok = false;
-            const double age = row.age.trimmed().toDouble(&ok);
+            const double age = source.age(row).trimmed().toDouble(&ok);
             return ok ? std::optional<double>(age) : std::nullopt;
         }
         case RankColumn::B:
@@ -106,43 +151,46 @@ std::optional<double> sortKey(const RankingRow& row, RankColumn column) {
         case RankColumn::C:
         case RankColumn::S:
         case RankColumn::P:
-            return static_cast<double>(row.profile[static_cast<std::size_t>(figureIndex(column))]);
+            return static_cast<double>(row.points[static_cast<std::size_t>(figureIndex(column))]);
         case RankColumn::Total:
-            return static_cast<double>(b + i + c + s + p);
+            return static_cast<double>(row.total());
         case RankColumn::CD:
-            return row.exact.cd;
+        case RankColumn::CdExact:
+            return none(row.cd);
         case RankColumn::DI:
-            return row.exact.di;
+        case RankColumn::DiExact:
+            return none(row.di);
         case RankColumn::Speed:
-            return static_cast<double>(b + i) + static_cast<double>(c) * 0.5;
+            return row.speed();
         case RankColumn::Stamina:
-            return static_cast<double>(p + s) + static_cast<double>(c) * 0.5;
-        case RankColumn::Duplicates: {
-            const std::vector<Duplicate> duplicates = duplicatedAncestors(row.line);
-            if (duplicates.empty()) return std::nullopt;
-            return duplicates.front().closeness();
-        }
+            return row.stamina();
+        case RankColumn::Duplicates:
+            if (row.closeness == 0) return std::nullopt;
+            return row.closeness;
         default:
             return std::nullopt;
     }
 }
 
-bool RankingFilter::accepts(const RankingRow& row) const {
-    if (!band.contains(row.exact)) return false;
-    if (noCloseDuplicates && hasDuplicateCloserThan3x3(duplicatedAncestors(row.line))) return false;
-    if (text.isEmpty()) return true;
-    if (row.name.contains(text, Qt::CaseInsensitive)) return true;
-    return std::any_of(row.line.begin(), row.line.end(), [this](const QString& name) {
-        return name.contains(text, Qt::CaseInsensitive);
-    });
-}
-
-std::vector<int> arrangeRows(const RankingRows& rows, const RankingFilter& filter,
-                             RankColumn column, Qt::SortOrder order) {
+std::vector<int> RankingFilter::passing(const RankingSource& source,
+                                        const RankingRows& rows) const {
+    std::vector<bool> named;
+    if (!text.isEmpty()) named = source.containing(rows, text);
     std::vector<int> indices;
     indices.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (filter.accepts(rows[i])) indices.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RankingRow& row = rows[i];
+        if (!band.contains(row.exact())) continue;
+        if (noCloseDuplicates && row.hasDuplicateCloserThan3x3()) continue;
+        if (!text.isEmpty() && !named[i]) continue;
+        indices.push_back(static_cast<int>(i));
+    }
+    return indices;
+}
+
+std::vector<int> arrangeRows(const RankingSource& source, const RankingRows& rows,
+                             const RankingFilter& filter, RankColumn column, Qt::SortOrder order) {
+    std::vector<int> indices = filter.passing(source, rows);
     const bool descending = order == Qt::DescendingOrder;
 
     if (isNumericColumn(column) || column == RankColumn::Duplicates) {
@@ -150,7 +198,7 @@ std::vector<int> arrangeRows(const RankingRows& rows, const RankingFilter& filte
         std::vector<double> keys(rows.size());
         for (int i : indices)
             keys[static_cast<std::size_t>(i)] =
-                sortKey(rows[static_cast<std::size_t>(i)], column).value_or(std::nan(""));
+                sortKey(source, rows[static_cast<std::size_t>(i)], column).value_or(std::nan(""));
         std::stable_sort(indices.begin(), indices.end(), [&](int a, int b) {
             const double x = keys[static_cast<std::size_t>(a)];
             const double y = keys[static_cast<std::size_t>(b)];
@@ -164,7 +212,7 @@ std::vector<int> arrangeRows(const RankingRows& rows, const RankingFilter& filte
     std::vector<QString> keys(rows.size());
     QHash<QString, QString> folded;
     for (int i : indices) {
-        const QString& text = textOf(rows[static_cast<std::size_t>(i)], column);
+        const QString text = textOf(source, rows[static_cast<std::size_t>(i)], column);
         auto it = folded.constFind(text);
         if (it == folded.constEnd()) it = folded.insert(text, text.toCaseFolded());
         keys[static_cast<std::size_t>(i)] = *it;
@@ -177,14 +225,14 @@ std::vector<int> arrangeRows(const RankingRows& rows, const RankingFilter& filte
     return indices;
 }
 
-QString csvText(const RankingRows& rows, const std::vector<int>& indices,
-                const std::vector<RankColumn>& columns) {
-    return joinedText(rows, indices, columns, csvLine);
+QString csvText(const RankingSource& source, const RankingRows& rows,
+                const std::vector<int>& indices, const std::vector<RankColumn>& columns) {
+    return joinedText(source, rows, indices, columns, csvLine);
 }
 
-QString tsvText(const RankingRows& rows, const std::vector<int>& indices,
-                const std::vector<RankColumn>& columns) {
-    return joinedText(rows, indices, columns, tsvLine);
+QString tsvText(const RankingSource& source, const RankingRows& rows,
+                const std::vector<int>& indices, const std::vector<RankColumn>& columns) {
+    return joinedText(source, rows, indices, columns, tsvLine);
 }
 
 void writeTextFile(const QString& path, const QString& text) {

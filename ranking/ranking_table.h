@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <optional>
 #include <vector>
@@ -31,6 +32,9 @@ enum class RankColumn {
     Speed,
     Stamina,
     Duplicates,
+    // Not in a window's table: the exact DI and CD of the command line's CSV (exactText).
+    DiExact,
+    CdExact,
 };
 
 // The columns for the kind of candidates: mares show their ID, name and age first; a stallion
@@ -39,20 +43,35 @@ enum class RankColumn {
 std::vector<RankColumn> rankingColumns(CandidateKind kind);
 
 // "ID", "Mare", "Age", "Sire", "Sire's Sire", ..., "B", ..., "Total", "CD", "DI", "Speed",
-// "Stamina", "Duplicates".
+// "Stamina", "Duplicates", "diExact", "cdExact".
 QString columnHeading(RankColumn column);
 
 // Whether the column holds figures (sorted as numbers and aligned right).
 bool isNumericColumn(RankColumn column);
 
-// The text a cell shows: names as read, figure texts without their padding ("--" for no CD or
-// DI, "INF" for a DI without stamina), the duplicated ancestors as "2x3 NAME; 3x3 OTHER".
-QString cellText(const RankingRow& row, RankColumn column);
+// Appends to text the text a cell shows, made from the row's numbers and its source: names as
+// read, figure texts as dosageFigures gives them without their padding ("--" for no CD or DI,
+// "INF" for a DI without stamina), the duplicated ancestors as "2x3 NAME; 3x3 OTHER", the exact
+// DI and CD with four decimals. Every table, copy, export and command-line output of ranking
+// rows takes its texts from here.
+void appendCellText(QString& text, const RankingSource& source, const RankingRow& row,
+                    RankColumn column);
+// The same as a text of its own.
+QString cellText(const RankingSource& source, const RankingRow& row, RankColumn column);
+
+// The cells of row in columns, each as cellText gives it.
+QStringList cellTexts(const RankingSource& source, const RankingRow& row,
+                      const std::vector<RankColumn>& columns);
+
+// The columns of a foal in the command line's CSV, after the candidate's: the seven ancestors,
+// the ten figures, the exact DI and CD, the duplicates.
+std::vector<RankColumn> foalCsvColumns();
 
 // The number a numeric column sorts by (exact CD and DI; Speed and Stamina from the profile;
 // for Duplicates the sum of the closest duplicate's two generations), or none for "--" (and for
 // an age that is no number, and a foal without duplicates).
-std::optional<double> sortKey(const RankingRow& row, RankColumn column);
+std::optional<double> sortKey(const RankingSource& source, const RankingRow& row,
+                              RankColumn column);
 
 // Which rows a table shows. The band applies to the exact DI and CD, its ends included; a row
 // without that figure ("--") fails any end on it. An infinite DI passes every lower end and
@@ -62,25 +81,26 @@ struct RankingFilter {
     bool noCloseDuplicates = false;  // a row passes with no duplicate closer than 3x3
     QString text;  // a row passes when its candidate or an ancestor contains it, any case
 
-    bool accepts(const RankingRow& row) const;
+    // The indices of the rows that pass, in their order.
+    std::vector<int> passing(const RankingSource& source, const RankingRows& rows) const;
 };
 
 // The indices of the rows that pass filter, in the order of column: numbers (and Duplicates by
 // closeness) as numbers, names
 // without regard to case, rows without a number ("--") after all others in both orders; equal
 // keys keep the rows' order.
-std::vector<int> arrangeRows(const RankingRows& rows, const RankingFilter& filter,
-                             RankColumn column, Qt::SortOrder order);
+std::vector<int> arrangeRows(const RankingSource& source, const RankingRows& rows,
+                             const RankingFilter& filter, RankColumn column, Qt::SortOrder order);
 
 // The rows at indices with a heading line, as CSV (RFC 4180: fields holding a comma, a double
 // quote or a line break are quoted, quotes doubled; lines end in CRLF).
-QString csvText(const RankingRows& rows, const std::vector<int>& indices,
-                const std::vector<RankColumn>& columns);
+QString csvText(const RankingSource& source, const RankingRows& rows,
+                const std::vector<int>& indices, const std::vector<RankColumn>& columns);
 
 // The same as tab-separated text for the clipboard: a heading line, lines ending in LF, tabs and
 // line breaks inside a field turned into spaces.
-QString tsvText(const RankingRows& rows, const std::vector<int>& indices,
-                const std::vector<RankColumn>& columns);
+QString tsvText(const RankingSource& source, const RankingRows& rows,
+                const std::vector<int>& indices, const std::vector<RankColumn>& columns);
 
 // Writes text as UTF-8 to path, replacing the file only once all of it is written. Throws
 // FileError naming the file when it cannot be written.

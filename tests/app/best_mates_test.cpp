@@ -80,28 +80,35 @@ protected:
         for (int i = 0; i < 45; ++i) texts << window->pt(i)->text();
         return texts;
     }
+    // A row of a ranking and the source of its texts.
+    struct OpenedRow {
+        std::shared_ptr<const RankingSource> source;
+        RankingRow row;
+    };
+
     // The row's texts as the main window's cells hold them.
-    QStringList cellsOf(const RankingRow& row) const {
+    QStringList cellsOf(const OpenedRow& opened) const {
         QStringList texts;
-        for (const QString& cell : dosageGrid(readChefTable(data.paths.chefFile()), row.line))
+        for (const QString& cell :
+             dosageGrid(readChefTable(data.paths.chefFile()), opened.source->line(opened.row)))
             texts << cell;
         for (int i = 0; i < 10; ++i) {
             const int max = window->pt(35 + i)->maxLength();
-            texts << row.figures[i].left(max);
+            texts << opened.source->figures(opened.row)[i].left(max);
         }
         return texts;
     }
 
     // Selects the row of the stallion and presses Enter.
-    const RankingRow& openStallion(BestMatesWindow* mates, const QString& name) {
+    OpenedRow openStallion(BestMatesWindow* mates, const QString& name) {
         const RankingModel* model = mates->model();
         int viewRow = -1;
         for (int r = 0; r < model->rowCount(); ++r)
-            if (model->shownRow(r).name == name) viewRow = r;
+            if (model->text(model->shownRow(r), RankColumn::Name) == name) viewRow = r;
         EXPECT_GE(viewRow, 0) << name.toStdString();
         mates->table()->setCurrentIndex(model->index(std::max(viewRow, 0), 0));
         QTest::keyClick(mates->table(), Qt::Key_Return);
-        return model->shownRow(std::max(viewRow, 0));
+        return {model->source(), model->shownRow(std::max(viewRow, 0))};
     }
 
     // Types the three names into "Hypo Mate" and presses Submit.
@@ -145,7 +152,7 @@ TEST_F(BestMatesAppTest, AnOpenedRowShowsWhatHypoMateShowsForTheSameThreeNames) 
         ASSERT_NE(mates, nullptr);
         EXPECT_EQ(mates->idBox()->text(), QString::number(id));
         ASSERT_EQ(mates->model()->rowCount(), 4);
-        const RankingRow row = openStallion(mates, stallion);
+        const OpenedRow row = openStallion(mates, stallion);
         const QStringList opened = chart();
         const QStringList openedCells = cells();
         EXPECT_EQ(opened[8], QStringLiteral(" New Foal"));
@@ -177,7 +184,7 @@ TEST_F(BestMatesAppTest, AMareOutsideTheSireListOrTheNameBoxesKeepsHerRecordsNam
         window->lookUp(i + 1);
         BestMatesWindow* mates = press(Qt::Key_F6);
         ASSERT_NE(mates, nullptr);
-        const RankingRow row = openStallion(mates, QStringLiteral("DELTA"));
+        const OpenedRow row = openStallion(mates, QStringLiteral("DELTA"));
         const QStringList expected = {QString(),
                                       QStringLiteral("DELTA"),
                                       QStringLiteral("ECHO"),
@@ -200,7 +207,8 @@ TEST_F(BestMatesAppTest, F7ListsTheMaresForTheStallionShownAndOpensOne) {
     BestMatesWindow* mares = press(Qt::Key_F7);
     ASSERT_NE(mares, nullptr);
     ASSERT_EQ(mares->model()->rowCount(), 2);
-    EXPECT_EQ(mares->model()->shownRow(1).name, QStringLiteral("HORSE 3"));
+    EXPECT_EQ(mares->model()->text(mares->model()->shownRow(1), RankColumn::Name),
+              QStringLiteral("HORSE 3"));
     mares->table()->setCurrentIndex(mares->model()->index(1, 0));
     QTest::keyClick(mares->table(), Qt::Key_Return);
     const QStringList expected = {QString(),
@@ -213,7 +221,7 @@ TEST_F(BestMatesAppTest, F7ListsTheMaresForTheStallionShownAndOpensOne) {
                                   QStringLiteral("DELTA"),
                                   QStringLiteral(" New Foal")};
     EXPECT_EQ(chart(), expected);
-    EXPECT_EQ(cells(), cellsOf(mares->model()->shownRow(1)));
+    EXPECT_EQ(cells(), cellsOf({mares->model()->source(), mares->model()->shownRow(1)}));
 }
 
 TEST_F(BestMatesAppTest, MenuEntriesAndTheMissingHorseMessage) {

@@ -52,8 +52,7 @@ TEST(PlanMenuTest, F9OpensThePlanOnTheShownMare) {
     plan->table()->selectRow(0);
     plan->openCurrent();
     for (int k = 0; k < 7; ++k)
-        EXPECT_EQ(window->chartBox(k + 3)->toPlainText(), row.foal.line[static_cast<size_t>(k)])
-            << k;
+        EXPECT_EQ(window->chartBox(k + 3)->toPlainText(), row.line()[static_cast<size_t>(k)]) << k;
     EXPECT_EQ(window->ageSex()->text(), " New Foal");
 
     // F9 again shows the same window.

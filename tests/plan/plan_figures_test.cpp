@@ -101,9 +101,9 @@ TEST(PlanTest, EqualsEveryAssignmentTried) {
             int s = 0;
             while (s < 5 && sires[s].name != row.stallion()) ++s;
             ASSERT_LT(s, 5) << "round " << round;
-            EXPECT_EQ(row.foal.line, lineOf(sires[s], mares[m])) << "round " << round;
+            EXPECT_EQ(row.line(), lineOf(sires[s], mares[m])) << "round " << round;
             EXPECT_EQ(duplicatesText(row.duplicates),
-                      duplicatesText(duplicatedAncestors(row.foal.line)));
+                      duplicatesText(duplicatedAncestors(row.line())));
         }
         EXPECT_EQ(placed, bestPlaced) << "round " << round;
         EXPECT_NEAR(cost, bestCost, 1e-9) << "round " << round;
@@ -219,7 +219,7 @@ TEST(PlanTest, ATargetBeyondTheRangePlansAsItsEnd) {
             const PlanRow& row = plan.rows[m];
             EXPECT_EQ(row.stallion(), atEnd.rows[m].stallion()) << target << " mare " << m;
             ASSERT_TRUE(row.planned()) << target << " mare " << m;
-            EXPECT_EQ(row.cost, std::abs(*row.foal.exact.cd - target)) << target;
+            EXPECT_EQ(row.cost, std::abs(*row.foal.exact().cd - target)) << target;
         }
     }
 }

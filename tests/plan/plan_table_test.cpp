@@ -40,14 +40,18 @@ TEST(PlanTableTest, RowsOfAPlan) {
     PlanRow planned;
     planned.mareId = 3;
     planned.mare = "SECOND";
-    planned.foal.name = "STAY";
-    planned.foal.line = {"STAY", "MID", "QUICK", "SPEED", "", "SS 3", "DS 3"};
-    planned.foal.figures = {"8", "6", "4", "4", "0", " 22", " 0.818", " 2.666", " 16.0", "  6.0"};
-    planned.foal.exact = {18.0 / 22.0, 32.0 / 12.0};
+    // The line STAY, MID, QUICK, SPEED, "", SS 3, DS 3: the stallion STAY of the sire list (his
+    // sire MID, his sire's sire SPEED) and her side.
+    planned.source = std::make_shared<const SireListSource>(
+        std::make_shared<const std::vector<SireListRecord>>(
+            std::vector<SireListRecord>{{"STAY", "MID", "", "SPEED"}}),
+        DamSide{"QUICK", "SS 3", "DS 3"});
+    planned.foal.index = 0;
+    planned.foal.setProfile({8, 6, 4, 4, 0});
     planned.cost = std::abs(18.0 / 22.0 - 0.5);
     // CD and DI as the window's cells show them: their first five characters.
     EXPECT_EQ(csvLines({planCsvFields(planned)}),
-              "3,SECOND,STAY,STAY,MID,QUICK,SPEED,,SS 3,DS 3,8,6,4,4,0,22,0.81,2.66,16.0,6.0,"
+              "3,SECOND,STAY,STAY,MID,QUICK,SPEED,,SS 3,DS 3,8,6,4,4,0,22,0.82,2.66,16.0,6.0,"
               "2.6667,0.8182,,0.3182\r\n");
     BookLimits books;
     books.byStallion.insert("STAY", 3);

@@ -226,8 +226,8 @@ TEST_F(PlanWindowTest, PlansAndReplansForABookInTheTable) {
               "less)");
     for (int r = 0; r < 2; ++r) {
         const PlanRow& row = window->model()->plan().rows[static_cast<size_t>(r)];
-        EXPECT_EQ(cell(r, PlanColumn::Cost), exactText(std::abs(*row.foal.exact.cd - 0.5)));
-        EXPECT_EQ(cell(r, PlanColumn::DI), row.foal.figures[7].trimmed());
+        EXPECT_EQ(cell(r, PlanColumn::Cost), exactText(std::abs(*row.foal.exact().cd - 0.5)));
+        EXPECT_EQ(cell(r, PlanColumn::DI), row.source->figures(row.foal)[7].trimmed());
         EXPECT_EQ(cell(r, PlanColumn::Book), "1");
     }
 
@@ -317,7 +317,7 @@ TEST_F(PlanWindowTest, OpensCopiesAndExports) {
     window->table()->selectRow(1);
     QTest::keyClick(window->table(), Qt::Key_Return);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], planned.foal.line);
+    EXPECT_EQ(opened[0], planned.line());
     EXPECT_EQ(opened[0][0], planned.stallion());
     EXPECT_EQ(opened[0][2], "QUICK");  // her sire is the foal's dam-sire
 

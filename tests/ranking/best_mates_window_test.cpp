@@ -111,7 +111,9 @@ TEST_F(BestMatesWindowTest, HeadingClickSortsAndFiltersCountAndPlotFollow) {
     EXPECT_EQ(QStringList({first, second}).join(u' '),
               QStringLiteral("DELTA|ECHO|ALPHA ALPHA|ECHO|DELTA"));
     // The selection stays on its stallion across the sorts.
-    EXPECT_EQ(w->model()->shownRow(w->table()->currentIndex().row()).name, QStringLiteral("ALPHA"));
+    EXPECT_EQ(
+        w->model()->text(w->model()->shownRow(w->table()->currentIndex().row()), RankColumn::Name),
+        QStringLiteral("ALPHA"));
 
     QTest::keyClicks(w->filterBox(0), QStringLiteral("1"));
     QTest::keyClicks(w->filterBox(1), QStringLiteral("2"));
@@ -274,7 +276,8 @@ TEST_F(BestMatesWindowTest, KeepsWhatCouldBeReadAndNamesTheFileThatCouldNot) {
               "ECHO,\"ALPHA,BRAVO\r\n");
     mates->rankForId(1);
     ASSERT_EQ(mates->model()->rowCount(), 2);
-    EXPECT_EQ(mates->model()->rows()[1].name, QStringLiteral("DELTA"));
+    EXPECT_EQ(mates->model()->text(mates->model()->rows()[1], RankColumn::Name),
+              QStringLiteral("DELTA"));
     EXPECT_EQ(mates->messageLabel()->text(),
               FileError(paths.sireListFile(), 3,
                         QStringLiteral("a quoted field is not closed before the end of the file"))
@@ -288,9 +291,11 @@ TEST_F(BestMatesWindowTest, AClickOnAPointSelectsItsRow) {
     const auto& rows = w->model()->rows();
     QApplication::processEvents();
     // ECHO, row 2: CD 0.45, DI 1.58.
-    const QPointF at = w->plot()->position(*rows[2].exact.cd, *rows[2].exact.di);
+    const QPointF at = w->plot()->position(rows[2].cd, rows[2].di);
     QTest::mouseClick(w->plot(), Qt::LeftButton, {}, at.toPoint());
-    EXPECT_EQ(w->model()->shownRow(w->table()->currentIndex().row()).name, QStringLiteral("ECHO"));
+    EXPECT_EQ(
+        w->model()->text(w->model()->shownRow(w->table()->currentIndex().row()), RankColumn::Name),
+        QStringLiteral("ECHO"));
     EXPECT_EQ(w->plot()->selected(), 2);
     // Far from every point: the selection stays.
     QTest::mouseClick(w->plot(), Qt::LeftButton, {}, QPoint(2, 2));
@@ -320,7 +325,7 @@ TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
     }
     // The ring around the selected point (row 0) is red, 6.5 px from its centre.
     const auto& selected = w->model()->rows()[0];
-    const QPointF centre = w->plot()->position(*selected.exact.cd, *selected.exact.di);
+    const QPointF centre = w->plot()->position(selected.cd, selected.di);
     auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
     EXPECT_TRUE(red(colourAt(centre + QPointF(6.5, 0))));
     // Another row selected: the ring moves to it.
@@ -328,7 +333,7 @@ TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
     const QImage after = w->plot()->grab().toImage();
     EXPECT_FALSE(red(after.pixelColor(((centre + QPointF(6.5, 0)) * ratio).toPoint())));
     const auto& other = w->model()->rows()[2];
-    const QPointF moved = w->plot()->position(*other.exact.cd, *other.exact.di);
+    const QPointF moved = w->plot()->position(other.cd, other.di);
     EXPECT_TRUE(red(after.pixelColor(((moved + QPointF(6.5, 0)) * ratio).toPoint())));
 }
 

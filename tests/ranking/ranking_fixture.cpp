@@ -27,3 +27,50 @@ QByteArray horseLines(int id, const QByteArray& sex, const QString& sire, const 
            "," + sire.toLatin1() + ",CHARLIE,SDS " + n + ",SSS " + n + "\r\n" + n + "," +
            damSire.toLatin1() + ",DSS " + n + ",0,0\r\n" + n + ",DDS " + n + ",0,0,Bay\r\n";
 }
+
+void TextSource::appendName(QString& text, const RankingRow& row) const {
+    text += candidates[size_t(row.index)].name;
+}
+void TextSource::appendAge(QString& text, const RankingRow& row) const {
+    text += candidates[size_t(row.index)].age;
+}
+void TextSource::appendSex(QString& text, const RankingRow& row) const {
+    text += candidates[size_t(row.index)].sex;
+}
+void TextSource::appendAncestor(QString& text, const RankingRow& row, int k) const {
+    text += candidates[size_t(row.index)].line[size_t(k)];
+}
+
+namespace {
+
+// The duplicates of a line: they depend on the search names only, not on the table.
+void setDuplicatesOf(RankingRow& row, const AncestorNames& line) {
+    static const ChefTable noRows;
+    FoalCalculator calculator(noRows);
+    std::array<NameFacts, 7> chart;
+    for (size_t k = 0; k < 7; ++k) chart[k] = calculator.facts(line[k]);
+    FoalCalculator::setDuplicates(row, chart);
+}
+
+}  // namespace
+
+RankingRow& TextRows::add(TextCandidate candidate, const Profile& profile, qint32 id) {
+    RankingRow& row = rows.emplace_back();
+    row.index = qint32(source->candidates.size());
+    row.id = id;
+    row.setProfile(profile);
+    setDuplicatesOf(row, candidate.line);
+    source->candidates.push_back(std::move(candidate));
+    return row;
+}
+
+void TextRows::setAncestor(size_t i, int k, const QString& name) {
+    AncestorNames line = source->candidates[i].line;
+    line[size_t(k)] = name;
+    setLine(i, line);
+}
+
+void TextRows::setLine(size_t i, const AncestorNames& line) {
+    source->candidates[i].line = line;
+    setDuplicatesOf(rows[i], line);
+}

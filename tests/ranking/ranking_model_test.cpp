@@ -2,22 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "tests/ranking/ranking_fixture.h"
+
 namespace {
 
-RankingRows rowsWithDi(std::initializer_list<std::optional<double>> dis) {
-    RankingRows rows;
+// Mares whose foals have these DIs: B 5, 3 or 1 with S 2 give 2.5, 1.5 and 0.5; no points none.
+TextRows rowsWithDi(std::initializer_list<std::optional<double>> dis) {
+    TextRows rows;
     for (const auto& di : dis) {
-        RankingRow& row = rows.emplace_back();
-        row.order = static_cast<qint64>(rows.size() - 1);
-        row.id = static_cast<qint32>(rows.size());
-        row.name = QStringLiteral("MARE %1").arg(rows.size());
-        row.exact.di = di;
-        row.exact.cd = di ? std::optional<double>(0.0) : std::nullopt;
-        row.figures = {
-            QString(), QString(), QString(), QString(),
-            QString(), QString(), QString(), di ? QString::number(*di) : QStringLiteral("   -- ")};
+        TextCandidate mare;
+        mare.name = QStringLiteral("MARE %1").arg(rows.rows.size() + 1);
+        const Profile profile =
+            di ? Profile{qint64(std::lround(*di * 2)), 0, 0, 2, 0} : Profile{0, 0, 0, 0, 0};
+        rows.add(mare, profile, static_cast<qint32>(rows.rows.size() + 1));
     }
     return rows;
+}
+
+void setRows(RankingModel& model, TextRows rows) {
+    model.setRows(std::move(rows.source), std::move(rows.rows));
 }
 
 QString column(const RankingModel& model, int c) {
@@ -28,14 +33,14 @@ QString column(const RankingModel& model, int c) {
 
 TEST(RankingModel, SortsFiltersAndMapsRowsBothWays) {
     RankingModel model(CandidateKind::Mare);
-    model.setRows(rowsWithDi({2.5, std::nullopt, 0.5, 1.5}));
+    setRows(model, rowsWithDi({2.5, std::nullopt, 0.5, 1.5}));
     const int di = 3 + 7 + 7;  // ID, Mare, Age, seven ancestors, B..CD
     ASSERT_EQ(model.headerData(di, Qt::Horizontal).toString(), QStringLiteral("DI"));
     EXPECT_EQ(column(model, 0), QStringLiteral("1|2|3|4"));  // the file's order at first
 
     model.sort(di, Qt::DescendingOrder);
     EXPECT_EQ(column(model, 0), QStringLiteral("1|4|3|2"));
-    EXPECT_EQ(column(model, di), QStringLiteral("2.5|1.5|0.5|--"));
+    EXPECT_EQ(column(model, di), QStringLiteral("2.50|1.50|0.50|--"));
     EXPECT_EQ(model.viewRowOf(1), 3);
     EXPECT_EQ(model.shownRow(1).id, 4);
 
@@ -44,7 +49,7 @@ TEST(RankingModel, SortsFiltersAndMapsRowsBothWays) {
     model.setFilter(filter);  // the order stays
     EXPECT_EQ(column(model, 0), QStringLiteral("1|4"));
     EXPECT_EQ(model.viewRowOf(2), -1);
-    model.setRows(rowsWithDi({0.1, 9.0, 1.0}));  // the filter and order stay for new rows
+    setRows(model, rowsWithDi({0.5, 9.0, 1.0}));  // the filter and order stay for new rows
     EXPECT_EQ(column(model, 0), QStringLiteral("2|3"));
 
     EXPECT_EQ(model.data(model.index(0, di), Qt::TextAlignmentRole).value<Qt::Alignment>(),

@@ -13,42 +13,40 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A row named name whose foal has the given profile, its figures as the main window computes
-// them from a grid with the profile in the sire's row.
-RankingRow rowWith(const char* name, Profile profile, qint64 order = 0) {
-    RankingRow row;
-    row.order = order;
-    row.name = QString::fromLatin1(name);
-    row.line[0] = row.name;
-    DosageGrid grid;
-    for (int c = 0; c < 5; ++c)
-        if (profile[c] > 0) grid[c] = QString::number(profile[c]);
-    row.figures = dosageFigures(grid);
-    row.profile = profileOf(grid);
-    row.exact = exactFigures(row.profile);
-    return row;
+// Adds a row named name whose foal has the given profile, its figures as the main window
+// computes them from a grid with the profile in the sire's row; the sire is the candidate.
+void addRow(TextRows& rows, const char* name, Profile profile) {
+    TextCandidate candidate;
+    candidate.name = QString::fromLatin1(name);
+    candidate.line[0] = candidate.name;
+    rows.add(candidate, profile);
 }
 
-RankingRows sampleRows() {
-    return {
-        rowWith("NONE A", {0, 0, 0, 0, 0}, 0),    // CD and DI "--"
-        rowWith("SPEEDY", {4, 2, 0, 0, 0}, 1),    // DI INF, CD 1.67
-        rowWith("EVEN", {1, 1, 1, 1, 1}, 2),      // DI 1, CD 0
-        rowWith("STAYER", {0, 0, 2, 4, 2}, 3),    // DI 0.14, CD -1
-        rowWith("NONE B", {0, 0, 0, 0, 0}, 4),    // "--" again
-        rowWith("QUICK", {2, 2, 2, 1, 0}, 5),     // DI 2.5, CD 0.71
-        rowWith("EVEN TOO", {1, 1, 1, 1, 1}, 6),  // equal to EVEN
-    };
+TextRows sampleRows() {
+    TextRows rows;
+    addRow(rows, "NONE A", {0, 0, 0, 0, 0});    // CD and DI "--"
+    addRow(rows, "SPEEDY", {4, 2, 0, 0, 0});    // DI INF, CD 1.67
+    addRow(rows, "EVEN", {1, 1, 1, 1, 1});      // DI 1, CD 0
+    addRow(rows, "STAYER", {0, 0, 2, 4, 2});    // DI 0.14, CD -1
+    addRow(rows, "NONE B", {0, 0, 0, 0, 0});    // "--" again
+    addRow(rows, "QUICK", {2, 2, 2, 1, 0});     // DI 2.5, CD 0.71
+    addRow(rows, "EVEN TOO", {1, 1, 1, 1, 1});  // equal to EVEN
+    return rows;
 }
 
-QStringList namesIn(const RankingRows& rows, const std::vector<int>& indices) {
+QStringList namesIn(const TextRows& rows, const std::vector<int>& indices) {
     QStringList names;
-    for (int i : indices) names << rows[i].name;
+    for (int i : indices) names << cellText(*rows.source, rows.rows[i], RankColumn::Name);
     return names;
 }
 
+std::vector<int> arranged(const TextRows& rows, const RankingFilter& filter, RankColumn column,
+                          Qt::SortOrder order) {
+    return arrangeRows(*rows.source, rows.rows, filter, column, order);
+}
+
 TEST(RankingTable, CellTextsAreTheFiguresWithoutPadding) {
-    const RankingRows rows = sampleRows();
+    const TextRows rows = sampleRows();
     const struct {
         int row;
         RankColumn column;
@@ -61,7 +59,7 @@ TEST(RankingTable, CellTextsAreTheFiguresWithoutPadding) {
         {2, RankColumn::Id, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cellText(rows[c.row], c.column), QString::fromLatin1(c.text))
+        EXPECT_EQ(cellText(*rows.source, rows.rows[c.row], c.column), QString::fromLatin1(c.text))
             << "row " << c.row << ", column " << columnHeading(c.column).toStdString();
 }
 
@@ -77,7 +75,7 @@ TEST(RankingTable, ColumnsAndHeadingsForEachKind) {
 }
 
 TEST(RankingTable, SortsFiguresAsNumbersWithDashesLastInBothOrders) {
-    const RankingRows rows = sampleRows();
+    const TextRows rows = sampleRows();
     const struct {
         RankColumn column;
         Qt::SortOrder order;
@@ -94,7 +92,7 @@ TEST(RankingTable, SortsFiguresAsNumbersWithDashesLastInBothOrders) {
         {RankColumn::Sire, Qt::DescendingOrder, "STAYER|SPEEDY|QUICK|NONE B|NONE A|EVEN TOO|EVEN"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, c.column, c.order)).join(u'|'),
+        EXPECT_EQ(namesIn(rows, arranged(rows, {}, c.column, c.order)).join(u'|'),
                   QString::fromLatin1(c.names))
             << columnHeading(c.column).toStdString()
             << (c.order == Qt::AscendingOrder ? " up" : " down");
@@ -102,31 +100,33 @@ TEST(RankingTable, SortsFiguresAsNumbersWithDashesLastInBothOrders) {
 
 TEST(RankingTable, SortsByTheExactValueNotTheCutText) {
     // Both DIs show "0.66" (the window cuts the text), but two thirds is above 0.661.
-    RankingRows rows = {rowWith("TWO THIRDS", {2, 0, 0, 3, 0}, 0),
-                        rowWith("BELOW", {2, 0, 0, 3, 0}, 1)};
-    ASSERT_EQ(cellText(rows[0], RankColumn::DI), QStringLiteral("0.66"));
-    rows[1].exact.di = 0.661;
-    const auto up = namesIn(rows, arrangeRows(rows, {}, RankColumn::DI, Qt::AscendingOrder));
+    TextRows rows;
+    addRow(rows, "TWO THIRDS", {2, 0, 0, 3, 0});
+    addRow(rows, "BELOW", {2, 0, 0, 3, 0});
+    ASSERT_EQ(cellText(*rows.source, rows.rows[0], RankColumn::DI), QStringLiteral("0.66"));
+    rows.rows[1].di = 0.661;
+    const auto up = namesIn(rows, arranged(rows, {}, RankColumn::DI, Qt::AscendingOrder));
     EXPECT_EQ(up.join(u'|'), QStringLiteral("BELOW|TWO THIRDS"));
 }
 
 TEST(RankingTable, SortsMaresByIdAndAgeAsNumbers) {
-    RankingRows rows(4);
+    TextRows rows;
     const int ids[] = {100, 9, 20000, 35};
     const char* ages[] = {"12", "3", "", "20"};
     for (int i = 0; i < 4; ++i) {
-        rows[i].id = ids[i];
-        rows[i].age = QString::fromLatin1(ages[i]);
-        rows[i].name = QString::number(ids[i]);
+        TextCandidate candidate;
+        candidate.age = QString::fromLatin1(ages[i]);
+        candidate.name = QString::number(ids[i]);
+        rows.add(candidate, {}, ids[i]);
     }
-    EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, RankColumn::Id, Qt::AscendingOrder)).join(u'|'),
+    EXPECT_EQ(namesIn(rows, arranged(rows, {}, RankColumn::Id, Qt::AscendingOrder)).join(u'|'),
               QStringLiteral("9|35|100|20000"));
-    EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, RankColumn::Age, Qt::DescendingOrder)).join(u'|'),
+    EXPECT_EQ(namesIn(rows, arranged(rows, {}, RankColumn::Age, Qt::DescendingOrder)).join(u'|'),
               QStringLiteral("35|100|9|20000"));
 }
 
 TEST(RankingTable, FiltersByDiCdAndText) {
-    const RankingRows rows = sampleRows();
+    const TextRows rows = sampleRows();
     RankingFilter diBand;
     diBand.band.di = {1.0, 4.0};
     RankingFilter diAbove;
@@ -153,77 +153,84 @@ TEST(RankingTable, FiltersByDiCdAndText) {
         {"DI band and text", both, "QUICK"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(namesIn(rows, arrangeRows(rows, c.filter, RankColumn::Id, Qt::AscendingOrder))
-                      .join(u'|'),
-                  QString::fromLatin1(c.names))
+        EXPECT_EQ(
+            namesIn(rows, arranged(rows, c.filter, RankColumn::Id, Qt::AscendingOrder)).join(u'|'),
+            QString::fromLatin1(c.names))
             << c.what;
 }
 
 TEST(RankingTable, PresetBandsKeepTheirEdges) {
     // DI exactly 4 with CD 0.6, 1.4 and 1.25 (DI 3); DI 5; CD exactly 1.25 with DI 3.8.
-    const RankingRows rows = {
-        rowWith("DI4 CD0.6", {0, 4, 0, 1, 0}),    rowWith("DI4 CD1.4", {4, 0, 0, 1, 0}),
-        rowWith("DI3 CD1.25", {3, 0, 0, 1, 0}),   rowWith("DI5", {4, 1, 0, 1, 0}),
-        rowWith("DI3.8 CD1.25", {8, 0, 3, 1, 0}), rowWith("NONE", {0, 0, 0, 0, 0})};
+    TextRows rows;
+    addRow(rows, "DI4 CD0.6", {0, 4, 0, 1, 0});
+    addRow(rows, "DI4 CD1.4", {4, 0, 0, 1, 0});
+    addRow(rows, "DI3 CD1.25", {3, 0, 0, 1, 0});
+    addRow(rows, "DI5", {4, 1, 0, 1, 0});
+    addRow(rows, "DI3.8 CD1.25", {8, 0, 3, 1, 0});
+    addRow(rows, "NONE", {0, 0, 0, 0, 0});
     RankingFilter classic;
     classic.band = classicBand();
     RankingFilter dual;
     dual.band = dualQualifierBand();
-    EXPECT_EQ(namesIn(rows, arrangeRows(rows, classic, RankColumn::Id, Qt::AscendingOrder)),
+    EXPECT_EQ(namesIn(rows, arranged(rows, classic, RankColumn::Id, Qt::AscendingOrder)),
               QStringList({"DI4 CD0.6", "DI4 CD1.4", "DI3 CD1.25", "DI3.8 CD1.25"}));
-    EXPECT_EQ(namesIn(rows, arrangeRows(rows, dual, RankColumn::Id, Qt::AscendingOrder)),
+    EXPECT_EQ(namesIn(rows, arranged(rows, dual, RankColumn::Id, Qt::AscendingOrder)),
               QStringList({"DI4 CD0.6", "DI3 CD1.25", "DI3.8 CD1.25"}));
 }
 
 TEST(RankingTable, DuplicatesColumnSortAndFilter) {
-    RankingRows rows = {rowWith("NO DUPLICATE", {1, 0, 0, 0, 0}),
-                        rowWith("THREE BY THREE", {1, 0, 0, 0, 0}),
-                        rowWith("TWO BY THREE", {1, 0, 0, 0, 0})};
-    rows[0].line = {"A", "B", "C", "D", "E", "F", "G"};
-    rows[1].line = {"A", "B", "C", "X (IRE)", "E", "F", "X"};  // the search names meet
-    rows[2].line = {"A", "Y", "C", "D", "E", "F", "Y"};
+    TextRows rows;
+    addRow(rows, "NO DUPLICATE", {1, 0, 0, 0, 0});
+    addRow(rows, "THREE BY THREE", {1, 0, 0, 0, 0});
+    addRow(rows, "TWO BY THREE", {1, 0, 0, 0, 0});
+    rows.setLine(0, {"A", "B", "C", "D", "E", "F", "G"});
+    rows.setLine(1, {"A", "B", "C", "X (IRE)", "E", "F", "X"});  // the search names meet
+    rows.setLine(2, {"A", "Y", "C", "D", "E", "F", "Y"});
     const struct {
         int row;
         const char* text;
     } cases[] = {{0, ""}, {1, "3x3 X"}, {2, "2x3 Y"}};
     for (const auto& c : cases)
-        EXPECT_EQ(cellText(rows[c.row], RankColumn::Duplicates), QString::fromLatin1(c.text))
+        EXPECT_EQ(cellText(*rows.source, rows.rows[c.row], RankColumn::Duplicates),
+                  QString::fromLatin1(c.text))
             << c.row;
-    EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, RankColumn::Duplicates, Qt::AscendingOrder)),
+    EXPECT_EQ(namesIn(rows, arranged(rows, {}, RankColumn::Duplicates, Qt::AscendingOrder)),
               QStringList({"TWO BY THREE", "THREE BY THREE", "NO DUPLICATE"}));
-    EXPECT_EQ(namesIn(rows, arrangeRows(rows, {}, RankColumn::Duplicates, Qt::DescendingOrder)),
+    EXPECT_EQ(namesIn(rows, arranged(rows, {}, RankColumn::Duplicates, Qt::DescendingOrder)),
               QStringList({"THREE BY THREE", "TWO BY THREE", "NO DUPLICATE"}));
     RankingFilter filter;
     filter.noCloseDuplicates = true;
-    EXPECT_EQ(namesIn(rows, arrangeRows(rows, filter, RankColumn::Id, Qt::AscendingOrder)),
+    EXPECT_EQ(namesIn(rows, arranged(rows, filter, RankColumn::Id, Qt::AscendingOrder)),
               QStringList({"NO DUPLICATE", "THREE BY THREE"}));
     EXPECT_EQ(rankingColumns(CandidateKind::Stallion).back(), RankColumn::Duplicates);
     EXPECT_FALSE(isNumericColumn(RankColumn::Duplicates));
 }
 
 TEST(RankingTable, TextFilterLooksAtEveryAncestor) {
-    RankingRows rows = sampleRows();
-    rows[3].line[6] = QStringLiteral("Dam Side Name");
+    TextRows rows = sampleRows();
+    rows.setAncestor(3, 6, QStringLiteral("Dam Side Name"));
     RankingFilter filter;
     filter.text = QStringLiteral("side n");
-    EXPECT_EQ(namesIn(rows, arrangeRows(rows, filter, RankColumn::Id, Qt::AscendingOrder)),
+    EXPECT_EQ(namesIn(rows, arranged(rows, filter, RankColumn::Id, Qt::AscendingOrder)),
               QStringList{QStringLiteral("STAYER")});
 }
 
 TEST(RankingTable, CsvQuotesCommasQuotesAndLineBreaks) {
-    RankingRows rows = {rowWith("PLAIN", {1, 0, 0, 0, 0}), rowWith("X", {0, 0, 0, 0, 0})};
-    rows[1].id = 7;
-    rows[1].name = QStringLiteral("Smith, \"Red\" Lady");
-    rows[1].age = QStringLiteral("5");
-    rows[1].line[1] = QStringLiteral("TWO\nLINES");
+    TextRows rows;
+    addRow(rows, "PLAIN", {1, 0, 0, 0, 0});
+    addRow(rows, "X", {0, 0, 0, 0, 0});
+    rows.rows[1].id = 7;
+    rows.source->candidates[1].name = QStringLiteral("Smith, \"Red\" Lady");
+    rows.source->candidates[1].age = QStringLiteral("5");
+    rows.setAncestor(1, 1, QStringLiteral("TWO\nLINES"));
     const std::vector<RankColumn> columns = {RankColumn::Id,  RankColumn::Name,
                                              RankColumn::Age, RankColumn::SiresSire,
                                              RankColumn::CD,  RankColumn::DI};
-    EXPECT_EQ(csvText(rows, {1, 0}, columns),
+    EXPECT_EQ(csvText(*rows.source, rows.rows, {1, 0}, columns),
               QStringLiteral("ID,Mare,Age,Sire's Sire,CD,DI\r\n"
                              "7,\"Smith, \"\"Red\"\" Lady\",5,\"TWO\nLINES\",--,--\r\n"
                              ",PLAIN,,,2.00,INF\r\n"));
-    EXPECT_EQ(tsvText(rows, {1}, columns),
+    EXPECT_EQ(tsvText(*rows.source, rows.rows, {1}, columns),
               QStringLiteral("ID\tMare\tAge\tSire's Sire\tCD\tDI\n"
                              "7\tSmith, \"Red\" Lady\t5\tTWO LINES\t--\t--\n"));
 }

@@ -19,14 +19,26 @@ namespace {
 
 std::string show(const QString& text) { return '"' + text.toStdString() + '"'; }
 
-void expectSameFigures(const RankingRow& actual, const RankingRow& expected,
+// The row's figure texts (as its source makes them), profile, exact figures and duplicates
+// against the row-by-row computation of its line.
+void expectSameFigures(const RankingSource& source, const RankingRow& actual,
+                       const LineFigures& expected, const AncestorNames& line,
                        const std::string& what) {
     for (int i = 0; i < 10; ++i)
-        ASSERT_EQ(show(actual.figures[i]), show(expected.figures[i]))
+        ASSERT_EQ(show(source.figures(actual)[i]), show(expected.figures[i]))
             << what << ", PT(" << 35 + i << ")";
-    ASSERT_EQ(actual.profile, expected.profile) << what;
-    ASSERT_EQ(actual.exact.cd, expected.exact.cd) << what;
-    ASSERT_EQ(actual.exact.di, expected.exact.di) << what;
+    ASSERT_EQ(actual.profile(), expected.profile) << what;
+    ASSERT_EQ(actual.exact().cd, expected.exact.cd) << what;
+    ASSERT_EQ(actual.exact().di, expected.exact.di) << what;
+    const std::vector<Duplicate> duplicates = duplicatedAncestors(line);
+    ASSERT_EQ(show(cellText(source, actual, RankColumn::Duplicates)),
+              show(duplicatesText(duplicates)))
+        << what;
+    ASSERT_EQ(actual.hasDuplicateCloserThan3x3(), hasDuplicateCloserThan3x3(duplicates)) << what;
+    ASSERT_EQ(
+        sortKey(source, actual, RankColumn::Duplicates),
+        duplicates.empty() ? std::nullopt : std::optional<double>(duplicates.front().closeness()))
+        << what;
 }
 
 std::string lineText(const AncestorNames& line) {
@@ -90,18 +102,19 @@ TEST(FoalCalculator, GivesTheRowByRowTextsOnASample) {
          << QStringLiteral("UNKNOWN") << QString() << QStringLiteral("(FR)");
     std::mt19937 random(11);
     FoalCalculator calculator(table);
+    TextRows rows;
     for (int n = 0; n < 3000; ++n) {
-        RankingRow fast;
-        for (auto& name : fast.line) name = pool[static_cast<int>(random() % pool.size())];
+        TextCandidate candidate;
+        AncestorNames& line = candidate.line;
+        for (auto& name : line) name = pool[static_cast<int>(random() % pool.size())];
         // Keep the sire side fixed for a while, as a ranking of mares does.
         if (n % 50 != 0 && n > 0) {
-            fast.line[0] = QStringLiteral("CHEF 14");
-            fast.line[1] = QStringLiteral("BIG");
+            line[0] = QStringLiteral("CHEF 14");
+            line[1] = QStringLiteral("BIG");
         }
-        RankingRow slow = fast;
-        computeFigures(table, slow);
-        calculator.compute(fast);
-        expectSameFigures(fast, slow, lineText(fast.line));
+        RankingRow& fast = rows.add(candidate);
+        calculator.compute(fast, line);
+        expectSameFigures(*rows.source, fast, computeFigures(table, line), line, lineText(line));
     }
 }
 
@@ -118,24 +131,27 @@ TEST(RankStallions, RanksEveryStallionOfTheListInOrder) {
         {QStringLiteral("DELTA"), QStringLiteral("ECHO"), QStringLiteral("ALPHA"),
          QStringLiteral("FOXTROT")},
     };
-    const RankingRows rows = rankStallions(table, list, mare);
+    const Ranking ranking =
+        rankStallions(table, std::make_shared<const std::vector<SireListRecord>>(list), mare);
+    const RankingRows& rows = ranking.rows;
+    const RankingSource& source = *ranking.source;
     ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rankStallions(table, list, mare).size(), 3u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].order, static_cast<qint64>(i));
-        EXPECT_EQ(rows[i].name, list[i].name);
+        EXPECT_EQ(rows[i].index, static_cast<qint32>(i));
+        EXPECT_EQ(source.name(rows[i]), list[i].name);
         EXPECT_EQ(rows[i].id, 0);
-        RankingRow expected;
-        expected.line = foalLine(list[i], damSideOf(mare));
-        EXPECT_EQ(lineText(rows[i].line), lineText(expected.line));
-        computeFigures(table, expected);
-        expectSameFigures(rows[i], expected, "row " + std::to_string(i));
+        const AncestorNames expected = foalLine(list[i], damSideOf(mare));
+        EXPECT_EQ(lineText(source.line(rows[i])), lineText(expected));
+        expectSameFigures(source, rows[i], computeFigures(table, expected), expected,
+                          "row " + std::to_string(i));
     }
     // DELTA S2 x4, ECHO C1 P1 x2, ALPHA B2 x2 (her sire) and x1, BRAVO I1 C1, ECHO (IRE) C1 P1.
-    EXPECT_EQ(show(rows[0].figures[5]), show(QStringLiteral(" 22")));
-    // The shared texts read as the ten texts of dosageFigures wherever those are taken.
-    const DosageFigures& texts = rows[0].figures;
-    EXPECT_EQ(texts, dosageFigures(dosageGrid(table, rows[0].line)));
-    EXPECT_EQ(rows[0].profile, (Profile{6, 1, 4, 8, 3}));
+    EXPECT_EQ(show(source.figures(rows[0])[5]), show(QStringLiteral(" 22")));
+    // The texts made once per profile read as the ten texts of dosageFigures.
+    const DosageFigures& texts = source.figures(rows[0]);
+    EXPECT_EQ(texts, dosageFigures(dosageGrid(table, source.line(rows[0]))));
+    EXPECT_EQ(rows[0].profile(), (Profile{6, 1, 4, 8, 3}));
 }
 
 TEST(RankStallions, FromAFileKeepsShortRecordsAndReportsAMissingList) {
@@ -146,10 +162,11 @@ TEST(RankStallions, FromAFileKeepsShortRecordsAndReportsAMissingList) {
     const Ranking ranking = rankStallions(exampleTable(), path, mare);
     ASSERT_TRUE(ranking.problems.empty());
     ASSERT_EQ(ranking.rows.size(), 2u);
-    EXPECT_EQ(ranking.rows[1].line[0], QStringLiteral("ECHO"));
-    EXPECT_EQ(ranking.rows[1].line[1], QStringLiteral("ALPHA"));
-    EXPECT_EQ(show(ranking.rows[1].line[3]), show(QString()));
-    EXPECT_EQ(show(ranking.rows[1].line[4]), show(QString()));
+    const AncestorNames line = ranking.source->line(ranking.rows[1]);
+    EXPECT_EQ(line[0], QStringLiteral("ECHO"));
+    EXPECT_EQ(line[1], QStringLiteral("ALPHA"));
+    EXPECT_EQ(show(line[3]), show(QString()));
+    EXPECT_EQ(show(line[4]), show(QString()));
 
     const Ranking missing =
         rankStallions(exampleTable(), dir.filePath(QStringLiteral("gone")), mare);
@@ -162,7 +179,7 @@ TEST(RankStallions, FromAFileKeepsShortRecordsAndReportsAMissingList) {
     writeFile(path, "ALPHA,BRAVO,CHARLIE,DELTA\r\nECHO,\"ALPHA,BRAVO\r\n");
     const Ranking broken = rankStallions(exampleTable(), path, mare);
     ASSERT_EQ(broken.rows.size(), 1u);
-    EXPECT_EQ(broken.rows[0].name, QStringLiteral("ALPHA"));
+    EXPECT_EQ(broken.source->name(broken.rows[0]), QStringLiteral("ALPHA"));
     ASSERT_EQ(broken.problems.size(), 1u);
     EXPECT_EQ(broken.problems[0].path(), path);
     EXPECT_EQ(broken.problems[0].line(), 2);
@@ -180,26 +197,31 @@ TEST(RankMares, ListsOnlyMaresAndFilliesWithTheRowByRowFigures) {
     const SireListRecord stallion{QStringLiteral("DELTA"), QStringLiteral("ECHO"),
                                   QStringLiteral("ALPHA"), QStringLiteral("FOXTROT")};
 
-    const Ranking ranking = rankMares(exampleTable(), stallion, StudBook::fromBreedingFile(path));
+    const auto book = std::make_shared<const StudBook>(StudBook::fromBreedingFile(path));
+    const Ranking ranking = rankMares(exampleTable(), stallion, book);
+    const RankingSource& source = *ranking.source;
     ASSERT_TRUE(ranking.problems.empty());
     // "mare" and "Mare " are not the lookup's mare texts.
     ASSERT_EQ(ranking.rows.size(), 20u);
     BreedingRecordReader reader(path);
     BreedingRecord record;
     std::size_t at = 0;
+    qsizetype r = 0;  // the record in the book
     while (reader.next(record)) {
+        ++r;
         if (record.sex != QLatin1String("Mare") && record.sex != QLatin1String("Filly")) continue;
         const RankingRow& row = ranking.rows[at];
-        EXPECT_EQ(row.order, static_cast<qint64>(at));
+        EXPECT_EQ(row.index, r - 1);
         EXPECT_EQ(row.id, record.id);
-        EXPECT_EQ(row.name, record.name);
-        EXPECT_EQ(row.age, record.age);
-        EXPECT_EQ(row.sex, record.sex);
-        RankingRow expected;
-        expected.line = foalLine(stallion, damSideOf(record));
-        EXPECT_EQ(lineText(row.line), lineText(expected.line));
-        computeFigures(exampleTable(), expected);
-        expectSameFigures(row, expected, "mare " + std::to_string(record.id));
+        EXPECT_EQ(source.name(row), record.name);
+        EXPECT_EQ(source.age(row), record.age);
+        EXPECT_EQ(source.sex(row), record.sex);
+        EXPECT_EQ(cellText(source, row, RankColumn::Name), record.name);
+        EXPECT_EQ(cellText(source, row, RankColumn::Age), record.age);
+        const AncestorNames expected = foalLine(stallion, damSideOf(record));
+        EXPECT_EQ(lineText(source.line(row)), lineText(expected));
+        expectSameFigures(source, row, computeFigures(exampleTable(), expected), expected,
+                          "mare " + std::to_string(record.id));
         ++at;
     }
 }
@@ -220,7 +242,8 @@ TEST(RankMares, KeepsWhatCouldBeReadAndNamesEachBadFileAndLine) {
     writeFile(after, horseLines(5, "Mare", "DELTA", "ECHO"));
     const SireListRecord stallion{QStringLiteral("ALPHA"), {}, {}, {}};
 
-    const Ranking ranking = rankMares(exampleTable(), stallion, StudBook::fromChunks(paths));
+    const Ranking ranking = rankMares(
+        exampleTable(), stallion, std::make_shared<const StudBook>(StudBook::fromChunks(paths)));
     std::vector<qint32> ids;
     for (const RankingRow& row : ranking.rows) ids.push_back(row.id);
     EXPECT_EQ(ids, (std::vector<qint32>{1, 2, 3, 5}));
@@ -262,7 +285,7 @@ TEST(RankMares, ReportsAMalformedRecordWhereTheRecordReaderDoes) {
         ASSERT_GT(expectedLine, 0) << c.what << ": the record reader finds no fault";
         const Ranking ranking =
             rankMares(exampleTable(), {QStringLiteral("ALPHA"), {}, {}, {}},
-                      StudBook::fromBreedingFile(path));
+                      std::make_shared<const StudBook>(StudBook::fromBreedingFile(path)));
         ASSERT_EQ(ranking.problems.size(), 1u) << c.what;
         EXPECT_EQ(ranking.problems[0].line(), expectedLine) << c.what;
         EXPECT_TRUE(ranking.problems[0].problem().contains(QStringLiteral("begins on line 5")))
@@ -285,9 +308,12 @@ TEST(RankMares, EqualsTheRowByRowComputationOnADemoFile) {
     const std::vector<SireListRecord> list = readSireList(paths.sireListFile());
     ASSERT_GE(list.size(), 2u);
     for (const SireListRecord& stallion : {list.front(), list.back()}) {
-        const Ranking ranking = rankMares(table, stallion, StudBook::fromChunks(paths));
+        const Ranking ranking = rankMares(
+            table, stallion, std::make_shared<const StudBook>(StudBook::fromChunks(paths)));
+        const RankingSource& source = *ranking.source;
         ASSERT_TRUE(ranking.problems.empty());
         std::size_t at = 0;
+        qint32 previous = -1;
         for (int k = 0; k < kChunks; ++k) {
             BreedingRecordReader reader(paths.chunkFile(k));
             BreedingRecord record;
@@ -295,16 +321,16 @@ TEST(RankMares, EqualsTheRowByRowComputationOnADemoFile) {
                 if (!isFemale(record.sex)) continue;
                 ASSERT_LT(at, ranking.rows.size());
                 const RankingRow& row = ranking.rows[at];
-                ASSERT_EQ(row.order, static_cast<qint64>(at));
+                ASSERT_GT(row.index, previous);  // the book's order
+                previous = row.index;
                 ASSERT_EQ(row.id, record.id);
-                ASSERT_EQ(show(row.name), show(record.name));
-                ASSERT_EQ(show(row.age), show(record.age));
-                ASSERT_EQ(show(row.sex), show(record.sex));
-                RankingRow expected;
-                expected.line = foalLine(stallion, damSideOf(record));
-                ASSERT_EQ(lineText(row.line), lineText(expected.line));
-                computeFigures(table, expected);
-                expectSameFigures(row, expected, "mare " + std::to_string(record.id));
+                ASSERT_EQ(show(source.name(row)), show(record.name));
+                ASSERT_EQ(show(source.age(row)), show(record.age));
+                ASSERT_EQ(show(source.sex(row)), show(record.sex));
+                const AncestorNames expected = foalLine(stallion, damSideOf(record));
+                ASSERT_EQ(lineText(source.line(row)), lineText(expected));
+                expectSameFigures(source, row, computeFigures(table, expected), expected,
+                                  "mare " + std::to_string(record.id));
                 ++at;
             }
         }
@@ -354,10 +380,11 @@ TEST(RankMares, ManyChunksKeepFileOrder) {
     }
     ASSERT_GT(bytesInAll, 1 << 20);
     const SireListRecord stallion{QStringLiteral("DELTA"), QStringLiteral("ECHO"), {}, {}};
-    const Ranking ranking = rankMares(exampleTable(), stallion, StudBook::fromChunks(paths));
+    const Ranking ranking = rankMares(
+        exampleTable(), stallion, std::make_shared<const StudBook>(StudBook::fromChunks(paths)));
     std::vector<qint32> ids;
     for (const RankingRow& row : ranking.rows) {
-        EXPECT_EQ(row.order, static_cast<qint64>(ids.size()));
+        if (!ids.empty()) EXPECT_GT(row.index, ranking.rows[ids.size() - 1].index);
         ids.push_back(row.id);
     }
     EXPECT_EQ(ids, expectedIds);
@@ -366,8 +393,7 @@ TEST(RankMares, ManyChunksKeepFileOrder) {
     EXPECT_EQ(ranking.problems[0].line(), 4001);
     EXPECT_EQ(ranking.problems[1].path(), files[3]);
     const RankingRow& last = ranking.rows.back();
-    RankingRow expected;
-    expected.line = last.line;
-    computeFigures(exampleTable(), expected);
-    expectSameFigures(last, expected, "the last mare");
+    const AncestorNames line = ranking.source->line(last);
+    expectSameFigures(*ranking.source, last, computeFigures(exampleTable(), line), line,
+                      "the last mare");
 }
