@@ -25,6 +25,10 @@
 #include "ranking/best_mates_window.h"
 #include "shared/file_error.h"
 
+namespace {
+const QString kShowChangesKey = QStringLiteral("changes/showAfterExport");
+}  // namespace
+
 template <class Window, class Make>
 Window* MainForm::showAdded(QPointer<Window>& window, Make make) {
     if (!window) window = make();
@@ -184,12 +188,15 @@ void MainForm::createAdditions() {
                 activateWindow();
             });
             return window;
-        })->showLatest(&m_lastChanges);
+        });
+        m_changes->setShowAfterEachExport(showsChangesAfterExport(),
+                                          [this](bool on) { setShowsChangesAfterExport(on); });
+        m_changes->showLatest(&m_lastChanges);
     };
     addMenuAction(tr("New in this export..."), QKeySequence(Qt::Key_F11), showChanges);
     const auto announceChanges = [this, showChanges] {
         if (!m_lastChanges.changes.empty() &&
-            (ChangesWindow::showsAfterEachExport() || (m_changes && m_changes->isVisible())))
+            (showsChangesAfterExport() || (m_changes && m_changes->isVisible())))
             showChanges();
     };
     connect(this, &MainForm::changesRecorded, this, announceChanges);
@@ -283,6 +290,20 @@ bool MainForm::event(QEvent* event) {
         showNoteMarks();
     }
     return QWidget::event(event);
+}
+
+// The box "Show after each new export" is kept in the data folder's notes file when there is
+// one, so that two game saves keep their own, otherwise in the settings.
+bool MainForm::showsChangesAfterExport() {
+    const BreederNotes& notes = notesToShow();
+    if (notes.found() && notes.showAfterEachExport()) return *notes.showAfterEachExport();
+    return QSettings().value(kShowChangesKey, true).toBool();
+}
+
+void MainForm::setShowsChangesAfterExport(bool on) {
+    // Notes that cannot be written (a file that does not read) leave the choice to the settings.
+    if (notesToShow().found() && breederNotes()->setShowAfterEachExport(on).isEmpty()) return;
+    QSettings().setValue(kShowChangesKey, on);
 }
 
 const BreederNotes& MainForm::notesToShow() {

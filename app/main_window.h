@@ -98,6 +98,9 @@ public:
     // The notes to show: the shared ones once opened, else the file as read on first use (so
     // that showing a note moves nothing from the settings).
     const BreederNotes& notesToShow();
+    // Whether "New in this export" opens by itself after a new export, and the choice changed.
+    bool showsChangesAfterExport();
+    void setShowsChangesAfterExport(bool on);
     const QString& currentStamp() const { return m_currentStamp; }
     // What the last successful cut found against the chunk files it replaced (not compared for
     // a first cut, or before any cut).

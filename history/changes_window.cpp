@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,7 +27,6 @@
 
 namespace {
 
-const QString kShowAfterKey = QStringLiteral("changes/showAfterExport");
 // The band best mates and best mares keep: the breeder aims at the same figures in every table.
 const QString kBestMatesBandKey = QStringLiteral("ranking/band");
 
@@ -116,8 +116,10 @@ ChangesWindow::ChangesWindow(const QString& historyFolder, QWidget* parent)
 
 ChangesWindow::~ChangesWindow() = default;
 
-bool ChangesWindow::showsAfterEachExport() {
-    return QSettings().value(kShowAfterKey, true).toBool();
+void ChangesWindow::setShowAfterEachExport(bool shown, std::function<void(bool)> changed) {
+    m_showAfterChanged = std::move(changed);
+    const QSignalBlocker blocker(m_showAfter);
+    m_showAfter->setChecked(shown);
 }
 
 void ChangesWindow::createControls() {
@@ -191,9 +193,10 @@ void ChangesWindow::createControls() {
     auto* bottom = new QHBoxLayout;
     m_showAfter = new QCheckBox(tr("Show after each new export"), this);
     m_showAfter->setObjectName(QStringLiteral("showAfterExport"));
-    m_showAfter->setChecked(showsAfterEachExport());
-    connect(m_showAfter, &QCheckBox::toggled, this,
-            [](bool on) { QSettings().setValue(kShowAfterKey, on); });
+    m_showAfter->setChecked(true);
+    connect(m_showAfter, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_showAfterChanged) m_showAfterChanged(on);
+    });
     bottom->addWidget(m_showAfter);
     bottom->addStretch(1);
     const struct {

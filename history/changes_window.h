@@ -30,9 +30,9 @@ public:
     explicit ChangesWindow(const QString& historyFolder, QWidget* parent = nullptr);
     ~ChangesWindow() override;
 
-    // Whether the window opens by itself after a new export that brought changes (its box, kept
-    // in the settings; on unless the user cleared it).
-    static bool showsAfterEachExport();
+    // The box "Show after each new export": whether the window opens by itself after a new
+    // export that brought changes; changed is called when the user ticks or clears it.
+    void setShowAfterEachExport(bool shown, std::function<void(bool)> changed);
 
     // Called with the ID of the horse the user opens.
     void setOpenHandler(std::function<void(qint32)> handler) { m_open = std::move(handler); }
@@ -69,6 +69,7 @@ private:
 
     QString m_historyFolder;
     std::function<void(qint32)> m_open;
+    std::function<void(bool)> m_showAfterChanged;
     std::optional<ChangeTable> m_unkept;  // the last cut's changes that could not be kept
     QString m_unkeptProblem;
     QStringList m_lists;  // the kept lists, the newest first

@@ -25,6 +25,7 @@ const QString kLeftOutKey = QStringLiteral("leftOut");
 const QString kMustBreedKey = QStringLiteral("mustBreed");
 const QString kPinKey = QStringLiteral("pin");
 const QString kNoteKey = QStringLiteral("note");
+const QString kShowChangesKey = QStringLiteral("showAfterEachExport");
 
 // Reads one document, naming the place of a wrong value: the keys that lead to it, and the line
 // where the last of them that the text shows stands.
@@ -222,8 +223,8 @@ BreederNotes BreederNotes::parse(const QByteArray& bytes, const QString& path) {
     const Reader reader(bytes, path);
     const QJsonObject root = document.object();
     BreederNotes notes(path);
-    notes.m_other = otherKeys(
-        root, {kVersionKey, kMyMaresKey, kBandsKey, kBooksKey, kHorsesKey, kStallionsKey});
+    notes.m_other = otherKeys(root, {kVersionKey, kMyMaresKey, kBandsKey, kBooksKey, kHorsesKey,
+                                     kStallionsKey, kShowChangesKey});
 
     if (root.contains(kVersionKey)) {
         const qint32 version = reader.number(root.value(kVersionKey), 1, {kVersionKey});
@@ -233,6 +234,9 @@ BreederNotes BreederNotes::parse(const QByteArray& bytes, const QString& path) {
                             .arg(version)
                             .arg(kVersion));
     }
+    if (root.contains(kShowChangesKey))
+        notes.m_showAfterEachExport =
+            reader.boolean(root.value(kShowChangesKey), {}, kShowChangesKey);
     if (root.contains(kMyMaresKey)) {
         const QJsonValue mares = root.value(kMyMaresKey);
         if (!mares.isArray())
@@ -357,6 +361,11 @@ QByteArray BreederNotes::toJson() const {
         out += '}';
     }
     out += m_stallions.isEmpty() ? "}" : "\n    }";
+    if (m_showAfterEachExport) {
+        out += ",\n    ";
+        appendString(out, kShowChangesKey);
+        out += *m_showAfterEachExport ? ": true" : ": false";
+    }
     for (auto it = m_other.begin(); it != m_other.end(); ++it) {
         out += ",\n    ";
         appendString(out, it.key());
@@ -416,6 +425,10 @@ QString BreederNotes::write() const {
 
 QString BreederNotes::setMyMares(const std::vector<qint32>& ids) {
     return change([&] { m_myMares = ids; });
+}
+
+QString BreederNotes::setShowAfterEachExport(bool show) {
+    return change([&] { m_showAfterEachExport = show; });
 }
 
 QString BreederNotes::setBands(const std::vector<Band>& bands) {

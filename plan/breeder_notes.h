@@ -81,6 +81,9 @@ public:
     const QMap<QString, int>& books() const { return m_books; }
     const std::map<qint32, HorseNote>& horses() const { return m_horses; }
     const QMap<QString, StallionNote>& stallions() const { return m_stallions; }
+    // Whether "New in this export" opens by itself after a new export; none when the notes do
+    // not say.
+    std::optional<bool> showAfterEachExport() const { return m_showAfterEachExport; }
     // The entry of an ID or a name; a blank one when there is none.
     HorseNote horse(qint32 id) const;
     StallionNote stallion(const QString& name) const;
@@ -90,6 +93,7 @@ public:
     QString setMyMares(const std::vector<qint32>& ids);
     QString setBands(const std::vector<Band>& bands);
     QString setBooks(const QMap<QString, int>& books);
+    QString setShowAfterEachExport(bool show);
     // A blank note removes the entry (unless it holds keys this program does not know).
     QString setHorse(qint32 id, const HorseNote& note);
     QString setStallion(const QString& name, const StallionNote& note);
@@ -110,4 +114,5 @@ private:
     QMap<QString, int> m_books;
     std::map<qint32, HorseNote> m_horses;
     QMap<QString, StallionNote> m_stallions;
+    std::optional<bool> m_showAfterEachExport;
 };

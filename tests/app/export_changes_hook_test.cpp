@@ -14,6 +14,7 @@
 
 #include "breeding/export_changes.h"
 #include "history/changes_window.h"
+#include "plan/breeder_notes.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_support.h"
 
@@ -122,4 +123,35 @@ TEST(ExportChangesHook, TheWindowOpensAfterANewExportUnlessItsBoxIsCleared) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->kinds()->tabText(0), QStringLiteral("New (1)"));
     EXPECT_EQ(w->exportChoice()->count(), 2);
+}
+
+// With a notes file in the data folder the box is kept there, apart from other game saves; the
+// settings are left as they were.
+TEST(ExportChangesHook, TheBoxIsKeptInTheNotesFileWhenThereIsOne) {
+    AppData data;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data.dir.filePath("config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
+    const QString notes = BreederNotes::fileIn(data.paths.dataDir);
+    writeFile(notes, "{\"version\": 1}\n");
+    data.writeAll();
+    stampBreedingFile(data, 1);
+    data.start();
+    data.writeBreeding(14);
+    stampBreedingFile(data, 2);
+    {
+        const auto form = data.start();
+        form->show();
+        QApplication::processEvents();
+        auto* w = form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport"));
+        ASSERT_NE(w, nullptr);
+        w->showAfterBox()->click();
+    }
+    EXPECT_EQ(BreederNotes::read(notes).showAfterEachExport(), false);
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("changes/showAfterExport")));
+    data.writeBreeding(15);
+    stampBreedingFile(data, 3);
+    const auto form = data.start();
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport")), nullptr);
 }

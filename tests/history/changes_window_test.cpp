@@ -152,7 +152,7 @@ TEST_F(ChangesWindowTest, OpensCopiesAndExports) {
 }
 
 // A damaged list is named in the window, which shows nothing of it; the box that opens the
-// window after each export is kept.
+// window after each export passes the user's choice on.
 TEST_F(ChangesWindowTest, NamesADamagedListAndKeepsTheBox) {
     const QString latest = keptChangeLists(history).first();
     writeFile(latest, "not,a,list\r\n");
@@ -162,10 +162,12 @@ TEST_F(ChangesWindowTest, NamesADamagedListAndKeepsTheBox) {
         << w->messageLabel()->text().toStdString();
     EXPECT_EQ(tabs(*w), (QStringList{"New (0)", "Gone (0)", "Changed (0)"}));
 
-    EXPECT_TRUE(ChangesWindow::showsAfterEachExport());
-    EXPECT_TRUE(w->showAfterBox()->isChecked());
+    QList<bool> chosen;
+    w->setShowAfterEachExport(false, [&](bool on) { chosen << on; });
+    EXPECT_FALSE(w->showAfterBox()->isChecked());
+    EXPECT_TRUE(chosen.isEmpty());
     w->showAfterBox()->click();
-    EXPECT_FALSE(ChangesWindow::showsAfterEachExport());
+    EXPECT_EQ(chosen, QList<bool>{true});
 }
 
 // No list kept yet: the window says where they will be.

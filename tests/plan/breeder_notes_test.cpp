@@ -154,6 +154,8 @@ TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
         {"a band that does not read", "{\"bands\": [\"DI:3-1\"]}", 1,
          "at \"bands\" > \"entry 1\": "},
         {"a newer version", "{\"version\": 2}", 1, "at \"version\": version 2 is newer"},
+        {"a box that is no flag", "{\"showAfterEachExport\": 1}", 1,
+         "at \"showAfterEachExport\": true or false is expected"},
         {"empty", "", 1, "not JSON: "},
     };
     for (const auto& c : cases) {
@@ -215,8 +217,12 @@ TEST(BreederNotesTest, EachChangeIsWrittenWholeWithTheFileBeforeKept) {
     EXPECT_EQ(notes.setStallion("STAR", star), "");
     EXPECT_EQ(filesIn(dir.path()), (QStringList{"Quorvane.notes", "Quorvane.notes.bak"}));
     EXPECT_EQ(readFile(backup), first);
-    const QByteArray second = readFile(path);
     EXPECT_TRUE(BreederNotes::read(path).stallion("STAR").leftOut);
+
+    EXPECT_FALSE(BreederNotes::read(path).showAfterEachExport());
+    EXPECT_EQ(notes.setShowAfterEachExport(false), "");
+    EXPECT_EQ(BreederNotes::read(path).showAfterEachExport(), false);
+    const QByteArray second = readFile(path);
 
     QMap<QString, int> books{{"STAR", 3}};
     EXPECT_EQ(notes.setBooks(books), "");
