@@ -23,7 +23,7 @@
 
 #include "ranking/ranking_table.h"
 #include "shared/busy_cursor.h"
-#include "shared/table_keys.h"
+#include "shared/row_table.h"
 
 namespace {
 
@@ -173,18 +173,8 @@ void ChangesWindow::createControls() {
     connect(m_kinds, &QTabBar::currentChanged, this, &ChangesWindow::kinds_Changed);
     layout->addWidget(m_kinds);
 
-    m_table = new QTableView(this);
-    m_table->setObjectName(QStringLiteral("changes"));
-    m_table->setModel(m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSortingEnabled(true);
-    m_table->horizontalHeader()->setSortIndicatorShown(true);
-    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_table = makeRowTable(this, QStringLiteral("changes"), m_model);
     m_table->verticalHeader()->hide();
-    m_table->setWordWrap(false);
     new TableKeys(
         m_table, [this] { openCurrent(); }, [this] { copySelection(); });
     connect(m_table, &QTableView::doubleClicked, this, [this] { openCurrent(); });

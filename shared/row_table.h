@@ -1,9 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
+class QAbstractItemModel;
 class QAbstractItemView;
+class QTableView;
+class QWidget;
+
+// A table of rows as every list of this program shows them: whole rows selected, several at
+// once, no editing, sorted by a heading click (unsorted at first), each row one line high.
+QTableView* makeRowTable(QWidget* parent, const QString& objectName, QAbstractItemModel* model);
 
 // The keys of a table of rows: Enter (or Return) opens the current row, the copy key (Ctrl+C)
 // copies the selected rows. Installed on the view, it takes those keys before the view does (an

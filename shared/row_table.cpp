@@ -1,0 +1,42 @@
+#include "shared/row_table.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+
+TableKeys::TableKeys(QAbstractItemView* view, std::function<void()> open,
+                     std::function<void()> copy)
+    : QObject(view), m_open(std::move(open)), m_copy(std::move(copy)) {
+    view->installEventFilter(this);
+}
+
+bool TableKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            m_copy();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_open();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QTableView* makeRowTable(QWidget* parent, const QString& objectName, QAbstractItemModel* model) {
+    auto* table = new QTableView(parent);
+    table->setObjectName(objectName);
+    table->setModel(model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSortingEnabled(true);
+    table->horizontalHeader()->setSortIndicatorShown(true);
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->setWordWrap(false);
+    return table;
+}
