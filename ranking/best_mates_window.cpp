@@ -279,8 +279,12 @@ void BestMatesWindow::setOpenHandler(std::function<void(const AncestorNames&)> h
 void BestMatesWindow::setMarks(CandidateMarks marks) {
     m_marks = std::make_shared<const CandidateMarks>(std::move(marks));
     m_model->addNoteColumn();
+    // The note sits after the figures, where it is seen without scrolling.
+    QHeaderView* header = m_table->horizontalHeader();
     const int note = m_model->columnCount() - 1;
-    m_table->horizontalHeader()->resizeSection(note, fontMetrics().horizontalAdvance(u'0') * 30);
+    const int firstAncestor = m_candidates == CandidateKind::Stallion ? 1 : 3;
+    header->moveSection(header->visualIndex(note), firstAncestor + 10);
+    header->resizeSection(note, fontMetrics().horizontalAdvance(u'0') * 30);
     m_model->setLeftOutForeground(
         QVariant::fromValue(m_table->palette().color(QPalette::Disabled, QPalette::Text)));
 }
@@ -301,6 +305,11 @@ void BestMatesWindow::setRowMenu(std::function<void(QMenu*, qint32, const QStrin
 }
 
 void BestMatesWindow::notesChanged() { m_model->marksChanged(); }
+
+bool BestMatesWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_marks) notesChanged();
+    return QWidget::event(event);
+}
 
 void BestMatesWindow::loadSireList() {
     const SireListReading& list = m_sires.reading();

@@ -81,6 +81,11 @@ public:
     QLabel* countLabel() const { return m_count; }
     QLabel* messageLabel() const { return m_message; }
 
+protected:
+    // On activation the marks are asked again: another window (the plan, the notes) may have
+    // changed them.
+    bool event(QEvent* event) override;
+
 private:
     void createEntry();
     void createFilters();
