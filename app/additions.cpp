@@ -79,8 +79,11 @@ void MainForm::createAdditions() {
                     };
                     marks.leftOut = [this](qint32 id, const QString& name) {
                         if (id <= 0) return notesToShow().stallion(name).leftOut;
-                        const HorseNote note = notesToShow().horse(id);
-                        return note.leftOut && !note.renamed(name);
+                        // Asked for every mare of the book: most have no note.
+                        const auto& horses = notesToShow().horses();
+                        const auto it = horses.find(id);
+                        return it != horses.end() && it->second.leftOut &&
+                               !it->second.renamed(name);
                     };
                     window->setMarks(std::move(marks));
                     window->setRowMenu([this](QMenu* menu, qint32 id, const QString& name) {
