@@ -22,6 +22,7 @@
 #include "plan/notes_window.h"
 #include "plan/plan_settings.h"
 #include "plan/plan_window.h"
+#include "plan/stallion_note_dialog.h"
 #include "ranking/best_mates_window.h"
 #include "shared/file_error.h"
 
@@ -74,6 +75,38 @@ void MainForm::createAdditions() {
                         activateWindow();
                     });
                     window->setStudBooks(m_books);
+                    // A mare by her ID, as find shows her; a sire-list stallion by his name.
+                    CandidateMarks marks;
+                    marks.note = [this](qint32 id, const QString& name) {
+                        return id > 0 ? notesToShow().horse(id).shownNote(name)
+                                      : notesToShow().stallion(name).note;
+                    };
+                    marks.leftOut = [this](qint32 id, const QString& name) {
+                        if (id <= 0) return notesToShow().stallion(name).leftOut;
+                        // Asked for every mare of the book: most have no note.
+                        const auto& horses = notesToShow().horses();
+                        const auto it = horses.find(id);
+                        return it != horses.end() && it->second.leftOut &&
+                               !it->second.renamed(name);
+                    };
+                    window->setMarks(std::move(marks));
+                    window->setRowMenu([this](QMenu* menu, qint32 id, const QString& name) {
+                        if (id > 0) {
+                            fillNoteMenu(menu, id);
+                            return;
+                        }
+                        addStallionNoteEntries(menu, this, breederNotes(), name, false,
+                                               [this](const QString& problem) {
+                                                   if (problem.isEmpty()) {
+                                                       noteChanged();
+                                                       return;
+                                                   }
+                                                   QMessageBox box(QMessageBox::Warning,
+                                                                   tr("Notes"), problem,
+                                                                   QMessageBox::Ok, this);
+                                                   box.exec();
+                                               });
+                    });
                     return window;
                 })->rankForId(shownId());
             });
@@ -282,6 +315,8 @@ void MainForm::showNoteMarks() {
 void MainForm::noteChanged() {
     if (m_notesWindow && m_notesWindow->isVisible()) m_notesWindow->refresh();
     if (m_finder) m_finder->notesChanged();
+    for (const QPointer<BestMatesWindow>& window : m_bestMates)
+        if (window) window->notesChanged();
 }
 
 bool MainForm::event(QEvent* event) {

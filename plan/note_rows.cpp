@@ -83,3 +83,10 @@ QString changeHorseNote(BreederNotes& notes, qint32 id, const QString& name,
     change(note);
     return notes.setHorse(id, note);
 }
+
+QString changeStallionNote(BreederNotes& notes, const QString& name,
+                           const std::function<void(StallionNote&)>& change) {
+    StallionNote note = notes.stallion(name);
+    change(note);
+    return notes.setStallion(name, note);
+}

@@ -40,3 +40,7 @@ QString noteLines(const BreederNotes& notes, qint32 id, const QString& name);
 // is replaced by a new one. Returns why nothing changed, or the empty text.
 QString changeHorseNote(BreederNotes& notes, qint32 id, const QString& name,
                         const std::function<void(HorseNote&)>& change);
+// Changes the marks or note of the sire-list stallion called name. Returns why nothing changed,
+// or the empty text.
+QString changeStallionNote(BreederNotes& notes, const QString& name,
+                           const std::function<void(StallionNote&)>& change);

@@ -30,10 +30,12 @@
 #include "plan/note_rows.h"
 #include "plan/plan_settings.h"
 #include "plan/plan_table.h"
+#include "plan/stallion_note_dialog.h"
 #include "ranking/ranking_table.h"
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
 #include "shared/file_error.h"
+#include "shared/table_keys.h"
 
 namespace {
 
@@ -212,7 +214,9 @@ void PlanWindow::createTable() {
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->installEventFilter(this);
+    // While a Book cell is edited its editor has the keys, not the table.
+    new TableKeys(
+        m_table, [this] { openCurrent(); }, [this] { copySelection(); });
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = m_table->indexAt(at);
@@ -546,32 +550,16 @@ QMenu* PlanWindow::rowMenu(int r) {
             [this, row] { changeMareNote(row, [&row](HorseNote& n) { n.pin = row.stallion(); }); });
     if (row.planned()) {
         menu->addSeparator();
-        const QString stallion = row.stallion();
-        const StallionNote his = m_notes->stallion(stallion);
-        add(tr("Leave out %1").arg(stallion), his.leftOut, [this, stallion] {
-            changeStallionNote(stallion, [](StallionNote& n) { n.leftOut = !n.leftOut; });
-        });
-        add(tr("Note on %1...").arg(stallion), std::nullopt, [this, stallion, his] {
-            bool ok = false;
-            const QString text = QInputDialog::getMultiLineText(
-                this, tr("Note"), tr("Note on %1:").arg(stallion), his.note, &ok);
-            if (ok)
-                changeStallionNote(stallion, [&text](StallionNote& n) { n.note = text.trimmed(); });
-        });
+        addStallionNoteEntries(menu, this, m_notes, row.stallion(), true,
+                               [this](const QString& problem) {
+                                   if (noteChanged(problem) && m_planned) makePlan();
+                               });
     }
     return menu;
 }
 
 void PlanWindow::changeMareNote(const PlanRow& row, const std::function<void(HorseNote&)>& change) {
     if (!noteChanged(changeHorseNote(*m_notes, row.mareId, row.mare, change))) return;
-    if (m_planned) makePlan();
-}
-
-void PlanWindow::changeStallionNote(const QString& name,
-                                    const std::function<void(StallionNote&)>& change) {
-    StallionNote note = m_notes->stallion(name);
-    change(note);
-    if (!noteChanged(m_notes->setStallion(name, note))) return;
     if (m_planned) makePlan();
 }
 
@@ -592,17 +580,7 @@ void PlanWindow::ExportCsv_Click() {
 bool PlanWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == m_table) {
-            if (key->matches(QKeySequence::Copy)) {
-                copySelection();
-                return true;
-            }
-            // While a Book cell is edited its editor has the keys, not the table.
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                openCurrent();
-                return true;
-            }
-        } else if (watched == m_mareList && key->key() == Qt::Key_Delete) {
+        if (watched == m_mareList && key->key() == Qt::Key_Delete) {
             removeSelectedMares();
             return true;
         }

@@ -113,9 +113,8 @@ private:
     void showBooks();
     void showMessage(const QString& text);
     void ExportCsv_Click();
-    // Writes a change of a mare's or a stallion's note and plans again; a refusal is shown.
+    // Writes a change of a mare's note and plans again; a refusal is shown.
     void changeMareNote(const PlanRow& row, const std::function<void(HorseNote&)>& change);
-    void changeStallionNote(const QString& name, const std::function<void(StallionNote&)>& change);
 
     const ChefTable& m_chefTable;
     DataPaths m_paths;

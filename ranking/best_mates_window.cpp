@@ -11,9 +11,9 @@
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -29,6 +29,7 @@
 #include "ranking/ranking_model.h"
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
+#include "shared/table_keys.h"
 
 namespace {
 
@@ -104,6 +105,11 @@ void BestMatesWindow::createEntry() {
     m_subject->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addSpacing(12);
     row->addWidget(m_subject, 1);
+    // The filter row is full: the box sits at the end of this one.
+    m_showLeftOut = new QCheckBox(tr("Show &left out"), this);
+    m_showLeftOut->setObjectName(QStringLiteral("showLeftOut"));
+    connect(m_showLeftOut, &QCheckBox::toggled, this, &BestMatesWindow::applyFilter);
+    row->addWidget(m_showLeftOut);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
@@ -161,6 +167,7 @@ void BestMatesWindow::createFilters() {
     connect(m_noCloseDuplicates, &QCheckBox::toggled, this, &BestMatesWindow::applyFilter);
     row->addWidget(m_noCloseDuplicates);
     row->addSpacing(12);
+
     addLabel(tr("Na&me contains"), m_filter[4]);
     row->addStretch(1);
     m_count = new QLabel(this);
@@ -198,7 +205,8 @@ void BestMatesWindow::createTable() {
                                  : column == RankColumn::Duplicates ? digit * 24
                                                                     : digit * 17);
     }
-    m_table->installEventFilter(this);
+    new TableKeys(
+        m_table, [this] { openCurrent(); }, [this] { copySelection(); });
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { openCurrent(); });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { m_plot->setSelected(currentIndex()); });
@@ -266,6 +274,41 @@ QLineEdit* BestMatesWindow::filterBox(int which) const {
 
 void BestMatesWindow::setOpenHandler(std::function<void(const AncestorNames&)> handler) {
     m_open = std::move(handler);
+}
+
+void BestMatesWindow::setMarks(CandidateMarks marks) {
+    m_marks = std::make_shared<const CandidateMarks>(std::move(marks));
+    m_model->addNoteColumn();
+    // The note sits after the figures, where it is seen without scrolling.
+    QHeaderView* header = m_table->horizontalHeader();
+    const int note = m_model->columnCount() - 1;
+    const int firstAncestor = m_candidates == CandidateKind::Stallion ? 1 : 3;
+    header->moveSection(header->visualIndex(note), firstAncestor + 10);
+    header->resizeSection(note, fontMetrics().horizontalAdvance(u'0') * 30);
+    m_model->setLeftOutForeground(
+        QVariant::fromValue(m_table->palette().color(QPalette::Disabled, QPalette::Text)));
+}
+
+void BestMatesWindow::setRowMenu(std::function<void(QMenu*, qint32, const QString&)> fill) {
+    m_fillMenu = std::move(fill);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = m_table->indexAt(at);
+        if (!index.isValid() || !m_fillMenu) return;
+        const RankingRow row = m_model->shownRow(index.row());
+        // The menu's entries may rank again, which replaces the source.
+        const QString name = m_model->source()->name(row);
+        QMenu menu(this);
+        m_fillMenu(&menu, row.id, name);
+        if (!menu.isEmpty()) menu.exec(m_table->viewport()->mapToGlobal(at));
+    });
+}
+
+void BestMatesWindow::notesChanged() { m_model->marksChanged(); }
+
+bool BestMatesWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_marks) notesChanged();
+    return QWidget::event(event);
 }
 
 void BestMatesWindow::loadSireList() {
@@ -387,6 +430,7 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
         problems << byteOrderMarkNote(m_paths.chefFile()).message();
     for (const FileError& e : ranking.problems) problems << e.message();
     for (const FileError& e : ranking.notes) problems << e.message();
+    if (ranking.source) ranking.source->setMarks(m_marks);
     m_model->setRows(std::move(ranking.source), std::move(ranking.rows));
     if (problems.isEmpty())
         m_message->hide();
@@ -424,6 +468,7 @@ void BestMatesWindow::applyFilter() {
     filter.band.cd = {boundOf(m_filter[2]), boundOf(m_filter[3])};
     filter.noCloseDuplicates = m_noCloseDuplicates->isChecked();
     filter.text = m_filter[4]->text().trimmed();
+    filter.showLeftOut = m_showLeftOut->isChecked();
     {
         const QSignalBlocker blocker(m_bandChoice);
         m_bandChoice->setCurrentIndex(filter.band == classicBand()         ? 1
@@ -469,7 +514,8 @@ void BestMatesWindow::restoreFilterSettings() {
 }
 
 void BestMatesWindow::updateCount() {
-    const auto total = m_model->rows().size();
+    // Left-out candidates that are hidden are not counted among the candidates either.
+    const auto total = m_model->rows().size() - std::size_t(m_model->hiddenLeftOut());
     const QString what = m_candidates == CandidateKind::Stallion ? tr("stallions") : tr("mares");
     QString text = tr("%1 of %2 %3").arg(m_model->rowCount()).arg(total).arg(what);
     if (!m_bandError.isEmpty()) text += QStringLiteral(" (") + m_bandError + u')';
@@ -551,19 +597,4 @@ void BestMatesWindow::exportCsv(const QString& path) {
     } catch (const FileError& e) {
         QMessageBox::critical(this, tr("File Error"), e.message());
     }
-}
-
-bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy)) {
-            copySelection();
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            openCurrent();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

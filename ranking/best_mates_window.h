@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableView;
 class RankingModel;
@@ -26,7 +27,8 @@ class RankingModel;
 // ancestors and by a name; the plot shows the rows that pass and shades the band. Enter, a
 // double-click or "Open" hands the row's ancestors to the open handler; Ctrl+C copies the selected
 // rows, "Export CSV..." writes the table. Problems with the files show in the window, which keeps
-// what could be read.
+// what could be read. Given the breeder's marks, it shows a Note column and hides the left-out
+// candidates unless "Show left out" is ticked, which shows them greyed.
 class BestMatesWindow : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +43,14 @@ public:
     void setChunkCheck(ChunkCheck check) { m_chunkCheck = std::move(check); }
     // The stud book to ask; by default one of its own over the chunk files of its paths.
     void setStudBooks(std::shared_ptr<StudBookShelf> books) { m_books = std::move(books); }
+    // The breeder's marks on the candidates, for the rankings made from now on: adds the Note
+    // column.
+    void setMarks(CandidateMarks marks);
+    // A right-click on a row shows the entries that fill adds for its candidate: a mare by her ID
+    // and name, a sire-list stallion by his name (ID 0).
+    void setRowMenu(std::function<void(QMenu* menu, qint32 id, const QString& name)> fill);
+    // The marks changed: the rows are filtered and shown again.
+    void notesChanged();
 
     // Ranks for the horse with this ID (a mare or filly for stallion candidates, a horse or colt
     // for mare candidates); 0 empties the window. The ID box shows the ID.
@@ -66,12 +76,15 @@ public:
     // The band presets: 0 the user's own band (the four boxes), 1 classic, 2 dual qualifier.
     QComboBox* bandChoice() const { return m_bandChoice; }
     QCheckBox* noCloseDuplicatesBox() const { return m_noCloseDuplicates; }
+    QCheckBox* showLeftOutBox() const { return m_showLeftOut; }
     QLabel* subjectLabel() const { return m_subject; }
     QLabel* countLabel() const { return m_count; }
     QLabel* messageLabel() const { return m_message; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // On activation the marks are asked again: another window (the plan, the notes) may have
+    // changed them.
+    bool event(QEvent* event) override;
 
 private:
     void createEntry();
@@ -106,6 +119,8 @@ private:
     DataPaths m_paths;
     std::function<void(const AncestorNames&)> m_open;
     ChunkCheck m_chunkCheck;
+    std::shared_ptr<const CandidateMarks> m_marks;
+    std::function<void(QMenu*, qint32, const QString&)> m_fillMenu;
     std::shared_ptr<StudBookShelf> m_books;
     SireListShelf m_sires;
     std::vector<SireListRecord> m_sireList;
@@ -123,6 +138,7 @@ private:
     std::array<QLineEdit*, 5> m_filter{};
     QComboBox* m_bandChoice = nullptr;
     QCheckBox* m_noCloseDuplicates = nullptr;
+    QCheckBox* m_showLeftOut = nullptr;
     bool m_settingBand = false;  // the boxes are being filled from a band
     QString m_bandError;
     QLabel* m_subject = nullptr;

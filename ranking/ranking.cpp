@@ -100,6 +100,14 @@ AncestorNames RankingSource::line(const RankingRow& row) const {
     return names;
 }
 
+void RankingSource::appendNote(QString& text, const RankingRow& row) const {
+    if (m_marks && m_marks->note) text += m_marks->note(row.id, name(row));
+}
+
+bool RankingSource::leftOut(const RankingRow& row) const {
+    return m_marks && m_marks->leftOut && m_marks->leftOut(row.id, name(row));
+}
+
 std::vector<bool> RankingSource::containing(const RankingRows& rows, const QString& text) const {
     std::vector<bool> found(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -73,6 +74,14 @@ struct RankingRow {
 
 using RankingRows = std::vector<RankingRow>;
 
+// The breeder's marks on the candidates, asked each time a row is shown or filtered, so that a
+// change shows at once: a mare by her ID and her name now, a sire-list stallion by his name (ID
+// 0). Either may be empty (no note, nothing left out).
+struct CandidateMarks {
+    std::function<QString(qint32 id, const QString& name)> note;
+    std::function<bool(qint32 id, const QString& name)> leftOut;
+};
+
 // What the rows of a ranking index into, and the fixed side of the mating: the texts of a row
 // come from here. The figure texts of each profile (every figure of a row follows from its
 // profile) are made once and kept (not thread-safe: a source serves one thread).
@@ -92,6 +101,13 @@ public:
     QString sex(const RankingRow& row) const;
     QString ancestor(const RankingRow& row, int k) const;
     AncestorNames line(const RankingRow& row) const;
+
+    // The marks to ask for the rows' candidates; none (the default) gives no note and leaves no
+    // candidate out.
+    void setMarks(std::shared_ptr<const CandidateMarks> marks) { m_marks = std::move(marks); }
+    // Appends the candidate's note as the marks give it; whether the marks leave it out.
+    void appendNote(QString& text, const RankingRow& row) const;
+    bool leftOut(const RankingRow& row) const;
 
     // A flag for each row: whether its candidate's name or one of its ancestors contains text,
     // ignoring case as QString::contains does.
@@ -122,6 +138,8 @@ private:
         std::size_t operator()(const std::array<qint32, 5>& p) const noexcept;
     };
     const Texts& textsOf(const RankingRow& row) const;
+
+    std::shared_ptr<const CandidateMarks> m_marks;
 
     mutable std::unordered_map<std::array<qint32, 5>, Texts, PointsHash> m_texts;
     mutable const std::array<qint32, 5>* m_lastPoints = nullptr;  // the key of m_last
@@ -239,7 +257,7 @@ private:
 // What a ranking could read, and what it could not: each problem names the file and the line.
 // The rows' texts come from source.
 struct Ranking {
-    std::shared_ptr<const RankingSource> source;
+    std::shared_ptr<RankingSource> source;
     RankingRows rows;
     std::vector<FileError> problems;
     std::vector<FileError> notes;  // records out of shape, read on (StudBook::notes)

@@ -1,5 +1,7 @@
 #include "ranking/ranking_model.h"
 
+#include <algorithm>
+
 namespace {
 
 // The source of an empty model.
@@ -30,6 +32,25 @@ void RankingModel::setFilter(RankingFilter filter) {
     endResetModel();
 }
 
+void RankingModel::addNoteColumn() {
+    if (std::find(m_columns.begin(), m_columns.end(), RankColumn::Note) != m_columns.end()) return;
+    beginResetModel();
+    m_columns.push_back(RankColumn::Note);
+    endResetModel();
+}
+
+void RankingModel::setLeftOutForeground(QVariant foreground) {
+    beginResetModel();
+    m_leftOutForeground = std::move(foreground);
+    endResetModel();
+}
+
+void RankingModel::marksChanged() {
+    beginResetModel();
+    arrange();
+    endResetModel();
+}
+
 void RankingModel::sort(int column, Qt::SortOrder order) {
     beginResetModel();
     m_sortColumn = column >= 0 && column < columnCount() ? column : -1;
@@ -47,6 +68,10 @@ void RankingModel::arrange() {
     m_viewRowOf.assign(m_rows.size(), -1);
     for (std::size_t v = 0; v < m_shown.size(); ++v)
         m_viewRowOf[static_cast<std::size_t>(m_shown[v])] = static_cast<int>(v);
+    m_hiddenLeftOut = 0;
+    if (!m_filter.showLeftOut)
+        for (const RankingRow& row : m_rows)
+            if (m_source->leftOut(row)) ++m_hiddenLeftOut;
 }
 
 int RankingModel::rowCount(const QModelIndex& parent) const {
@@ -63,6 +88,13 @@ QVariant RankingModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) return text(shownRow(index.row()), column);
     if (role == Qt::TextAlignmentRole && isNumericColumn(column))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole && m_leftOutForeground.isValid() &&
+        m_source->leftOut(shownRow(index.row())))
+        return m_leftOutForeground;
+    if (role == Qt::ToolTipRole && column == RankColumn::Note) {
+        const QString note = text(shownRow(index.row()), column);
+        return note.isEmpty() ? QVariant() : QVariant(note);
+    }
     return {};
 }
 

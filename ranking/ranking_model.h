@@ -20,6 +20,15 @@ public:
     void clear() { setRows(nullptr, {}); }
     void setFilter(RankingFilter filter);
     const RankingFilter& filter() const { return m_filter; }
+    // Adds the Note column after the others (once).
+    void addNoteColumn();
+    // What a left-out candidate's cells give for Qt::ForegroundRole (the window's disabled text
+    // colour); none leaves them as the others.
+    void setLeftOutForeground(QVariant foreground);
+    // The marks changed: the rows are filtered and shown again.
+    void marksChanged();
+    // How many rows the filter hides because their candidates are left out.
+    int hiddenLeftOut() const { return m_hiddenLeftOut; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -55,6 +64,8 @@ private:
     std::vector<int> m_shown;
     std::vector<int> m_viewRowOf;  // per row, its view row or -1
     RankingFilter m_filter;
+    QVariant m_leftOutForeground;
+    int m_hiddenLeftOut = 0;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

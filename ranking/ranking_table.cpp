@@ -25,6 +25,11 @@ QString textOf(const RankingSource& source, const RankingRow& row, RankColumn co
     if (column == RankColumn::Name) return source.name(row);
     if (column == RankColumn::Age) return source.age(row);
     if (isAncestor(column)) return source.ancestor(row, ancestorIndex(column));
+    if (column == RankColumn::Note) {
+        QString note;
+        source.appendNote(note, row);
+        return note;
+    }
     return QString();
 }
 
@@ -74,7 +79,8 @@ QString columnHeading(RankColumn column) {
                                             "Stamina",
                                             "Duplicates",
                                             "diExact",
-                                            "cdExact"};
+                                            "cdExact",
+                                            "Note"};
     return QString::fromLatin1(kHeadings[static_cast<int>(column)]);
 }
 
@@ -103,6 +109,8 @@ void appendCellText(QString& text, const RankingSource& source, const RankingRow
         case RankColumn::CdExact:
             text += source.cdExactText(row);
             return;
+        case RankColumn::Note:
+            return source.appendNote(text, row);
         default:
             break;
     }
@@ -183,6 +191,7 @@ std::vector<int> RankingFilter::passing(const RankingSource& source,
         if (!band.contains(row.exact())) continue;
         if (noCloseDuplicates && row.hasDuplicateCloserThan3x3()) continue;
         if (!text.isEmpty() && !named[i]) continue;
+        if (!showLeftOut && source.leftOut(row)) continue;
         indices.push_back(static_cast<int>(i));
     }
     return indices;

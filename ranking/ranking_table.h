@@ -35,6 +35,8 @@ enum class RankColumn {
     // Not in a window's table: the exact DI and CD of the command line's CSV (exactText).
     DiExact,
     CdExact,
+    // The breeder's note on the candidate (RankingSource::appendNote); a window adds it.
+    Note,
 };
 
 // The columns for the kind of candidates: mares show their ID, name and age first; a stallion
@@ -43,7 +45,7 @@ enum class RankColumn {
 std::vector<RankColumn> rankingColumns(CandidateKind kind);
 
 // "ID", "Mare", "Age", "Sire", "Sire's Sire", ..., "B", ..., "Total", "CD", "DI", "Speed",
-// "Stamina", "Duplicates", "diExact", "cdExact".
+// "Stamina", "Duplicates", "diExact", "cdExact", "Note".
 QString columnHeading(RankColumn column);
 
 // Whether the column holds figures (sorted as numbers and aligned right).
@@ -80,6 +82,7 @@ struct RankingFilter {
     Band band;
     bool noCloseDuplicates = false;  // a row passes with no duplicate closer than 3x3
     QString text;  // a row passes when its candidate or an ancestor contains it, any case
+    bool showLeftOut = true;  // false: a row whose candidate the marks leave out fails
 
     // The indices of the rows that pass, in their order.
     std::vector<int> passing(const RankingSource& source, const RankingRows& rows) const;

@@ -4,15 +4,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "mating/sub_form.h"
+#include "plan/breeder_notes.h"
 #include "ranking/best_mates_window.h"
 #include "ranking/ranking_model.h"
 #include "shared/colours.h"
@@ -251,3 +257,112 @@ TEST_F(BestMatesAppTest, MenuEntriesAndTheMissingHorseMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Right-clicks the view row of the ranking whose candidate column holds name; in the menu,
+// triggers the entry called trigger (a dialog it opens gets dialogText and OK). Returns the
+// menu's entries.
+QStringList rightClick(BestMatesWindow* w, RankColumn column, const QString& name,
+                       const QString& trigger, const QString& dialogText = QString()) {
+    const RankingModel* model = w->model();
+    int viewRow = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->text(model->shownRow(r), column) == name) viewRow = r;
+    EXPECT_GE(viewRow, 0) << name.toStdString();
+    QStringList entries;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) entries << action->text();
+        QTimer::singleShot(50, [&] {
+            if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                dialog->setTextValue(dialogText);
+                dialog->accept();
+            }
+        });
+        for (QAction* action : menu->actions())
+            if (action->text() == trigger) action->trigger();
+        menu->close();
+    });
+    const QRect at = w->table()->visualRect(model->index(std::max(viewRow, 0), 0));
+    emit w->table()->customContextMenuRequested(at.center());
+    return entries;
+}
+
+}  // namespace
+
+// The breeder's marks from the main window's notes file in both rankings: a renamed mare's note
+// as "was NAME", a mare and a stallion left out from a row's menu (written to the file at once and
+// hidden), shown greyed with "Show left out", a stallion's note by name.
+TEST_F(BestMatesAppTest, RowMenusMarkTheNotesFileAndTheRankingsFollow) {
+    const QString notesFile = BreederNotes::fileIn(data.paths.dataDir);
+    {
+        BreederNotes notes(notesFile);
+        HorseNote renamed;
+        renamed.name = QStringLiteral("OLD NAME");
+        renamed.leftOut = true;
+        renamed.note = QStringLiteral("sold on");
+        ASSERT_EQ(notes.setHorse(3, renamed), QString());
+    }
+    start(horse(1, "Mare", "ALPHA", "BRAVO", "ECHO") + horse(2, "Colt", "DELTA", "ECHO", "ALPHA") +
+          horse(3, "Filly", "ECHO", "ALPHA", "DELTA"));
+    window->lookUp(2);
+    BestMatesWindow* mares = press(Qt::Key_F7);
+    ASSERT_NE(mares, nullptr);
+    const auto names = [](BestMatesWindow* w, RankColumn column) {
+        QStringList texts;
+        for (int r = 0; r < w->model()->rowCount(); ++r)
+            texts << w->model()->text(w->model()->shownRow(r), column);
+        return texts;
+    };
+    // The horse at ID 3 has another name now: her note says so and her mark does not hold.
+    EXPECT_EQ(names(mares, RankColumn::Name), (QStringList{"HORSE 1", "HORSE 3"}));
+    EXPECT_EQ(names(mares, RankColumn::Note), (QStringList{"", "was OLD NAME: sold on"}));
+
+    EXPECT_EQ(rightClick(mares, RankColumn::Name, "HORSE 1", "Leave out"),
+              (QStringList{"Leave out", "Must breed", "Note..."}));
+    HorseNote note = BreederNotes::read(notesFile).horse(1);
+    EXPECT_TRUE(note.leftOut);
+    EXPECT_EQ(note.name, "HORSE 1");
+    EXPECT_EQ(names(mares, RankColumn::Name), (QStringList{"HORSE 3"}));
+    EXPECT_EQ(mares->countLabel()->text(), "1 of 1 mares");
+    rightClick(mares, RankColumn::Name, "HORSE 3", "Must breed");
+    EXPECT_TRUE(BreederNotes::read(notesFile).horse(3).mustBreed);
+    EXPECT_EQ(BreederNotes::read(notesFile).horse(3).name, "HORSE 3");
+    QTest::mouseClick(mares->showLeftOutBox(), Qt::LeftButton);
+    EXPECT_EQ(names(mares, RankColumn::Name), (QStringList{"HORSE 1", "HORSE 3"}));
+    EXPECT_EQ(mares->countLabel()->text(), "2 of 2 mares");
+    EXPECT_EQ(mares->model()->data(mares->model()->index(0, 1), Qt::ForegroundRole).value<QColor>(),
+              mares->table()->palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_FALSE(mares->model()->data(mares->model()->index(1, 1), Qt::ForegroundRole).isValid());
+
+    // Best mates for the mare: a stallion of the sire list is marked by his name.
+    window->lookUp(1);
+    press(Qt::Key_F6);
+    auto* mates = window->findChild<BestMatesWindow*>(QStringLiteral("BestMates"));
+    ASSERT_NE(mates, nullptr);
+    ASSERT_TRUE(mates->isVisible());
+    EXPECT_EQ(mates->countLabel()->text(), "4 of 4 stallions");
+    EXPECT_EQ(rightClick(mates, RankColumn::Sire, "DELTA", "Leave out"),
+              (QStringList{"Leave out", "Note..."}));
+    EXPECT_TRUE(BreederNotes::read(notesFile).stallion("DELTA").leftOut);
+    EXPECT_EQ(names(mates, RankColumn::Sire), (QStringList{"ALPHA", "ECHO", "O'HARA (IRE)"}));
+    EXPECT_EQ(mates->countLabel()->text(), "3 of 3 stallions");
+    rightClick(mates, RankColumn::Sire, "ECHO", "Note...", "  book full  ");
+    EXPECT_EQ(BreederNotes::read(notesFile).stallion("ECHO").note, "book full");
+    EXPECT_EQ(names(mates, RankColumn::Note), (QStringList{"", "book full", ""}));
+    // Marked from the main window: the open ranking follows.
+    QTest::mouseClick(mares->showLeftOutBox(), Qt::LeftButton);
+    EXPECT_EQ(names(mares, RankColumn::Name), (QStringList{"HORSE 3"}));
+    window->lookUp(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (QAction* action : window->actions())
+        if (action->text() == "Leave out") action->trigger();
+    EXPECT_FALSE(BreederNotes::read(notesFile).horse(1).leftOut);
+    EXPECT_EQ(names(mares, RankColumn::Name), (QStringList{"HORSE 1", "HORSE 3"}));
+    EXPECT_FALSE(mares->model()->data(mares->model()->index(0, 1), Qt::ForegroundRole).isValid());
+    mares->grab().save(QDir::temp().filePath("quorvane-best-mares-notes.png"));
+    mates->grab().save(QDir::temp().filePath("quorvane-best-mates-notes.png"));
+}

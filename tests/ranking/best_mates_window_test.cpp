@@ -11,11 +11,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "breeding/chunk_split.h"
 #include "ranking/dosage_plot.h"
@@ -562,4 +564,109 @@ TEST_F(BestMatesWindowTest, NamesARecordOutOfShapeInTheProblemLine) {
     EXPECT_TRUE(mates->messageLabel()->text().startsWith(
         FileError(paths.sireListFile(), 2, "the fields of this record do not end").message()))
         << mates->messageLabel()->text().toStdString();
+}
+
+// The breeder's marks in both rankings, given as a table of notes and left-out candidates by ID
+// (mares) or by name (stallions, ID 0): the Note column, the hidden rows and the count, the box
+// that shows them greyed, and the right-click that hands the row's candidate to the menu.
+TEST_F(BestMatesWindowTest, MarksGiveANoteColumnHideLeftOutRowsAndFillTheRowMenu) {
+    const struct {
+        CandidateKind kind;
+        RankColumn name;  // the candidate's column
+        qint32 rankFor;
+        qint32 markedId;     // the candidate marked: a mare's ID, or 0 for a stallion
+        const char* marked;  // its name
+        const char* names;   // the Name column with the left-out row shown
+        const char* notes;   // the Note column then
+        const char* hidden;  // the Name column without it
+        const char* countHidden;
+        const char* countShown;
+    } cases[] = {
+        {CandidateKind::Stallion, RankColumn::Sire, 1, 0, "DELTA", "ALPHA|DELTA|ECHO",
+         "|book full|", "ALPHA|ECHO", "2 of 2 stallions", "3 of 3 stallions"},
+        {CandidateKind::Mare, RankColumn::Name, 2, 3, "NAME 3", "NAME 1|NAME 3|NAME 6",
+         "|book full|", "NAME 1|NAME 6", "2 of 2 mares", "3 of 3 mares"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marked);
+        QMap<QString, QString> notes{{QString::fromLatin1(c.marked), QStringLiteral("book full")}};
+        QSet<QString> leftOut{QString::fromLatin1(c.marked)};
+        std::vector<std::pair<qint32, QString>> asked;
+        auto w = open(c.kind);
+        CandidateMarks marks;
+        marks.note = [&](qint32 id, const QString& name) {
+            return id == c.markedId ? notes.value(name) : QString();
+        };
+        marks.leftOut = [&](qint32 id, const QString& name) {
+            return id == c.markedId && leftOut.contains(name);
+        };
+        w->setMarks(std::move(marks));
+        w->setRowMenu([&](QMenu* menu, qint32 id, const QString& name) {
+            asked.emplace_back(id, name);
+            menu->addAction(QStringLiteral("Leave out"));
+        });
+        w->rankForId(c.rankFor);
+        const auto& columns = w->model()->columns();
+        ASSERT_EQ(columns.back(), RankColumn::Note);
+        EXPECT_EQ(w->model()->headerData(int(columns.size()) - 1, Qt::Horizontal).toString(),
+                  QStringLiteral("Note"));
+        EXPECT_FALSE(w->showLeftOutBox()->isChecked());
+        EXPECT_EQ(column(*w, c.name), QString::fromLatin1(c.hidden));
+        EXPECT_EQ(w->countLabel()->text(), QString::fromLatin1(c.countHidden));
+        EXPECT_EQ(w->plot()->points().size(), 2u);
+
+        QTest::mouseClick(w->showLeftOutBox(), Qt::LeftButton);
+        ASSERT_TRUE(w->showLeftOutBox()->isChecked());
+        EXPECT_EQ(column(*w, c.name), QString::fromLatin1(c.names));
+        EXPECT_EQ(column(*w, RankColumn::Note), QString::fromLatin1(c.notes));
+        EXPECT_EQ(w->countLabel()->text(), QString::fromLatin1(c.countShown));
+        const QColor grey = w->table()->palette().color(QPalette::Disabled, QPalette::Text);
+        for (int r = 0; r < 3; ++r)
+            for (int col : {0, int(columns.size()) - 1}) {
+                const QVariant foreground =
+                    w->model()->data(w->model()->index(r, col), Qt::ForegroundRole);
+                if (r == 1)
+                    EXPECT_EQ(foreground.value<QColor>(), grey) << r;
+                else
+                    EXPECT_FALSE(foreground.isValid()) << r;
+            }
+        // The copy takes the note with the rest of the row, after the figures.
+        w->table()->selectRow(1);
+        QTest::keyClick(w->table(), Qt::Key_C, Qt::ControlModifier);
+        const QStringList copied = QApplication::clipboard()->text().split(u'\n');
+        ASSERT_EQ(copied.size(), 3);
+        const QStringList heading = copied[0].split(u'\t');
+        const QStringList cells = copied[1].split(u'\t');
+        ASSERT_EQ(cells.size(), heading.size());
+        EXPECT_EQ(heading.indexOf(QStringLiteral("Note")),
+                  heading.indexOf(QStringLiteral("Stamina")) + 1);
+        EXPECT_EQ(cells[heading.indexOf(QStringLiteral("Note"))], QStringLiteral("book full"));
+
+        // The marks change elsewhere: the window shows it once told.
+        QTest::mouseClick(w->showLeftOutBox(), Qt::LeftButton);
+        leftOut.clear();
+        notes.clear();
+        EXPECT_EQ(column(*w, c.name), QString::fromLatin1(c.hidden));
+        w->notesChanged();
+        EXPECT_EQ(column(*w, c.name), QString::fromLatin1(c.names));
+        EXPECT_EQ(column(*w, RankColumn::Note), QStringLiteral("||"));
+
+        // A right-click on the second row hands its candidate to the menu.
+        QTimer::singleShot(50, [] {
+            if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+        });
+        const QRect second = w->table()->visualRect(w->model()->index(1, 1));
+        emit w->table()->customContextMenuRequested(second.center());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].first, c.markedId);
+        EXPECT_EQ(asked[0].second, QString::fromLatin1(c.marked));
+        if (c.kind == CandidateKind::Mare) {
+            w->grab().save(besideTheProgram(QStringLiteral("best-mares-marks.png")));
+        } else {
+            leftOut.insert(QString::fromLatin1(c.marked));
+            notes.insert(QString::fromLatin1(c.marked), QStringLiteral("book full"));
+            QTest::mouseClick(w->showLeftOutBox(), Qt::LeftButton);
+            w->grab().save(besideTheProgram(QStringLiteral("best-mates-marks.png")));
+        }
+    }
 }
