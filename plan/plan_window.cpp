@@ -35,7 +35,7 @@
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
 #include "shared/file_error.h"
-#include "shared/table_keys.h"
+#include "shared/row_table.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "ranking/ranking_model.h"
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
-#include "shared/table_keys.h"
+#include "shared/row_table.h"
 
 namespace {
 
@@ -177,17 +177,7 @@ void BestMatesWindow::createFilters() {
 }
 
 void BestMatesWindow::createTable() {
-    m_table = new QTableView(this);
-    m_table->setObjectName(QStringLiteral("candidates"));
-    m_table->setModel(m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSortingEnabled(true);
-    m_table->horizontalHeader()->setSortIndicatorShown(true);
-    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    m_table->setWordWrap(false);
+    m_table = makeRowTable(this, QStringLiteral("candidates"), m_model);
     // The figures are what a breeder compares, so they come right after the candidate, before
     // the other ancestors; copy and export follow the order shown.
     QHeaderView* header = m_table->horizontalHeader();
