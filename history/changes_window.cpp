@@ -306,13 +306,8 @@ void ChangesWindow::openCurrent() {
 }
 
 void ChangesWindow::copySelection() {
-    std::vector<int> viewRows;
-    for (const QModelIndex& i : m_table->selectionModel()->selectedRows())
-        viewRows.push_back(i.row());
-    if (viewRows.empty()) return;
-    std::sort(viewRows.begin(), viewRows.end());
-    std::vector<int> indices;
-    for (const int v : viewRows) indices.push_back(m_model->shown()[std::size_t(v)]);
+    const std::vector<int> indices = selectedIndices(m_table, m_model->shown());
+    if (indices.empty()) return;
     QApplication::clipboard()->setText(changesTsv(m_model->changes(), indices, m_model->columns()));
 }
 

@@ -548,13 +548,8 @@ void BestMatesWindow::openCurrent() {
 }
 
 void BestMatesWindow::copySelection() {
-    std::vector<int> viewRows;
-    for (const QModelIndex& i : m_table->selectionModel()->selectedRows())
-        viewRows.push_back(i.row());
-    if (viewRows.empty()) return;
-    std::sort(viewRows.begin(), viewRows.end());
-    std::vector<int> indices;
-    for (int v : viewRows) indices.push_back(m_model->shown()[static_cast<std::size_t>(v)]);
+    const std::vector<int> indices = selectedIndices(m_table, m_model->shown());
+    if (indices.empty()) return;
     QApplication::clipboard()->setText(
         tsvText(*m_model->source(), m_model->rows(), indices, shownColumns()));
 }

@@ -2,8 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTableView>
+#include <algorithm>
 
 TableKeys::TableKeys(QAbstractItemView* view, std::function<void()> open,
                      std::function<void()> copy)
@@ -39,4 +41,15 @@ QTableView* makeRowTable(QWidget* parent, const QString& objectName, QAbstractIt
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->setWordWrap(false);
     return table;
+}
+
+std::vector<int> selectedIndices(const QTableView* table, const std::vector<int>& shown) {
+    std::vector<int> viewRows;
+    for (const QModelIndex& i : table->selectionModel()->selectedRows())
+        viewRows.push_back(i.row());
+    std::sort(viewRows.begin(), viewRows.end());
+    std::vector<int> indices;
+    for (const int v : viewRows)
+        if (v >= 0 && std::size_t(v) < shown.size()) indices.push_back(shown[std::size_t(v)]);
+    return indices;
 }

@@ -55,6 +55,17 @@ std::unique_ptr<MainForm> startOnFileOf2022(AppData& data) {
     return data.start();
 }
 
+// The window started on the 2022 file, shown and active, so that its function keys reach it;
+// null when it could not start.
+std::unique_ptr<MainForm> startActive(AppData& data) {
+    auto window = startOnFileOf2022(data);
+    if (!window || !window->started()) return nullptr;
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
+    return window;
+}
+
 QString lookUpName(MainForm& window, qint32 id, QString* message = nullptr) {
     const QString seen = closeModalDuring([&] { window.lookUp(id); });
     if (message) *message = seen;
@@ -212,11 +223,8 @@ TEST(Hardening, NewBreedingFileIsCutWhileTheWindowRuns) {
 // hands the windows the new one that the comparison read: neither is read twice.
 TEST(Hardening, ACutWhileTheWindowRunsHandsTheComparedBookOn) {
     AppData data;
-    auto window = startOnFileOf2022(data);
-    ASSERT_TRUE(window && window->started());
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto window = startActive(data);
+    ASSERT_TRUE(window);
     QTest::keyClick(window.get(), Qt::Key_F3);
     auto* finder = window->findChild<FindWindow*>();
     ASSERT_NE(finder, nullptr);
@@ -258,11 +266,8 @@ TEST(Hardening, FailedCutWhileTheWindowRunsIsReportedAndLookupsGoOn) {
 // and read the chunks again once a cut succeeds.
 TEST(Hardening, ChunksLeftMixedByAFailedCutAreReadByNoWindow) {
     AppData data;
-    auto window = startOnFileOf2022(data);
-    ASSERT_TRUE(window && window->started());
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto window = startActive(data);
+    ASSERT_TRUE(window);
     QTest::keyClick(window.get(), Qt::Key_F7);
     auto* mares = window->findChild<BestMatesWindow*>();
     ASSERT_NE(mares, nullptr);

@@ -8,21 +8,10 @@
 #include <limits>
 
 #include "plan/plan.h"
+#include "tests/plan/mare_record.h"
 #include "tests/test_support.h"
 
 namespace {
-
-BreedingRecord mare(qint32 id, const QString& name, const QString& sire, const QString& siresSire,
-                    const QString& damSire) {
-    BreedingRecord r;
-    r.id = id;
-    r.name = name;
-    r.sex = QStringLiteral("Mare");
-    r.sire = sire;
-    r.siresSire = siresSire;
-    r.damSire = damSire;
-    return r;
-}
 
 // The foal's line written out from the mating's definition, independently of the code.
 AncestorNames lineOf(const SireListRecord& s, const BreedingRecord& m) {

@@ -2,21 +2,10 @@
 
 #include "plan/plan.h"
 #include "plan/plan_table.h"
+#include "tests/plan/mare_record.h"
 #include "tests/test_support.h"
 
 namespace {
-
-BreedingRecord mare(qint32 id, const QString& name, const QString& sire, const QString& siresSire,
-                    const QString& damSire) {
-    BreedingRecord r;
-    r.id = id;
-    r.name = name;
-    r.sex = QStringLiteral("Mare");
-    r.sire = sire;
-    r.siresSire = siresSire;
-    r.damSire = damSire;
-    return r;
-}
 
 // SPEED has only B points (no stamina: an infinite DI); the others give a DI of 4 or less.
 ChefTable smallTable() {
