@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const PlanRow& row = plan.rows[m];
             FUZZ_CHECK(row.stallion() == atEnd.rows[m].stallion());
             if (!row.planned()) continue;
-            FUZZ_CHECK(row.foal.exact.cd.has_value());
+            FUZZ_CHECK(!std::isnan(row.foal.cd));
             FUZZ_CHECK(row.cost >= 0);
             FUZZ_CHECK(costUnits(row.cost) >= 0);
         }
