@@ -190,22 +190,15 @@ std::vector<int> arrangeChanges(const std::vector<ExportChange>& changes,
             if (filter.accepts(changes[std::size_t(i)])) indices.push_back(i);
     }
     if (!column) return indices;
-    if (isNumericChangeColumn(*column)) {
-        std::vector<double> keys(changes.size());
-        for (const int i : indices)
-            keys[std::size_t(i)] = sortKey(changes[std::size_t(i)], *column).value_or(std::nan(""));
-        orderByNumber(indices, keys, order);
-        return indices;
-    }
-    std::vector<QString> keys(changes.size());
-    QHash<QString, QString> folded;  // ancestors repeat: each distinct text folded once
-    for (const int i : indices) {
-        const QString& text = textOf(changes[std::size_t(i)], *column);
-        auto it = folded.constFind(text);
-        if (it == folded.constEnd()) it = folded.insert(text, text.toCaseFolded());
-        keys[std::size_t(i)] = *it;
-    }
-    orderByText(indices, keys, order);
+    const auto change = [&changes](int i) -> const ExportChange& {
+        return changes[std::size_t(i)];
+    };
+    if (isNumericChangeColumn(*column))
+        orderByNumber(
+            indices, changes.size(), [&](int i) { return sortKey(change(i), *column); }, order);
+    else
+        orderByText(
+            indices, changes.size(), [&](int i) { return textOf(change(i), *column); }, order);
     return indices;
 }
 

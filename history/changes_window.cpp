@@ -27,12 +27,9 @@
 
 namespace {
 
-// The band best mates and best mares keep: the breeder aims at the same figures in every table.
-const QString kBestMatesBandKey = QStringLiteral("ranking/band");
-
 // The target band of best mates, or none when it is open on every side or does not read.
 std::optional<Band> bestMatesBand() {
-    const BandParse kept = parseBand(QSettings().value(kBestMatesBandKey).toString());
+    const BandParse kept = parseBand(QSettings().value(kRankingBandKey).toString());
     if (!kept.error.isEmpty() || (kept.band.di.isOpen() && kept.band.cd.isOpen()))
         return std::nullopt;
     return kept.band;
@@ -45,9 +42,7 @@ void ChangeModel::setRows(ChangeKind kind, const ChangeTable* table) {
     m_kind = kind;
     m_columns = changeColumns(kind);
     m_table = table;
-    if (m_sortColumn &&
-        std::find(m_columns.begin(), m_columns.end(), *m_sortColumn) == m_columns.end())
-        m_sortColumn.reset();
+    m_sortColumn.reset();  // another tab or list starts in the list's order
     arrange();
     endResetModel();
 }
@@ -257,8 +252,11 @@ void ChangesWindow::exportChoice_Activated(int index) {
 
 void ChangesWindow::kinds_Changed(int index) {
     const ChangeKind kind = kChangeKinds[std::size_t(std::clamp(index, 0, 2))];
-    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_model->sort(-1, Qt::AscendingOrder);
+    {
+        // The rows come unsorted: the indicator follows without sorting them once more.
+        const QSignalBlocker blocker(m_table->horizontalHeader());
+        m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
     m_model->setRows(kind, &m_shown);
     const int digit = fontMetrics().horizontalAdvance(u'0');
     for (int c = 0; c < m_model->columnCount(); ++c) {

@@ -92,7 +92,8 @@ class ChangeModel : public QAbstractTableModel {
 public:
     explicit ChangeModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    // Shows the rows of kind in table, which must outlive the model or be replaced first.
+    // Shows the rows of kind in table, in the list's order; table must outlive the model or be
+    // replaced first.
     void setRows(ChangeKind kind, const ChangeTable* table);
     void setFilter(ChangeFilter filter);
 

@@ -40,9 +40,7 @@ std::optional<double> boundOf(const QLineEdit* box) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-// Both windows share the band and the duplicates choice: a breeder aims at the same figures
-// whichever side is fixed.
-const QString kBandKey = QStringLiteral("ranking/band");
+// Both windows share the duplicates choice, as they share the band (kRankingBandKey).
 const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
 
 QString horseText(const BreedingRecord& horse) {
@@ -470,7 +468,7 @@ void BestMatesWindow::applyFilter() {
     const RankingFilter& shown = m_model->filter();
     if (!(shown.band == filter.band) || shown.noCloseDuplicates != filter.noCloseDuplicates) {
         QSettings settings;
-        settings.setValue(kBandKey, bandSpec(filter.band));
+        settings.setValue(kRankingBandKey, bandSpec(filter.band));
         settings.setValue(kNoCloseDuplicatesKey, filter.noCloseDuplicates);
     }
     m_plot->setBand(filter.band);
@@ -499,7 +497,7 @@ void BestMatesWindow::restoreFilterSettings() {
         m_noCloseDuplicates->setChecked(settings.value(kNoCloseDuplicatesKey, false).toBool());
     }
     // A band that no longer reads (an edited settings file) leaves the boxes empty.
-    const BandParse saved = parseBand(settings.value(kBandKey).toString());
+    const BandParse saved = parseBand(settings.value(kRankingBandKey).toString());
     setBandBoxes(saved.error.isEmpty() ? saved.band : Band{});
 }
 

@@ -7,6 +7,7 @@
 
 #include "dosage/duplicates.h"
 #include "shared/csv.h"
+#include "shared/row_order.h"
 
 namespace {
 
@@ -200,37 +201,13 @@ std::vector<int> RankingFilter::passing(const RankingSource& source,
 std::vector<int> arrangeRows(const RankingSource& source, const RankingRows& rows,
                              const RankingFilter& filter, RankColumn column, Qt::SortOrder order) {
     std::vector<int> indices = filter.passing(source, rows);
-    const bool descending = order == Qt::DescendingOrder;
-
-    if (isNumericColumn(column) || column == RankColumn::Duplicates) {
-        // Keys are taken once; a missing key is NaN and goes last whatever the order.
-        std::vector<double> keys(rows.size());
-        for (int i : indices)
-            keys[static_cast<std::size_t>(i)] =
-                sortKey(source, rows[static_cast<std::size_t>(i)], column).value_or(std::nan(""));
-        std::stable_sort(indices.begin(), indices.end(), [&](int a, int b) {
-            const double x = keys[static_cast<std::size_t>(a)];
-            const double y = keys[static_cast<std::size_t>(b)];
-            if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
-            return descending ? y < x : x < y;
-        });
-        return indices;
-    }
-    // Comparing without regard to case folds both texts at every comparison; folding each text
-    // once (and each distinct text once: ancestors repeat) keeps the sort fast.
-    std::vector<QString> keys(rows.size());
-    QHash<QString, QString> folded;
-    for (int i : indices) {
-        const QString text = textOf(source, rows[static_cast<std::size_t>(i)], column);
-        auto it = folded.constFind(text);
-        if (it == folded.constEnd()) it = folded.insert(text, text.toCaseFolded());
-        keys[static_cast<std::size_t>(i)] = *it;
-    }
-    std::stable_sort(indices.begin(), indices.end(), [&](int a, int b) {
-        const int cmp =
-            keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
-        return descending ? cmp > 0 : cmp < 0;
-    });
+    const auto row = [&rows](int i) -> const RankingRow& { return rows[std::size_t(i)]; };
+    if (isNumericColumn(column) || column == RankColumn::Duplicates)
+        orderByNumber(
+            indices, rows.size(), [&](int i) { return sortKey(source, row(i), column); }, order);
+    else
+        orderByText(
+            indices, rows.size(), [&](int i) { return textOf(source, row(i), column); }, order);
     return indices;
 }
 

@@ -75,6 +75,11 @@ std::vector<RankColumn> foalCsvColumns();
 std::optional<double> sortKey(const RankingSource& source, const RankingRow& row,
                               RankColumn column);
 
+// The settings key of the band that best mates and best mares keep, in bandSpec's form: both
+// windows share it (a breeder aims at the same figures whichever side is fixed), and other
+// tables of foals filter by it.
+inline const QString kRankingBandKey = QStringLiteral("ranking/band");
+
 // Which rows a table shows. The band applies to the exact DI and CD, its ends included; a row
 // without that figure ("--") fails any end on it. An infinite DI passes every lower end and
 // fails every upper one.

@@ -112,6 +112,12 @@ TEST_F(ChangesWindowTest, SortsAndFilters) {
     w->table()->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);  // Name
     EXPECT_EQ(column(*w, 0), (QStringList{"21", "20"}));
 
+    // Another tab, and back: the list's order again, and no sort shown.
+    w->kinds()->setCurrentIndex(1);
+    w->kinds()->setCurrentIndex(0);
+    EXPECT_EQ(column(*w, 0), (QStringList{"20", "21"}));
+    EXPECT_EQ(w->table()->horizontalHeader()->sortIndicatorSection(), -1);
+
     QTest::keyClicks(w->nameFilter(), QStringLiteral("alpha"));  // Zephyr's sire
     EXPECT_EQ(column(*w, 0), QStringList{"20"});
     w->nameFilter()->clear();
