@@ -151,8 +151,6 @@ public:
     std::shared_ptr<const StudBook> kept() const { return m_book; }
     // Goes up with each replaced(): a window that kept a book of an earlier one asks again.
     int generation() const { return m_generation; }
-    // Whether a book is kept, without building one.
-    bool holdsBook() const { return m_book != nullptr; }
     // How many books have been read from the chunk files so far.
     int builds() const { return m_builds; }
 

@@ -354,7 +354,7 @@ TEST(StudBookShelf, ReadsOnceUntilReplacedAndChecksEachTime) {
     StudBookShelf shelf(chunks.paths, [&] {
         if (refuse) throw FileError(chunks.paths.breedingFile(), 0, QStringLiteral("mixed"));
     });
-    EXPECT_FALSE(shelf.holdsBook());
+    EXPECT_EQ(shelf.kept(), nullptr);
     const std::shared_ptr<const StudBook> first = shelf.book();
     EXPECT_EQ(shelf.book(), first);
     EXPECT_EQ(shelf.builds(), 1);
