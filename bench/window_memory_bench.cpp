@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const DataPaths paths(dir.path(), dir.path());
+    const DataPaths paths{dir.path(), dir.path()};
     if (QProcess::execute(QStringLiteral(QUORVANE_DEMO_DATA), {dir.path(), "100000"}) != 0)
         return 1;
     splitBreedingFile(paths, {});
