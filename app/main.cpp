@@ -6,12 +6,14 @@
 #include "cli/command_line.h"
 #include "picture/pedigree_picture.h"
 #include "shared/app_icon.h"
+#include "shared/platform.h"
 
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
     // A command-line run needs no display, so it starts before any QApplication.
     if (wantsCommandLine(arguments)) {
+        useParentConsole();
         if (!wantsPicture(arguments)) return runCommandLine(argc, argv);
         // Painting text needs a QGuiApplication; on the offscreen platform it needs no display
         // either.
@@ -30,7 +32,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setWindowIcon(QPixmap::fromImage(appIcon()));
-    MainForm window(windowDataPaths(arguments));
+    // The application's own arguments: on Windows they keep a folder's name whole in any code
+    // page, which argv does not.
+    MainForm window(windowDataPaths(QCoreApplication::arguments()));
     if (!window.started()) return 1;
     window.show();
     return QApplication::exec();

@@ -24,6 +24,24 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quorvane.png
                    DEPENDS quorvane_make_icon)
 add_custom_target(quorvane_icon ALL DEPENDS ${CMAKE_BINARY_DIR}/quorvane.png)
 
+# Windows: a program of the GUI subsystem (no console window opens with it; the command line
+# attaches to the console it was started from) with the icon and the version as resources. The
+# zip and the installer are made by scripts/build-windows.
+if(WIN32)
+    enable_language(RC)
+    set(QUORVANE_ICO ${CMAKE_BINARY_DIR}/quorvane.ico)
+    add_custom_command(OUTPUT ${QUORVANE_ICO}
+                       COMMAND quorvane_make_icon ${QUORVANE_ICO}
+                       DEPENDS quorvane_make_icon)
+    add_custom_target(quorvane_ico DEPENDS ${QUORVANE_ICO})
+    configure_file(packaging/quorvane.rc.in ${CMAKE_BINARY_DIR}/quorvane.rc @ONLY)
+    target_sources(quorvane PRIVATE ${CMAKE_BINARY_DIR}/quorvane.rc)
+    set_source_files_properties(${CMAKE_BINARY_DIR}/quorvane.rc PROPERTIES
+                                OBJECT_DEPENDS ${QUORVANE_ICO})
+    add_dependencies(quorvane quorvane_ico)
+    set_target_properties(quorvane PROPERTIES WIN32_EXECUTABLE ON)
+endif()
+
 if(NOT UNIX OR APPLE)
     return()
 endif()

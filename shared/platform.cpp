@@ -4,7 +4,40 @@
 
 #ifdef Q_OS_WIN
 
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 void ignoreFileSizeSignal() {}
+
+namespace {
+
+bool leadsNowhere(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+}
+
+UINT g_consoleCodePage = 0;
+
+void restoreConsoleCodePage() { SetConsoleOutputCP(g_consoleCodePage); }
+
+}  // namespace
+
+void useParentConsole() {
+    const bool noOut = leadsNowhere(STD_OUTPUT_HANDLE);
+    const bool noErr = leadsNowhere(STD_ERROR_HANDLE);
+    // Started from Explorer there is no console to attach to; the output is then lost, as any
+    // GUI program's is.
+    if ((!noOut && !noErr) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (noOut) std::freopen("CONOUT$", "w", stdout);
+    if (noErr) std::freopen("CONOUT$", "w", stderr);
+    g_consoleCodePage = GetConsoleOutputCP();
+    if (g_consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit(restoreConsoleCodePage);
+}
 
 #else
 
@@ -15,5 +48,7 @@ void ignoreFileSizeSignal() {
     static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
     Q_UNUSED(ignored);
 }
+
+void useParentConsole() {}
 
 #endif

@@ -2,7 +2,11 @@
 // status and both outputs exactly ("%DATA%" stands for the data folder).
 
 #include <gtest/gtest.h>
+
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 #include <QFile>
 #include <QTextStream>
@@ -42,8 +46,15 @@ QString outputOf(const CliData& data, const QStringList& args) {
     return run.out;
 }
 
-void makeFifo(const QString& path) {
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+// Windows has no FIFOs: there the cases with one are left out (the README lists them).
+bool makeFifo(const QString& path) {
+#ifdef Q_OS_UNIX
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+    return true;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
 }
 
 const QByteArray kByteOrderMark = "\xEF\xBB\xBF";
@@ -135,13 +146,14 @@ TEST(BadInput, ABreedingFileThePlanCannotReadIsOneLine) {
                         "file\n"}});
     ASSERT_TRUE(QDir().rmdir(breeding));
 
-    makeFifo(breeding);
-    expectCases(data, {{{"plan", "--mares", "3,2,1"},
-                        2,
-                        "",
-                        "quorvane: %DATA%/breeding.txt: cannot be opened: it is not a regular "
-                        "file\n"}});
-    QFile::remove(breeding);
+    if (makeFifo(breeding)) {
+        expectCases(data, {{{"plan", "--mares", "3,2,1"},
+                            2,
+                            "",
+                            "quorvane: %DATA%/breeding.txt: cannot be opened: it is not a regular "
+                            "file\n"}});
+        QFile::remove(breeding);
+    }
 
     // Horse 3's record is cut off after its first line: every mare of chunk 0 is behind it.
     data.writeBreeding(horse(1, "ONE", 3, "Mare", {"A", "B", "C", "D", "E", "F", "G"}) +
@@ -156,6 +168,9 @@ TEST(BadInput, ABreedingFileThePlanCannotReadIsOneLine) {
 // Every mode's output goes through one check: output that cannot be written is exit 2 with one
 // line naming standard output, whatever the mode was about to say.
 TEST(BadInput, OutputThatCannotBeWrittenIsAnError) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows has no device that refuses every write, as /dev/full does";
+#endif
     CliData data;
     const QStringList modes[] = {
         {"show", "1"},
@@ -305,11 +320,11 @@ TEST(BadInput, TheDataFolderIsAFolder) {
     CliData data;
     const QString file = data.paths.chefFile();
     const QString fifo = data.dir.path() + "/fifo";
-    makeFifo(fifo);
+    const bool withFifo = makeFifo(fifo);
     const struct {
         QStringList args;
         QString err;
-    } cases[] = {
+    } allCases[] = {
         {{"--data", file, "show", "1"},
          "quorvane: " + file + ": the data folder is not a folder\n"},
         {{"--data", fifo, "find", "a"},
@@ -321,7 +336,8 @@ TEST(BadInput, TheDataFolderIsAFolder) {
         {{"--data=", "find", "a"}, "quorvane: --data names no folder\n"},
         {{"--data", ""}, "quorvane: --data names no folder\n"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : allCases) {
+        if (!withFifo && c.args.contains(fifo)) continue;
         const CliRun run = runQuorvane(c.args);
         const std::string what = c.args.join(u' ').toStdString();
         EXPECT_EQ(run.status, 2) << what;
