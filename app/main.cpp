@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
     // A command-line run needs no display, so it starts before any QApplication.
     if (wantsCommandLine(arguments)) {
-        useParentConsole();
+        setUpCommandLineOutput();
         if (!wantsPicture(arguments)) return runCommandLine(argc, argv);
         // Painting text needs a QGuiApplication; on the offscreen platform it needs no display
         // either.

@@ -8,6 +8,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,17 +29,20 @@ void restoreConsoleCodePage() { SetConsoleOutputCP(g_consoleCodePage); }
 
 }  // namespace
 
-void useParentConsole() {
+void setUpCommandLineOutput() {
     const bool noOut = leadsNowhere(STD_OUTPUT_HANDLE);
     const bool noErr = leadsNowhere(STD_ERROR_HANDLE);
     // Started from Explorer there is no console to attach to; the output is then lost, as any
     // GUI program's is.
-    if ((!noOut && !noErr) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    if (noOut) std::freopen("CONOUT$", "w", stdout);
-    if (noErr) std::freopen("CONOUT$", "w", stderr);
-    g_consoleCodePage = GetConsoleOutputCP();
-    if (g_consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
-        std::atexit(restoreConsoleCodePage);
+    if ((noOut || noErr) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (noOut) std::freopen("CONOUT$", "w", stdout);
+        if (noErr) std::freopen("CONOUT$", "w", stderr);
+        g_consoleCodePage = GetConsoleOutputCP();
+        if (g_consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+            std::atexit(restoreConsoleCodePage);
+    }
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 #else
@@ -49,6 +55,6 @@ void ignoreFileSizeSignal() {
     Q_UNUSED(ignored);
 }
 
-void useParentConsole() {}
+void setUpCommandLineOutput() {}
 
 #endif

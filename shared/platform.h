@@ -7,9 +7,10 @@
 // program; on Windows, which has no such limit or signal, it does nothing. Every writer calls it.
 void ignoreFileSizeSignal();
 
-// A command-line run's output reaches the console it was started from. The Windows program is of
-// the GUI subsystem, which Windows starts with no standard output: when stdout or stderr lead
-// nowhere, they are connected to the parent's console, which shows UTF-8 (what the program
-// writes everywhere) until the program ends. Output sent to a file or a pipe is left as it is.
-// Elsewhere it does nothing.
-void useParentConsole();
+// Makes a command-line run's output the same bytes on every system and lets it reach the console
+// it was started from. On Windows, stdout and stderr are switched to binary mode, so that lines
+// end in LF as elsewhere; and since the program is of the GUI subsystem, which Windows starts
+// with no standard output, a stdout or stderr that leads nowhere is connected to the parent's
+// console, which then shows UTF-8 (what the program writes everywhere) until the program ends.
+// Output sent to a file or a pipe is kept there. Elsewhere it does nothing.
+void setUpCommandLineOutput();

@@ -297,8 +297,7 @@ TEST(RankMares, ReportsAMalformedRecordWhereTheRecordReaderDoes) {
 
 // The whole of a generated demo file: every mare's row equals the row-by-row computation.
 TEST(RankMares, EqualsTheRowByRowComputationOnADemoFile) {
-    const QString generator = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                              QStringLiteral("/../quorvane_demo_data"));
+    const QString generator = QStringLiteral(QUORVANE_DEMO_DATA);
     ASSERT_TRUE(QFileInfo::exists(generator)) << "build quorvane_demo_data first";
     QTemporaryDir dir;
     const DataPaths paths{dir.path(), dir.path()};

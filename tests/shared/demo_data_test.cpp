@@ -22,11 +22,7 @@ namespace {
 
 constexpr int kHorses = 2000;
 
-// The test executable lies in <build>/tests, the generator in <build>.
-QString generatorPath() {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../quorvane_demo_data"));
-}
+QString generatorPath() { return QStringLiteral(QUORVANE_DEMO_DATA); }
 
 struct GeneratorRun {
     int exitCode = -1;
