@@ -15,9 +15,8 @@ int main(int argc, char** argv) {
     if (wantsCommandLine(arguments)) {
         setUpCommandLineOutput();
         if (!wantsPicture(arguments)) return runCommandLine(argc, argv);
-        // Painting text needs a QGuiApplication; on the offscreen platform it needs no display
-        // either.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Painting text needs a QGuiApplication, which needs no display here.
+        paintWithoutDisplay();
         QGuiApplication app(argc, argv);
         const PictureWriters pictures{
             [](const PedigreeView& view, const QString& footer, const QString& path) {

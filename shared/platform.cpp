@@ -16,6 +16,8 @@
 
 void ignoreFileSizeSignal() {}
 
+void paintWithoutDisplay() {}
+
 namespace {
 
 bool leadsNowhere(DWORD which) {
@@ -56,5 +58,7 @@ void ignoreFileSizeSignal() {
 }
 
 void setUpCommandLineOutput() {}
+
+void paintWithoutDisplay() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 
 #endif

@@ -14,3 +14,8 @@ void ignoreFileSizeSignal();
 // console, which then shows UTF-8 (what the program writes everywhere) until the program ends.
 // Output sent to a file or a pipe is kept there. Elsewhere it does nothing.
 void setUpCommandLineOutput();
+
+// Lets a run that paints (the command line's pictures) start Qt Gui without a display: the
+// offscreen platform on POSIX systems; on Windows, which always has a desktop to paint on and
+// whose offscreen platform would have no fonts, the system's own.
+void paintWithoutDisplay();

@@ -1,12 +1,13 @@
 #include "shared/ui_metrics.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 #include <cmath>
 
 namespace {
 
-// Each face is a list tried in order, the first installed one taken.
+// Each face is a list tried in order: the first installed one is taken.
 #ifdef Q_OS_WIN
 // Windows has the classic faces themselves (MS Sans Serif is a bitmap face that Windows draws
 // with its outline twin); the Liberation faces stand in where they are missing, as under Wine.
@@ -23,6 +24,12 @@ const QStringList kSansSerifFace{QStringLiteral("Liberation Sans Narrow")};
 const QStringList kNarrowFace{QStringLiteral("Liberation Sans Narrow")};
 #endif
 
+QString installedFace(const QStringList& faces) {
+    for (const QString& face : faces)
+        if (QFontDatabase::hasFamily(face)) return face;
+    return faces.constFirst();
+}
+
 // A line edit keeps a few pixels of margin on each side.
 bool fits(const QFont& font, const QString& text, int width) {
     return QFontMetrics(font).horizontalAdvance(text) + 4 <= width;
@@ -31,8 +38,7 @@ bool fits(const QFont& font, const QString& text, int width) {
 }  // namespace
 
 QFont uiFont(const QString& family, double points, bool bold) {
-    QFont font;
-    font.setFamilies(family == QLatin1String("MS Sans Serif") ? kSansSerifFace : kArialFace);
+    QFont font(installedFace(family == QLatin1String("MS Sans Serif") ? kSansSerifFace : kArialFace));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);
@@ -42,7 +48,7 @@ QFont uiFont(const QString& family, double points, bool bold) {
 QFont fittingFont(const QFont& font, const QString& text, int width) {
     if (fits(font, text, width)) return font;
     QFont narrow = font;
-    narrow.setFamilies(kNarrowFace);
+    narrow.setFamily(installedFace(kNarrowFace));
     // A system without the narrow face gives another in its place, which may be wider: the text
     // is then made smaller until it shows whole.
     while (!fits(narrow, text, width) && narrow.pixelSize() > 8)

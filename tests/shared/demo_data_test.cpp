@@ -33,7 +33,8 @@ struct GeneratorRun {
 GeneratorRun runGenerator(const QStringList& arguments, const QString& workingDir = {}) {
     QProcess process;
     if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
-    process.start(generatorPath(), arguments);
+    // Text mode reads the CRLF line ends of a Windows console program as LF.
+    process.start(generatorPath(), arguments, QIODevice::ReadOnly | QIODevice::Text);
     GeneratorRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
     run.exitCode = process.exitCode();
