@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -64,4 +66,10 @@ FileError thrownFileError(const std::function<void()>& action) {
     }
     ADD_FAILURE() << "no FileError was thrown";
     return FileError(QString(), 0, QString());
+}
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString withFolder(QString text, const QString& placeholder, const QString& folder) {
+    return text.replace(placeholder + u'/', shown(folder + u'/')).replace(placeholder, shown(folder));
 }

@@ -25,6 +25,12 @@ FileError thrownFileError(const std::function<void()>& action);
 // Opens the box's own context menu and picks its Paste entry, with clip on the clipboard.
 void pasteFromContextMenu(QLineEdit* box, const QString& clip);
 
+// A path as messages name it: with the system's separators (backslashes on Windows).
+QString shown(const QString& path);
+// text with placeholder ("%DATA%") standing for folder, as messages name it: the placeholder
+// followed by "/" and a name, or alone.
+QString withFolder(QString text, const QString& placeholder, const QString& folder);
+
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';

@@ -35,7 +35,7 @@ void expectCases(const CliData& data, const std::vector<Case>& cases) {
         const std::string what = c.args.join(u' ').toStdString();
         EXPECT_EQ(run.status, c.status) << what << "\n" << run.err.toStdString();
         EXPECT_EQ(run.out, c.out) << what;
-        EXPECT_EQ(run.err, QString(c.err).replace("%DATA%", data.paths.dataDir)) << what;
+        EXPECT_EQ(run.err, withFolder(c.err, "%DATA%", data.paths.dataDir)) << what;
     }
 }
 
@@ -72,7 +72,7 @@ TEST(BadInput, NoExceptionLeavesTheRun) {
         {"a status", [] { return 1; }, 1, ""},
         {"a usage error", []() -> int { throw UsageError{"bad"}; }, 2, "quorvane: bad\n"},
         {"a file error", []() -> int { throw FileError("/d/f", 3, "broken"); }, 2,
-         "quorvane: /d/f, line 3: broken\n"},
+         "quorvane: " + shown("/d/f") + ", line 3: broken\n"},
         {"a standard exception",
          []() -> int { throw std::logic_error("assignMares: the flow has no optimum"); }, 2,
          "quorvane: assignMares: the flow has no optimum\n"},
@@ -161,7 +161,8 @@ TEST(BadInput, ABreedingFileThePlanCannotReadIsOneLine) {
     const CliRun cut = runQuorvane(data.args({"plan", "--mares", "2,1,5"}));
     EXPECT_EQ(cut.status, 2);
     EXPECT_TRUE(cut.out.isEmpty());
-    EXPECT_TRUE(cut.err.startsWith("quorvane: " + breeding + ", line ")) << cut.err.toStdString();
+    EXPECT_TRUE(cut.err.startsWith("quorvane: " + shown(breeding) + ", line "))
+        << cut.err.toStdString();
     EXPECT_EQ(cut.err.count(u'\n'), 1) << cut.err.toStdString();
 }
 
@@ -308,7 +309,7 @@ TEST(BadInput, AByteOrderMarkIsSkippedAndSaid) {
     data.writeBreeding(kByteOrderMark + smallBreedingFile());
     const CliRun breeding = runQuorvane(data.args({"show", "1"}));
     EXPECT_EQ(breeding.status, 2);
-    EXPECT_TRUE(breeding.err.startsWith("quorvane: " + data.paths.breedingFile() +
+    EXPECT_TRUE(breeding.err.startsWith("quorvane: " + shown(data.paths.breedingFile()) +
                                         ", line 1: \"\u00ef\u00bb\u00bf1\" is not a whole number"))
         << breeding.err.toStdString();
     EXPECT_EQ(breeding.err.count(u'\n'), 1) << breeding.err.toStdString();
@@ -326,12 +327,12 @@ TEST(BadInput, TheDataFolderIsAFolder) {
         QString err;
     } allCases[] = {
         {{"--data", file, "show", "1"},
-         "quorvane: " + file + ": the data folder is not a folder\n"},
+         "quorvane: " + shown(file) + ": the data folder is not a folder\n"},
         {{"--data", fifo, "find", "a"},
-         "quorvane: " + fifo + ": the data folder is not a folder\n"},
+         "quorvane: " + shown(fifo) + ": the data folder is not a folder\n"},
         {{"--data=" + file, "show", "1"},
-         "quorvane: " + file + ": the data folder is not a folder\n"},
-        {{"--data", file}, "quorvane: " + file + ": the data folder is not a folder\n"},
+         "quorvane: " + shown(file) + ": the data folder is not a folder\n"},
+        {{"--data", file}, "quorvane: " + shown(file) + ": the data folder is not a folder\n"},
         {{"--data", "", "show", "1"}, "quorvane: --data names no folder\n"},
         {{"--data=", "find", "a"}, "quorvane: --data names no folder\n"},
         {{"--data", ""}, "quorvane: --data names no folder\n"},

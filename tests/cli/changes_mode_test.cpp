@@ -86,7 +86,7 @@ TEST(ChangesMode, ATableOfCases) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
         QString err = c.err;
-        EXPECT_EQ(run.err, err.replace(QStringLiteral("%HISTORY%"), history.dir));
+        EXPECT_EQ(run.err, withFolder(err, QStringLiteral("%HISTORY%"), history.dir));
         EXPECT_EQ(filesUnder(history.data.dir.path()), before);
     }
 }

@@ -175,7 +175,7 @@ TEST(CommandLine, ATableOfCases) {
         const QString what = c.args.join(u' ');
         EXPECT_EQ(run.status, c.status) << what.toStdString();
         EXPECT_EQ(run.out, c.out) << what.toStdString();
-        EXPECT_EQ(run.err, QString(c.err).replace("%DATA%", data.paths.dataDir))
+        EXPECT_EQ(run.err, withFolder(c.err, "%DATA%", data.paths.dataDir))
             << what.toStdString();
     }
     // No stamp, no chunk folder, nothing else.
@@ -268,14 +268,15 @@ TEST(CommandLine, AMissingOrMalformedFileIsOneLineNamingIt) {
                        "2,\"TWO\",3,Colt\r\n2,A,B\r\n");
     const CliRun bad = runQuorvane(data.args({"find", "o"}));
     EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(bad.err.startsWith("quorvane: " + data.paths.breedingFile() + ", line "))
+    EXPECT_TRUE(bad.err.startsWith("quorvane: " + shown(data.paths.breedingFile()) + ", line "))
         << bad.err.toStdString();
     EXPECT_EQ(bad.err.count(u'\n'), 1) << bad.err.toStdString();
     EXPECT_TRUE(bad.out.isEmpty());
 
     const CliRun missing = runQuorvane({"--data", data.dir.path() + "/nowhere", "show", "1"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_TRUE(missing.err.startsWith("quorvane: " + data.dir.path() + "/nowhere/ChefTable: "))
+    EXPECT_TRUE(missing.err.startsWith("quorvane: " + shown(data.dir.path() + "/nowhere/ChefTable") +
+                                       ": "))
         << missing.err.toStdString();
     EXPECT_EQ(missing.err.count(u'\n'), 1);
 }
@@ -325,7 +326,7 @@ TEST(CommandLine, ARecordOutOfShapeIsNamedOnStandardError) {
         }
         const CliRun run = runQuorvane(data.args(c.args));
         EXPECT_EQ(run.err.toStdString(),
-                  QString(c.err).replace("%DATA%", data.paths.dataDir).toStdString())
+                  withFolder(c.err, "%DATA%", data.paths.dataDir).toStdString())
             << c.what;
         EXPECT_FALSE(run.out.isEmpty()) << c.what;
     }

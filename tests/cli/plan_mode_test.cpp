@@ -14,7 +14,7 @@ protected:
     void SetUp() override { data.writeBreeding(smallBreedingFile()); }
     CliRun run(const QStringList& arguments) { return runQuorvane(data.args(arguments)); }
     QString withData(const char* text) const {
-        return QString::fromUtf8(text).replace("%DATA%", data.paths.dataDir);
+        return withFolder(QString::fromUtf8(text), "%DATA%", data.paths.dataDir);
     }
     CliData data;
 };

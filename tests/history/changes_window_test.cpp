@@ -154,7 +154,7 @@ TEST_F(ChangesWindowTest, OpensCopiesAndExports) {
               QByteArray("ID,Name,Age,Sex,Sire,Dam-Sire\r\n3,OLD TIMER,2,Colt,SIRE,DAMSIRE\r\n"));
     const QString bad = dir.filePath(QStringLiteral("missing/gone.csv"));
     const QString box = closeModalDuring([&] { w->exportCsv(bad); });
-    EXPECT_TRUE(box.startsWith(QStringLiteral("File Error|") + bad)) << box.toStdString();
+    EXPECT_TRUE(box.startsWith(QStringLiteral("File Error|") + shown(bad))) << box.toStdString();
 }
 
 // A damaged list is named in the window, which shows nothing of it; the box that opens the

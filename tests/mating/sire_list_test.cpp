@@ -179,7 +179,7 @@ TEST_F(SireListTest, AByteOrderMarkAtTheStartIsSkippedAndTold) {
         return texts.join(u'|');
     };
     const QString told =
-        listPath() + QStringLiteral(":\na UTF-8 byte-order mark at the start of the file was skipped");
+        shown(listPath()) + QStringLiteral(":\na UTF-8 byte-order mark at the start of the file was skipped");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(listPath(), c.bytes);

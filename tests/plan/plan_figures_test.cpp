@@ -280,7 +280,7 @@ TEST(PlanTest, MyMaresLookedUpByIdAndChecked) {
     EXPECT_EQ(lookup.problems[0], "ID 2 (TWO): sex \"Colt\" is not Mare or Filly");
     EXPECT_EQ(lookup.problems[1], "ID 9: no horse has this ID");
     EXPECT_TRUE(lookup.problems[2].startsWith("ID 12345: ")) << lookup.problems[2].toStdString();
-    EXPECT_TRUE(lookup.problems[2].contains(paths.chunkFile(1)))
+    EXPECT_TRUE(lookup.problems[2].contains(shown(paths.chunkFile(1))))
         << lookup.problems[2].toStdString();
 
     struct Case {

@@ -350,7 +350,7 @@ TEST_F(PlanWindowTest, OpensCopiesAndExports) {
     const QString bad = dir.filePath("missing/plan.csv");
     const QString box = closeModalDuring([&] { window->exportCsv(bad); });
     EXPECT_TRUE(box.startsWith("File Error|")) << box.toStdString();
-    EXPECT_TRUE(box.contains(bad)) << box.toStdString();
+    EXPECT_TRUE(box.contains(shown(bad))) << box.toStdString();
 }
 
 // Renders the window with a plan, for a look by eye (QUORVANE_SHOTS_DIR names the folder).
@@ -410,7 +410,7 @@ TEST_F(PlanWindowTest, AByteOrderMarkIsToldInTheMessageLine) {
     PlanWindow again(marked, paths, settingsFile);
     again.makePlan();
     EXPECT_EQ(again.messageLabel()->text(),
-              paths.chefFile() +
+              shown(paths.chefFile()) +
                   ":\na UTF-8 byte-order mark at the start of the file was skipped\n" +
                   paths.sireListFile() +
                   ":\na UTF-8 byte-order mark at the start of the file was skipped");

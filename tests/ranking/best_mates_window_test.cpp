@@ -195,7 +195,7 @@ TEST_F(BestMatesWindowTest, ExportWritesTheFilteredTableAsCsvAndReportsAFailure)
 
     const QString bad = dir.filePath(QStringLiteral("missing/out.csv"));
     const QString box = closeModalDuring([&] { w->exportCsv(bad); });
-    EXPECT_TRUE(box.startsWith(QStringLiteral("File Error|") + bad)) << box.toStdString();
+    EXPECT_TRUE(box.startsWith(QStringLiteral("File Error|") + shown(bad))) << box.toStdString();
     EXPECT_FALSE(QFile::exists(bad));
 }
 
@@ -261,7 +261,7 @@ TEST_F(BestMatesWindowTest, KeepsWhatCouldBeReadAndNamesTheFileThatCouldNot) {
     mares->rankForId(2);
     EXPECT_EQ(mares->model()->rowCount(), 3);
     EXPECT_TRUE(mares->messageLabel()->isVisible());
-    EXPECT_TRUE(mares->messageLabel()->text().contains(paths.chunkFile(3)))
+    EXPECT_TRUE(mares->messageLabel()->text().contains(shown(paths.chunkFile(3))))
         << mares->messageLabel()->text().toStdString();
 
     auto mates = open(CandidateKind::Stallion);
@@ -269,7 +269,7 @@ TEST_F(BestMatesWindowTest, KeepsWhatCouldBeReadAndNamesTheFileThatCouldNot) {
     const QString box = closeModalDuring([&] { mates->rankForId(1); });
     EXPECT_EQ(box, QString());
     EXPECT_EQ(mates->model()->rowCount(), 0);
-    EXPECT_TRUE(mates->messageLabel()->text().contains(paths.sireListFile()))
+    EXPECT_TRUE(mates->messageLabel()->text().contains(shown(paths.sireListFile())))
         << mates->messageLabel()->text().toStdString();
 
     // A list that breaks off at its third record: the stallions before it, and the problem.
@@ -536,9 +536,9 @@ TEST_F(BestMatesWindowTest, AByteOrderMarkIsToldInTheMessageLine) {
               "DELTA,ECHO,ALPHA,FOXTROT\r\n");
     chef.skippedByteOrderMark = true;
     const QString chefNote =
-        paths.chefFile() + ":\na UTF-8 byte-order mark at the start of the file was skipped";
+        shown(paths.chefFile()) + ":\na UTF-8 byte-order mark at the start of the file was skipped";
     const QString listNote =
-        paths.sireListFile() + ":\na UTF-8 byte-order mark at the start of the file was skipped";
+        shown(paths.sireListFile()) + ":\na UTF-8 byte-order mark at the start of the file was skipped";
     auto mates = open(CandidateKind::Stallion);
     mates->rankForId(1);
     EXPECT_EQ(column(*mates, RankColumn::Sire), QStringLiteral("ALPHA|DELTA"));
