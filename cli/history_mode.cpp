@@ -1,6 +1,7 @@
 // The mode of the export history: changes (what the latest breeding files brought), read from
 // the lists the program keeps in the data folder.
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "breeding/export_changes.h"
@@ -68,10 +69,12 @@ CommandLineMode changesMode() {
                     return int(kShown);
                 }
                 if (readable == 0)
-                    run.err << "quorvane: no list of changes is kept in " << dir << '\n';
+                    run.err << "quorvane: no list of changes is kept in "
+                            << QDir::toNativeSeparators(dir) << '\n';
                 else
                     run.err << "quorvane: " << readable << (readable == 1 ? " list" : " lists")
-                            << " of changes kept in " << dir << ", no export " << wanted << '\n';
+                            << " of changes kept in " << QDir::toNativeSeparators(dir)
+                            << ", no export " << wanted << '\n';
                 return int(kNothingFound);
             }};
 }

@@ -1,5 +1,6 @@
 // The modes that show horses: show, mate and find.
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -68,7 +69,7 @@ CommandLineMode showMode() {
                 const std::optional<BreedingRecord> record = run.book().lookUp(id);
                 if (!record) {
                     run.err << "quorvane: no horse with ID " << id << " in "
-                            << run.paths.breedingFile() << '\n';
+                            << QDir::toNativeSeparators(run.paths.breedingFile()) << '\n';
                     return int(kNothingFound);
                 }
                 const PedigreeView view = horseView(table, *record);

@@ -1,5 +1,7 @@
 // The modes that rank candidate mates: best-mates and best-mares, on the ranking core.
 
+#include <QDir>
+
 #include "breeding/record_reader.h"
 #include "cli/horse_source.h"
 #include "cli/mode.h"
@@ -53,7 +55,7 @@ CommandLineMode bestMatesMode() {
             const std::optional<BreedingRecord> mare = run.book().lookUp(id);
             if (!mare || !isFemale(mare->sex)) {
                 run.err << "quorvane: no mare or filly with ID " << id << " in "
-                        << run.paths.breedingFile() << '\n';
+                        << QDir::toNativeSeparators(run.paths.breedingFile()) << '\n';
                 return int(kNothingFound);
             }
             const Ranking ranking =
@@ -87,7 +89,7 @@ CommandLineMode bestMaresMode() {
                     const std::optional<BreedingRecord> horse = run.book().lookUp(id);
                     if (!horse || !isMale(horse->sex)) {
                         run.err << "quorvane: no stallion with ID " << id << " in "
-                                << run.paths.breedingFile() << '\n';
+                                << QDir::toNativeSeparators(run.paths.breedingFile()) << '\n';
                         return int(kNothingFound);
                     }
                     stallion = sireSideOf(*horse);
@@ -98,7 +100,8 @@ CommandLineMode bestMaresMode() {
                     if (!found) {
                         run.err << "quorvane: no stallion "
                                 << (name.isEmpty() ? QStringLiteral("with an empty name") : name)
-                                << " in " << run.paths.sireListFile() << '\n';
+                                << " in " << QDir::toNativeSeparators(run.paths.sireListFile())
+                                << '\n';
                         return int(kNothingFound);
                     }
                     stallion = *found;

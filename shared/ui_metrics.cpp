@@ -38,7 +38,8 @@ bool fits(const QFont& font, const QString& text, int width) {
 }  // namespace
 
 QFont uiFont(const QString& family, double points, bool bold) {
-    QFont font(installedFace(family == QLatin1String("MS Sans Serif") ? kSansSerifFace : kArialFace));
+    QFont font(
+        installedFace(family == QLatin1String("MS Sans Serif") ? kSansSerifFace : kArialFace));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);

@@ -1,13 +1,12 @@
 #include "tests/test_support.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -71,5 +70,6 @@ FileError thrownFileError(const std::function<void()>& action) {
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString withFolder(QString text, const QString& placeholder, const QString& folder) {
-    return text.replace(placeholder + u'/', shown(folder + u'/')).replace(placeholder, shown(folder));
+    return text.replace(placeholder + u'/', shown(folder + u'/'))
+        .replace(placeholder, shown(folder));
 }

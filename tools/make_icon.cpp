@@ -18,8 +18,8 @@ QByteArray icoOf(const QImage& image) {
     QByteArray ico(22, '\0');
     auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, ico.data() + at); };
     auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, ico.data() + at); };
-    put16(2, 1);  // an icon
-    put16(4, 1);  // one image
+    put16(2, 1);                                      // an icon
+    put16(4, 1);                                      // one image
     ico[6] = static_cast<char>(image.width() % 256);  // 0 means 256
     ico[7] = static_cast<char>(image.height() % 256);
     put16(10, 1);   // colour planes

@@ -136,6 +136,9 @@ TEST_F(PictureMenuTest, AFolderThatIsGoneGivesThePicturesFolder) {
 }
 
 TEST_F(PictureMenuTest, PrintOpensThePrintDialog) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows' print dialog is the system's own, which no test can answer";
+#endif
     QAction* print = nullptr;
     for (QAction* a : window->actions())
         if (a->text() == "Print...") print = a;

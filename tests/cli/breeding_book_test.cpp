@@ -1,8 +1,7 @@
-#include "breeding/stud_book.h"
-
 #include <gtest/gtest.h>
 
 #include "breeding/record_reader.h"
+#include "breeding/stud_book.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/test_support.h"
 
@@ -60,6 +59,5 @@ TEST(StudBookFromBreedingFile, GivesEachIdWhatALookupGives) {
     // A breeding file that cannot be read is the problem of every lookup.
     const StudBook none = StudBook::fromBreedingFile(data.paths.breedingFile() + "-gone");
     EXPECT_EQ(none.size(), 0);
-    EXPECT_EQ(thrownFileError([&] { none.lookUp(1); }).path(),
-              data.paths.breedingFile() + "-gone");
+    EXPECT_EQ(thrownFileError([&] { none.lookUp(1); }).path(), data.paths.breedingFile() + "-gone");
 }

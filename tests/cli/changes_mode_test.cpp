@@ -97,6 +97,6 @@ TEST(ChangesMode, NoListKept) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, QString());
     EXPECT_EQ(run.err, QStringLiteral("quorvane: no list of changes is kept in ") +
-                           historyDir(data.paths.dataDir) + QStringLiteral("\n"));
+                           shown(historyDir(data.paths.dataDir)) + QStringLiteral("\n"));
     EXPECT_FALSE(QDir(historyDir(data.paths.dataDir)).exists());
 }

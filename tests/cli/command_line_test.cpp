@@ -175,8 +175,7 @@ TEST(CommandLine, ATableOfCases) {
         const QString what = c.args.join(u' ');
         EXPECT_EQ(run.status, c.status) << what.toStdString();
         EXPECT_EQ(run.out, c.out) << what.toStdString();
-        EXPECT_EQ(run.err, withFolder(c.err, "%DATA%", data.paths.dataDir))
-            << what.toStdString();
+        EXPECT_EQ(run.err, withFolder(c.err, "%DATA%", data.paths.dataDir)) << what.toStdString();
     }
     // No stamp, no chunk folder, nothing else.
     EXPECT_EQ(filesUnder(data.dir.path()), before);
@@ -275,8 +274,8 @@ TEST(CommandLine, AMissingOrMalformedFileIsOneLineNamingIt) {
 
     const CliRun missing = runQuorvane({"--data", data.dir.path() + "/nowhere", "show", "1"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_TRUE(missing.err.startsWith("quorvane: " + shown(data.dir.path() + "/nowhere/ChefTable") +
-                                       ": "))
+    EXPECT_TRUE(
+        missing.err.startsWith("quorvane: " + shown(data.dir.path() + "/nowhere/ChefTable") + ": "))
         << missing.err.toStdString();
     EXPECT_EQ(missing.err.count(u'\n'), 1);
 }
@@ -295,22 +294,34 @@ TEST(CommandLine, ARecordOutOfShapeIsNamedOnStandardError) {
         QStringList args;
         QString err;  // "%DATA%" for the data folder
     } cases[] = {
-        {"a sire list line of three fields", "ALPHA,BRAVO,CHARLIE,DELTA\r\nDELTA,ECHO,ALPHA\r\n"
-         "ECHO,ALPHA,BRAVO,CHARLIE\r\n", {}, {}, {"mate", "alpha", "delta", "echo"},
+        {"a sire list line of three fields",
+         "ALPHA,BRAVO,CHARLIE,DELTA\r\nDELTA,ECHO,ALPHA\r\n"
+         "ECHO,ALPHA,BRAVO,CHARLIE\r\n",
+         {},
+         {},
+         {"mate", "alpha", "delta", "echo"},
          "quorvane: %DATA%/QV_SireList, line 2: " + shifted},
-        {"a sire list line of five fields", "ALPHA,BRAVO,CHARLIE,DELTA,X\r\nDELTA,ECHO,ALPHA,F\r\n",
-         {}, {}, {"best-mates", "3", "--csv"},
+        {"a sire list line of five fields",
+         "ALPHA,BRAVO,CHARLIE,DELTA,X\r\nDELTA,ECHO,ALPHA,F\r\n",
+         {},
+         {},
+         {"best-mates", "3", "--csv"},
          "quorvane: %DATA%/QV_SireList, line 1: " + shifted},
-        {"a breeding record whose sex is on a line of its own", {},
+        {"a breeding record whose sex is on a line of its own",
+         {},
          horse(1, "ONE", 3, "Colt", {"A", "B", "C", "D", "E", "F", "G"}) +
              "2,\"TWO\",3\r\nColt\r\n2,A,B,C,D\r\n2,E,F,0,0\r\n2,G,0,0,Bay\r\n" +
              horse(3, "THREE", 3, "Mare", {"A", "B", "C", "D", "E", "F", "G"}),
-         {}, {"find", "o", "--csv"},
+         {},
+         {"find", "o", "--csv"},
          "quorvane: %DATA%/breeding.txt, line 5: the fields of this record do not end where its "
          "lines end (4, 5, 5 and 5 fields on its four lines are expected), so the records after "
          "it may be read shifted\n"},
-        {"a chef-de-race record over two lines", {}, {},
-         "ALPHA,2,0,0\r\n0,0\r\nBRAVO,0,1,1,0,0\r\n", {"show", "1"},
+        {"a chef-de-race record over two lines",
+         {},
+         {},
+         "ALPHA,2,0,0\r\n0,0\r\nBRAVO,0,1,1,0,0\r\n",
+         {"show", "1"},
          "quorvane: %DATA%/ChefTable, line 1: record 1: its fields do not end where its line "
          "ends (six fields a line are expected), so the records after it may be read shifted\n"},
         {"records in shape", {}, {}, {}, {"best-mates", "3", "--csv"}, ""},
@@ -321,7 +332,8 @@ TEST(CommandLine, ARecordOutOfShapeIsNamedOnStandardError) {
         if (!c.breeding.isEmpty()) data.writeBreeding(c.breeding);
         if (!c.chef.isEmpty()) {
             QByteArray chef = c.chef;
-            for (int i = 2; i < 201; ++i) chef += "UNUSED " + QByteArray::number(i) + ",0,0,1,1,0\r\n";
+            for (int i = 2; i < 201; ++i)
+                chef += "UNUSED " + QByteArray::number(i) + ",0,0,1,1,0\r\n";
             writeFile(data.paths.chefFile(), chef);
         }
         const CliRun run = runQuorvane(data.args(c.args));

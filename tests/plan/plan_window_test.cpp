@@ -412,7 +412,7 @@ TEST_F(PlanWindowTest, AByteOrderMarkIsToldInTheMessageLine) {
     EXPECT_EQ(again.messageLabel()->text(),
               shown(paths.chefFile()) +
                   ":\na UTF-8 byte-order mark at the start of the file was skipped\n" +
-                  paths.sireListFile() +
+                  shown(paths.sireListFile()) +
                   ":\na UTF-8 byte-order mark at the start of the file was skipped");
     ASSERT_EQ(again.model()->rowCount(), 1);
     EXPECT_EQ(again.model()->plan().rows[0].stallion(), stallion);

@@ -325,18 +325,23 @@ TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
         const QColor c = colourAt(w->plot()->position(p.cd, p.di));
         EXPECT_GT(c.blue(), c.red() + 40) << "point " << p.index << " is drawn";
     }
-    // The ring around the selected point (row 0) is red, 6.5 px from its centre.
+    // The ring around the selected point (row 0) is red, 6.5 px from its centre: the pixel
+    // there, or where the centre falls between pixels, the one beside it.
+    auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    auto ringAt = [&](const QImage& image, QPointF centre) {
+        for (qreal dx : {6.0, 6.5, 7.0})
+            if (red(image.pixelColor(((centre + QPointF(dx, 0)) * ratio).toPoint()))) return true;
+        return false;
+    };
     const auto& selected = w->model()->rows()[0];
     const QPointF centre = w->plot()->position(selected.cd, selected.di);
-    auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
-    EXPECT_TRUE(red(colourAt(centre + QPointF(6.5, 0))));
+    EXPECT_TRUE(ringAt(plot, centre));
     // Another row selected: the ring moves to it.
     w->table()->setCurrentIndex(w->model()->index(2, 0));
     const QImage after = w->plot()->grab().toImage();
-    EXPECT_FALSE(red(after.pixelColor(((centre + QPointF(6.5, 0)) * ratio).toPoint())));
+    EXPECT_FALSE(ringAt(after, centre));
     const auto& other = w->model()->rows()[2];
-    const QPointF moved = w->plot()->position(other.cd, other.di);
-    EXPECT_TRUE(red(after.pixelColor(((moved + QPointF(6.5, 0)) * ratio).toPoint())));
+    EXPECT_TRUE(ringAt(after, w->plot()->position(other.cd, other.di)));
 }
 
 // Mare 6 (dam side: her sire ZULU, his sire CHARLIE, her dam-sire ALPHA) with three stallions
@@ -537,8 +542,8 @@ TEST_F(BestMatesWindowTest, AByteOrderMarkIsToldInTheMessageLine) {
     chef.skippedByteOrderMark = true;
     const QString chefNote =
         shown(paths.chefFile()) + ":\na UTF-8 byte-order mark at the start of the file was skipped";
-    const QString listNote =
-        shown(paths.sireListFile()) + ":\na UTF-8 byte-order mark at the start of the file was skipped";
+    const QString listNote = shown(paths.sireListFile()) +
+                             ":\na UTF-8 byte-order mark at the start of the file was skipped";
     auto mates = open(CandidateKind::Stallion);
     mates->rankForId(1);
     EXPECT_EQ(column(*mates, RankColumn::Sire), QStringLiteral("ALPHA|DELTA"));
