@@ -1,5 +1,6 @@
 #include "shared/platform.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN

@@ -127,8 +127,8 @@ TEST(Hardening, ChunkFileThatIsNoFileIsReportedAtTheLookup) {
 
 // ---- a cut that fails
 
-#ifdef QUORVANE_HAS_FILE_SIZE_LIMIT
 TEST(Hardening, FailedCutAtStartUpKeepsThePreviousChunks) {
+    QUORVANE_NEEDS_FILE_SIZE_LIMIT();
     AppData data;
     data.writeAll();
     setModified(data.paths.breedingFile(), QDateTime(QDate(2021, 3, 1), QTime(8, 0, 0)));
@@ -158,7 +158,6 @@ TEST(Hardening, FailedCutAtStartUpKeepsThePreviousChunks) {
     EXPECT_EQ(data.startupMessage, QString());
     EXPECT_EQ(lookUpName(*next, 12000), QStringLiteral("Newer 12000"));
 }
-#endif
 
 // ---- text from a file never holds up the window
 

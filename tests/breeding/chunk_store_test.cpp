@@ -49,10 +49,10 @@ TEST_F(ChunkStoreTest, StampDecidesAndIsWrittenAfterTheCut) {
     expectNoNewChunks();
 }
 
-#ifdef QUORVANE_HAS_FILE_SIZE_LIMIT
 // A cut that fails while writing (here at a file-size limit) keeps the previous nine chunks and
 // their stamp: when the breeding file gets its old date-time back, the old chunks are whole.
 TEST_F(ChunkStoreTest, WriteFailureKeepsThePreviousChunksWhole) {
+    QUORVANE_NEEDS_FILE_SIZE_LIMIT();
     writeFile(m_paths.breedingFile(), breedingLines(1, 40, "\r\n"));
     m_store.cut(QStringLiteral("old"), {});
     const std::vector<QByteArray> before = chunks();
@@ -75,7 +75,6 @@ TEST_F(ChunkStoreTest, WriteFailureKeepsThePreviousChunksWhole) {
     EXPECT_FALSE(m_store.isCurrent(QStringLiteral("new")));
     EXPECT_EQ(nameOf(7), QString::fromLatin1(horseName(7)));
 }
-#endif
 
 // A cut that fails while moving the chunks into place leaves no stamp, so the next start cuts
 // again, and no lookup reads the mix in the meantime.

@@ -195,10 +195,10 @@ TEST(TextFilesTest, OnlyRegularFilesAreRead) {
     }
 }
 
-#ifdef QUORVANE_HAS_FILE_SIZE_LIMIT
 // A write that falls short at the file-size limit is tried again, and the second try brings the
 // system's reason; the limit's signal does not end the program.
 TEST(TextFilesTest, ShortWriteGivesTheSystemsReason) {
+    QUORVANE_NEEDS_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("big"));
@@ -215,6 +215,5 @@ TEST(TextFilesTest, ShortWriteGivesTheSystemsReason) {
     EXPECT_EQ(e.problem(), QStringLiteral("cannot be written: File too large"));
     EXPECT_EQ(QFileInfo(path).size(), 100000);
 }
-#endif
 
 }  // namespace
