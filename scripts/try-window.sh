@@ -43,13 +43,16 @@ quorvane_try_window() {
         APP=$!
         WIN=""
         for _ in $(seq 600); do
-            WIN="$(xdotool search --onlyvisible --name '^QUORVANE' 2>/dev/null | head -1 || true)"
+            WIN="$(xdotool search --onlyvisible --name '^QUORVANE v' 2>/dev/null | head -1 || true)"
             [ -n "$WIN" ] && break
             kill -0 "$APP" 2>/dev/null || { echo "The program ended before its window opened." >&2; exit 1; }
             sleep 0.1
         done
         [ -n "$WIN" ] || { echo "The main window did not open." >&2; exit 1; }
         sleep 1
+        # The pictures are taken of the screen's top left corner, where a window manager would put
+        # the window (Wine without one puts it in the middle).
+        xdotool windowmove --sync "$WIN" 0 0 2>/dev/null || true
         /usr/bin/import -window root -crop 520x500+0+0 "$SHOTS/main-window.png"
 
         # Look up a horse by its ID, as a user would: type the digits, press Enter.
@@ -65,6 +68,7 @@ quorvane_try_window() {
             { gsub(/"|\r/, "") } ($1 in chef) && ($2 in chef) { print $1 }' \
             "$DATA/ChefTable" "$DATA/QV_SireList" | sed -n '1p;4p;9p')
         [ ${#STALLIONS[@]} -ge 3 ] || mapfile -t STALLIONS < <(cut -d, -f1 "$DATA/QV_SireList" | tr -d '"\r' | head -3)
+        xdotool windowfocus --sync "$WIN"
         xdotool key Tab Tab space
         SUB=""
         for _ in $(seq 50); do
