@@ -5,7 +5,10 @@
 
 #ifdef Q_OS_WIN
 
+// MinGW's C++ library defines NOMINMAX itself.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
 #include <io.h>
