@@ -11,6 +11,7 @@
 #include "breeding/record_reader.h"
 #include "dosage/duplicates.h"
 #include "shared/file_error.h"
+#include "shared/ui_metrics.h"
 
 namespace {
 
@@ -131,11 +132,10 @@ void paintPedigree(QPainter& painter, const QSizeF& page, const PedigreeView& vi
     painter.fillRect(QRectF(QPointF(0, 0), page), Qt::white);
 
     // Type is sized in the page's units, so that it is drawn at the device's own resolution.
+    // The windows' Arial face: Arial itself where it is installed, Liberation Sans elsewhere.
     const auto font = [&](double size, bool bold = false) {
-        QFont f(QStringLiteral("Liberation Sans"));
-        f.setStyleHint(QFont::SansSerif);
+        QFont f = uiFont(QStringLiteral("Arial"), 8.25, bold);
         f.setPixelSize(std::max(1, qRound(size * l.unit)));
-        f.setBold(bold);
         return f;
     };
     const auto text = [&](const QRectF& rect, int flags, const QString& t, const QFont& f,
