@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QTimer>
@@ -25,14 +26,61 @@
 #include "plan/stallion_note_dialog.h"
 #include "ranking/best_mates_window.h"
 #include "shared/file_error.h"
+#include "shared/window_place.h"
 
 namespace {
+
 const QString kShowChangesKey = QStringLiteral("changes/showAfterExport");
+
+// Calls action once, when the watched window first becomes the active window.
+class OnFirstActivation : public QObject {
+public:
+    OnFirstActivation(QWidget* window, std::function<void()> action)
+        : QObject(window), m_action(std::move(action)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && m_action) {
+            watched->removeEventFilter(this);
+            // After the activation is done, so that the focus has settled in the window.
+            QTimer::singleShot(0, parent(), std::exchange(m_action, nullptr));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// Shows a window that opens by itself without taking the keyboard: beside main, covering none
+// of it, unless it is open already (it then stays where it is, and is not raised).
+void showWithoutActivating(QWidget* window, const QWidget* main) {
+    if (window->isVisible()) return;
+    // The added window's frame is taken to be as wide as the main window's.
+    const QRect frame = main->frameGeometry();
+    const QRect inner = main->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QRect place =
+        placeBeside(frame, window->size().grownBy(margins),
+                    window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(margins),
+                    main->screen()->availableGeometry());
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->resize(place.size().shrunkBy(margins));
+    window->move(place.topLeft());
+    window->show();
+}
+
 }  // namespace
 
 template <class Window, class Make>
 Window* MainForm::showAdded(QPointer<Window>& window, Make make) {
     if (!window) window = make();
+    // The user's own key or click: the window takes the keyboard.
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     window->show();
     window->raise();
     window->activateWindow();
@@ -210,30 +258,38 @@ void MainForm::createAdditions() {
         printPictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
     });
 
-    // New in this export (F11): also opens by itself after a cut that brought changes, once the
-    // main window is up (the start-up cut ran before these connections).
-    const auto showChanges = [this] {
-        showAdded(m_changes, [this] {
-            auto* window = new ChangesWindow(historyDir(m_paths.dataDir), this);
-            window->setOpenHandler([this](qint32 id) {
-                lookUp(id);
-                raise();
-                activateWindow();
-            });
-            return window;
+    // New in this export (F11): also opens by itself after a cut that brought changes, without
+    // taking the keyboard (the start-up cut ran before these connections: then once the main
+    // window is shown and active).
+    const auto makeChanges = [this] {
+        auto* window = new ChangesWindow(historyDir(m_paths.dataDir), this);
+        window->setOpenHandler([this](qint32 id) {
+            lookUp(id);
+            raise();
+            activateWindow();
         });
+        return window;
+    };
+    const auto fillChanges = [this] {
         m_changes->setShowAfterEachExport(showsChangesAfterExport(),
                                           [this](bool on) { setShowsChangesAfterExport(on); });
         m_changes->showLatest(&m_lastChanges);
     };
-    addMenuAction(tr("New in this export..."), QKeySequence(Qt::Key_F11), showChanges);
-    const auto announceChanges = [this, showChanges] {
-        if (!m_lastChanges.changes.empty() &&
-            (showsChangesAfterExport() || (m_changes && m_changes->isVisible())))
-            showChanges();
+    addMenuAction(tr("New in this export..."), QKeySequence(Qt::Key_F11),
+                  [this, makeChanges, fillChanges] {
+                      showAdded(m_changes, makeChanges);
+                      fillChanges();
+                  });
+    const auto announceChanges = [this, makeChanges, fillChanges] {
+        if (m_lastChanges.changes.empty() ||
+            !(showsChangesAfterExport() || (m_changes && m_changes->isVisible())))
+            return;
+        if (!m_changes) m_changes = makeChanges();
+        fillChanges();
+        showWithoutActivating(m_changes, this);
     };
     connect(this, &MainForm::changesRecorded, this, announceChanges);
-    if (m_lastChanges.compared) QTimer::singleShot(0, this, announceChanges);
+    if (m_lastChanges.compared) new OnFirstActivation(this, announceChanges);
 }
 
 const BreedingRecord* MainForm::shownHorse() const {

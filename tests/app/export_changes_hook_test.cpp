@@ -29,6 +29,14 @@ void stampBreedingFile(const AppData& data, int day) {
                                  QFileDevice::FileModificationTime));
 }
 
+// Shows the main window and waits until it is the active window and what its activation set
+// going has run: a window that opens by itself opens then.
+void showUntilActive(MainForm& form) {
+    form.show();
+    QTRY_VERIFY(form.isActiveWindow());
+    QApplication::processEvents();
+}
+
 }  // namespace
 
 // The first start cuts without a list; a start after a new export compares and keeps one.
@@ -99,9 +107,8 @@ TEST(ExportChangesHook, TheWindowOpensAfterANewExportUnlessItsBoxIsCleared) {
     {
         const auto form = data.start();
         ASSERT_TRUE(form->started());
-        form->show();
         EXPECT_EQ(changesWindow(*form), nullptr);  // not before the main window is up
-        QApplication::processEvents();
+        showUntilActive(*form);
         ChangesWindow* w = changesWindow(*form);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
@@ -115,8 +122,7 @@ TEST(ExportChangesHook, TheWindowOpensAfterANewExportUnlessItsBoxIsCleared) {
     data.writeBreeding(15);
     stampBreedingFile(data, 3);
     const auto form = data.start();
-    form->show();
-    QApplication::processEvents();
+    showUntilActive(*form);
     EXPECT_EQ(changesWindow(*form), nullptr);
     QTest::keyClick(form.get(), Qt::Key_F11);
     ChangesWindow* w = changesWindow(*form);
@@ -140,8 +146,7 @@ TEST(ExportChangesHook, TheBoxIsKeptInTheNotesFileWhenThereIsOne) {
     stampBreedingFile(data, 2);
     {
         const auto form = data.start();
-        form->show();
-        QApplication::processEvents();
+        showUntilActive(*form);
         auto* w = form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport"));
         ASSERT_NE(w, nullptr);
         w->showAfterBox()->click();
@@ -151,7 +156,6 @@ TEST(ExportChangesHook, TheBoxIsKeptInTheNotesFileWhenThereIsOne) {
     data.writeBreeding(15);
     stampBreedingFile(data, 3);
     const auto form = data.start();
-    form->show();
-    QApplication::processEvents();
+    showUntilActive(*form);
     EXPECT_EQ(form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport")), nullptr);
 }

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+
+#include "history/changes_window.h"
+#include "shared/text_box.h"
+#include "tests/app/app_fixture.h"
+
+// A window that opens by itself ("New in this export" after a cut) leaves the keyboard where it
+// was: it opens once the main window is shown and active, beside it, without activation. A
+// window the user opens with a key takes the keyboard.
+
+namespace {
+
+void stampBreedingFile(const AppData& data, int day) {
+    QFile file(data.paths.breedingFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 5, day), QTime(9, 30)),
+                                 QFileDevice::FileModificationTime));
+}
+
+ChangesWindow* changesWindow(const MainForm& form) {
+    return form.findChild<ChangesWindow*>(QStringLiteral("NewInThisExport"));
+}
+
+struct Folder : AppData {
+    Folder() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("config"));
+        writeAll();
+    }
+    // Starts once on 12 horses, then writes an export of horses with a new date-time.
+    void newExport(int horses, int day) {
+        writeBreeding(horses);
+        stampBreedingFile(*this, day);
+    }
+};
+
+// Beside: the two outer rectangles share no point.
+void expectBeside(const QWidget& window, const MainForm& form) {
+    EXPECT_FALSE(window.frameGeometry().intersects(form.frameGeometry()))
+        << "the window covers the main window";
+}
+
+}  // namespace
+
+TEST(AddedWindowFocus, AtStartUpTheChangesOpenBesideOnceTheMainWindowIsActive) {
+    Folder data;
+    stampBreedingFile(data, 1);
+    data.start();
+    data.newExport(14, 2);
+    const auto form = data.start();
+    ASSERT_TRUE(form->started());
+    ASSERT_TRUE(form->lastChanges().compared);
+    QApplication::processEvents();
+    EXPECT_EQ(changesWindow(*form), nullptr) << "opened before the main window was shown";
+
+    form->show();
+    QTRY_VERIFY(form->isActiveWindow());
+    QTRY_VERIFY(changesWindow(*form) && changesWindow(*form)->isVisible());
+    ChangesWindow* w = changesWindow(*form);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(w->kinds()->tabText(0), QStringLiteral("New (2)"));
+    expectBeside(*w, *form);
+    // The main window's keyboard focus stays in the ID box.
+    EXPECT_EQ(form->focusWidget(), form->searchID());
+}
+
+TEST(AddedWindowFocus, TheUsersOwnKeyOpensTheChangesActive) {
+    Folder data;
+    stampBreedingFile(data, 1);
+    data.start();
+    data.newExport(14, 2);
+    const auto form = data.start();
+    form->show();
+    QTRY_VERIFY(changesWindow(*form) && changesWindow(*form)->isVisible());
+    changesWindow(*form)->close();
+    form->activateWindow();
+    QTRY_VERIFY(form->isActiveWindow());
+
+    QTest::keyClick(form->searchID(), Qt::Key_F11);
+    ChangesWindow* w = changesWindow(*form);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+}
+
+// A new export while the program runs: the window opens beside without activation; when the user
+// has it open already it shows the new list where the user put it.
+TEST(AddedWindowFocus, WhileTheProgramRunsTheChangesOpenBesideAndAnOpenOneStaysPut) {
+    Folder data;
+    stampBreedingFile(data, 1);
+    const auto form = data.start();
+    ASSERT_TRUE(form->started());
+    form->show();
+    QTRY_VERIFY(form->isActiveWindow());
+    QSignalSpy recorded(form.get(), &MainForm::changesRecorded);
+
+    data.newExport(13, 2);
+    ASSERT_TRUE(recorded.wait(30000));
+    QTRY_VERIFY(changesWindow(*form) && changesWindow(*form)->isVisible());
+    ChangesWindow* w = changesWindow(*form);
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(w->kinds()->tabText(0), QStringLiteral("New (1)"));
+    expectBeside(*w, *form);
+    EXPECT_EQ(form->focusWidget(), form->searchID());
+
+    // Opened and moved by the user, then another export. (The offscreen platform activates every
+    // window it shows: the main window is activated again for the key.)
+    form->activateWindow();
+    QTRY_VERIFY(form->isActiveWindow());
+    QTest::keyClick(form->searchID(), Qt::Key_F11);
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    const QPoint placed(3, 5);
+    w->move(placed);
+    QTRY_COMPARE(w->pos(), placed);
+    data.newExport(15, 3);
+    ASSERT_TRUE(recorded.wait(30000));
+    QTRY_COMPARE(w->kinds()->tabText(0), QStringLiteral("New (2)"));
+    EXPECT_EQ(w->pos(), placed);
+    EXPECT_FALSE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+}
