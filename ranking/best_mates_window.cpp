@@ -1,5 +1,6 @@
 #include "ranking/best_mates_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -26,6 +29,7 @@
 
 #include "breeding/record_reader.h"
 #include "ranking/dosage_plot.h"
+#include "ranking/name_choice.h"
 #include "ranking/ranking_model.h"
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
@@ -95,6 +99,18 @@ void BestMatesWindow::createEntry() {
         nameLabel->setBuddy(m_nameBox);
         connect(m_nameBox, &QLineEdit::returnPressed, this,
                 [this] { rankForStallionName(m_nameBox->text()); });
+        // One completer for the window's life, whose names are replaced when the sire list is
+        // read again: a ranking reads it from inside the completer's own handling of the key or
+        // click that chose the name.
+        m_sireNames = new QStringListModel(this);
+        m_completer = new QCompleter(m_sireNames, this);
+        m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+        m_completer->setFilterMode(Qt::MatchStartsWith);
+        connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
+                &BestMatesWindow::rankForStallionName);
+        m_nameBox->setCompleter(m_completer);
+        // Installed after the completer's own filter, so it sees the list's keys first.
+        m_completer->popup()->installEventFilter(this);
         row->addWidget(nameLabel);
         row->addWidget(m_nameBox);
     }
@@ -294,6 +310,32 @@ void BestMatesWindow::setRowMenu(std::function<void(QMenu*, qint32, const QStrin
 
 void BestMatesWindow::notesChanged() { m_model->marksChanged(); }
 
+bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the list of completions is handled here, before the completer: it would hand Enter
+    // to the box, which ranks and may put a new sire list into the list, and then rank once more
+    // for the entry it had highlighted, looked up in the list as it is after that.
+    if (m_completer && watched == m_completer->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QAbstractItemView* list = m_completer->popup();
+            const QAbstractItemModel* shown = m_completer->completionModel();
+            QStringList offered;
+            for (int r = 0; r < shown->rowCount(); ++r)
+                offered << shown->index(r, m_completer->completionColumn())
+                               .data(m_completer->completionRole())
+                               .toString();
+            const QModelIndex highlighted = list->currentIndex();
+            const QString name = enteredCompletion(
+                highlighted.isValid() ? offered.value(highlighted.row()) : QString(), offered,
+                m_nameBox->text());
+            list->hide();
+            rankForStallionName(name);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool BestMatesWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_marks) notesChanged();
     return QWidget::event(event);
@@ -304,17 +346,12 @@ void BestMatesWindow::loadSireList() {
     m_sireList = list.records;
     m_sireListProblems.clear();
     for (const FileError& e : list.problems) m_sireListProblems << e.message();
-    if (!m_nameBox) return;
+    if (!m_sireNames) return;
     QStringList names;
     for (const SireListRecord& s : m_sireList) names << s.name;
     names.removeDuplicates();
-    auto* completer = new QCompleter(names, m_nameBox);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchStartsWith);
-    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
-            &BestMatesWindow::rankForStallionName);
-    delete m_nameBox->completer();
-    m_nameBox->setCompleter(completer);
+    // The list the completer shows is reset only when the names changed.
+    if (names != m_sireNames->stringList()) m_sireNames->setStringList(names);
 }
 
 void BestMatesWindow::rankForId(qint32 id) {

@@ -13,10 +13,12 @@
 class DosagePlot;
 class QCheckBox;
 class QComboBox;
+class QCompleter;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QStringListModel;
 class QTableView;
 class RankingModel;
 
@@ -85,6 +87,9 @@ protected:
     // On activation the marks are asked again: another window (the plan, the notes) may have
     // changed them.
     bool event(QEvent* event) override;
+    // Enter in the name box's list of completions ranks for the name highlighted there, or for
+    // the only one the list offers.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createEntry();
@@ -135,6 +140,8 @@ private:
     DosagePlot* m_plot = nullptr;
     QLineEdit* m_idBox = nullptr;
     QLineEdit* m_nameBox = nullptr;
+    QCompleter* m_completer = nullptr;
+    QStringListModel* m_sireNames = nullptr;  // the names the box completes to
     std::array<QLineEdit*, 5> m_filter{};
     QComboBox* m_bandChoice = nullptr;
     QCheckBox* m_noCloseDuplicates = nullptr;

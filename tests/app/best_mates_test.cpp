@@ -262,7 +262,7 @@ namespace {
 
 // Right-clicks the view row of the ranking whose candidate column holds name; in the menu,
 // triggers the entry called trigger (a dialog it opens gets dialogText and OK). Returns the
-// menu's entries.
+// menu's entries. Each step waits for the menu or the dialog to show; none outlives the call.
 QStringList rightClick(BestMatesWindow* w, RankColumn column, const QString& name,
                        const QString& trigger, const QString& dialogText = QString()) {
     const RankingModel* model = w->model();
@@ -270,23 +270,32 @@ QStringList rightClick(BestMatesWindow* w, RankColumn column, const QString& nam
     for (int r = 0; r < model->rowCount(); ++r)
         if (model->text(model->shownRow(r), column) == name) viewRow = r;
     EXPECT_GE(viewRow, 0) << name.toStdString();
+    QTimer dialogPoll;
+    dialogPoll.setInterval(10);
+    QObject::connect(&dialogPoll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            dialog->setTextValue(dialogText);
+            dialog->accept();
+        }
+    });
     QStringList entries;
-    QTimer::singleShot(50, [&] {
+    bool menuShown = false;
+    QTimer menuPoll;
+    menuPoll.setInterval(10);
+    QObject::connect(&menuPoll, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
+        if (!menu || menuShown) return;
+        menuShown = true;
         for (QAction* action : menu->actions()) entries << action->text();
-        QTimer::singleShot(50, [&] {
-            if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-                dialog->setTextValue(dialogText);
-                dialog->accept();
-            }
-        });
+        dialogPoll.start();
         for (QAction* action : menu->actions())
             if (action->text() == trigger) action->trigger();
         menu->close();
     });
+    menuPoll.start();
     const QRect at = w->table()->visualRect(model->index(std::max(viewRow, 0), 0));
     emit w->table()->customContextMenuRequested(at.center());
+    EXPECT_TRUE(menuShown) << name.toStdString();
     return entries;
 }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,27 @@ namespace {
 // the tests were started from.
 QString besideTheProgram(const QString& name) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+// Runs now the layouts that wait for the event loop: a ranking changes the labels and the message
+// line, whose new sizes move the plot. The plot's points and the boxes' widths are read after it.
+void layOutNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
+// Runs action, which opens a menu; the menu is read and closed once it shows. Returns its
+// entries: none when no menu showed.
+QStringList closeMenuDuring(const std::function<void()>& action) {
+    QStringList entries;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (const QAction* entry : menu->actions()) entries << entry->text();
+        menu->close();
+    });
+    poll.start();
+    action();
+    return entries;
 }
 
 // A data folder with the example chef table, a sire list of three stallions and six horses cut
@@ -255,6 +278,250 @@ TEST_F(BestMatesWindowTest, ListsTheMaresForAStallionFromHisRecordOrTheSireList)
     EXPECT_EQ(w->model()->rowCount(), 0);
 }
 
+// Four stallions, two of them starting with D, for the name box's list of completions. Every
+// stallion gets the same mares and fillies (1, 3 and 6); his own column and his sire's tell
+// which one was ranked.
+class NameCompletionTest : public BestMatesWindowTest {
+protected:
+    void SetUp() override {
+        BestMatesWindowTest::SetUp();
+        writeFile(paths.sireListFile(),
+                  "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+                  "DELTA,ECHO,ALPHA,FOXTROT\r\n"
+                  "DUKE,BRAVO,ECHO,ALPHA\r\n"
+                  "ECHO,ALPHA,BRAVO,\"SMITH, \"\"JR\"\"\"\r\n");
+    }
+
+    // The mares window, active, with the keyboard in the name box.
+    std::unique_ptr<BestMatesWindow> openMares() {
+        auto w = open(CandidateKind::Mare);
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->nameBox()->setFocus();
+        return w;
+    }
+
+    // Types into the name box, as a user does, and returns the list of completions once it
+    // shows; null, with the test failed, when it does not show.
+    static QAbstractItemView* typeName(BestMatesWindow& w, const QString& typed) {
+        QTest::keyClicks(w.nameBox(), typed);
+        QCompleter* completer = w.nameBox()->completer();
+        if (!completer) {
+            ADD_FAILURE() << "the name box has no completer";
+            return nullptr;
+        }
+        QAbstractItemView* list = completer->popup();
+        if (!QTest::qWaitFor([list] { return list->isVisible(); })) {
+            ADD_FAILURE() << "no list of completions shows for " << typed.toStdString();
+            return nullptr;
+        }
+        return list;
+    }
+
+    // Types again, over what the box holds.
+    static QAbstractItemView* retypeName(BestMatesWindow& w, const QString& typed) {
+        w.nameBox()->selectAll();
+        QTest::keyClick(w.nameBox(), Qt::Key_Backspace);
+        return typeName(w, typed);
+    }
+
+    static QString offered(const QAbstractItemView* list) {
+        QStringList names;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            names << list->model()->index(r, 0).data().toString();
+        return names.join(u'|');
+    }
+
+    static void click(QAbstractItemView* list, int row) {
+        const QRect item = list->visualRect(list->model()->index(row, 0));
+        ASSERT_TRUE(list->viewport()->rect().contains(item.center())) << row;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    }
+
+    // The window ranks the mares 1, 3 and 6 for the stallion, whose sire is siresSire.
+    static void expectMaresFor(const BestMatesWindow& w, const QString& stallion,
+                               const QString& siresSire) {
+        EXPECT_EQ(w.nameBox()->text(), stallion);
+        EXPECT_EQ(w.idBox()->text(), QString());
+        EXPECT_TRUE(w.subjectLabel()->text().startsWith(
+            QStringLiteral("Mares for %1 of the sire list (sire %2,").arg(stallion, siresSire)))
+            << w.subjectLabel()->text().toStdString();
+        EXPECT_EQ(column(w, RankColumn::Id), QStringLiteral("1|3|6"));
+        EXPECT_EQ(column(w, RankColumn::Name), QStringLiteral("NAME 1|NAME 3|NAME 6"));
+        EXPECT_EQ(column(w, RankColumn::Sire), QStringList(3, stallion).join(u'|'));
+        EXPECT_EQ(column(w, RankColumn::SiresSire), QStringList(3, siresSire).join(u'|'));
+        EXPECT_EQ(column(w, RankColumn::DamSire), QStringLiteral("ALPHA|DELTA|ZULU"));
+        EXPECT_EQ(w.countLabel()->text(), QStringLiteral("3 of 3 mares"));
+        EXPECT_FALSE(w.messageLabel()->isVisible()) << w.messageLabel()->text().toStdString();
+    }
+};
+
+// Down moves through the list as it shows, Enter (or the keypad's) ranks for the name it is on;
+// the keys go to the list, or to the window that has the keyboard, as a user's keys do.
+TEST_F(NameCompletionTest, DownAndEnterInTheListRankForTheNameChosen) {
+    const struct {
+        const char* typed;
+        const char* offered;
+        int downs;
+        Qt::Key enter;
+        bool throughTheFocusWindow;
+        const char* stallion;
+        const char* siresSire;
+    } cases[] = {
+        {"d", "DELTA|DUKE", 1, Qt::Key_Return, false, "DELTA", "ECHO"},
+        {"d", "DELTA|DUKE", 2, Qt::Key_Return, false, "DUKE", "BRAVO"},
+        {"d", "DELTA|DUKE", 2, Qt::Key_Enter, false, "DUKE", "BRAVO"},
+        {"Du", "DUKE", 1, Qt::Key_Return, false, "DUKE", "BRAVO"},
+        {"a", "ALPHA", 1, Qt::Key_Return, false, "ALPHA", "BRAVO"},
+        {"d", "DELTA|DUKE", 2, Qt::Key_Return, true, "DUKE", "BRAVO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + ", " + std::to_string(c.downs) + " Down" +
+                     (c.throughTheFocusWindow ? ", through the focus window" : ""));
+        auto w = openMares();
+        QAbstractItemView* list = typeName(*w, QString::fromLatin1(c.typed));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(offered(list), QString::fromLatin1(c.offered));
+        const auto press = [&](Qt::Key key) {
+            if (c.throughTheFocusWindow)
+                QTest::keyClick(QGuiApplication::focusWindow(), key);
+            else
+                QTest::keyClick(list, key);
+        };
+        for (int d = 0; d < c.downs; ++d) press(Qt::Key_Down);
+        press(c.enter);
+        EXPECT_FALSE(list->isVisible());
+        expectMaresFor(*w, QString::fromLatin1(c.stallion), QString::fromLatin1(c.siresSire));
+    }
+}
+
+// A click on a name in the list ranks for it.
+TEST_F(NameCompletionTest, AClickOnANameInTheListRanksForIt) {
+    const struct {
+        const char* typed;
+        int row;
+        const char* stallion;
+        const char* siresSire;
+    } cases[] = {
+        {"d", 0, "DELTA", "ECHO"},
+        {"d", 1, "DUKE", "BRAVO"},
+        {"E", 0, "ECHO", "ALPHA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + ", row " + std::to_string(c.row));
+        auto w = openMares();
+        QAbstractItemView* list = typeName(*w, QString::fromLatin1(c.typed));
+        ASSERT_NE(list, nullptr);
+        click(list, c.row);
+        EXPECT_FALSE(list->isVisible());
+        expectMaresFor(*w, QString::fromLatin1(c.stallion), QString::fromLatin1(c.siresSire));
+    }
+}
+
+// Enter while the list offers a single name, none highlighted, ranks for that name, also when
+// what was typed is only its start.
+TEST_F(NameCompletionTest, EnterWithASingleMatchRanksForIt) {
+    const struct {
+        const char* typed;
+        const char* stallion;
+        const char* siresSire;
+    } cases[] = {
+        {"delta", "DELTA", "ECHO"}, {"Echo", "ECHO", "ALPHA"}, {"DUKE", "DUKE", "BRAVO"},
+        {"du", "DUKE", "BRAVO"},    {"a", "ALPHA", "BRAVO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto w = openMares();
+        QAbstractItemView* list = typeName(*w, QString::fromLatin1(c.typed));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(offered(list), QString::fromLatin1(c.stallion));
+        EXPECT_FALSE(list->currentIndex().isValid());
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+        expectMaresFor(*w, QString::fromLatin1(c.stallion), QString::fromLatin1(c.siresSire));
+    }
+    // Two names offered and none highlighted: Enter ranks for what was typed.
+    auto w = openMares();
+    QAbstractItemView* list = typeName(*w, QStringLiteral("d"));
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(w->messageLabel()->text(),
+              QStringLiteral("no stallion named \"D\" in the sire list"));
+    EXPECT_EQ(w->model()->rowCount(), 0);
+}
+
+// The same window chooses again and again; each ranking reads the sire list again, and the list
+// then offers the names it holds now.
+TEST_F(NameCompletionTest, TheListOffersTheNamesOfTheSireListLastRead) {
+    auto w = openMares();
+    QAbstractItemView* list = typeName(*w, QStringLiteral("d"));
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    expectMaresFor(*w, QStringLiteral("DELTA"), QStringLiteral("ECHO"));
+
+    writeFile(paths.sireListFile(),
+              "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+              "DAISY,ECHO,ECHO,ECHO\r\n"
+              "DUKE,ZULU,ECHO,ALPHA\r\n");
+    list = retypeName(*w, QStringLiteral("d"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(offered(list), QStringLiteral("DELTA|DUKE"));  // as last read
+    click(list, 1);
+    expectMaresFor(*w, QStringLiteral("DUKE"), QStringLiteral("ZULU"));
+
+    list = retypeName(*w, QStringLiteral("d"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(offered(list), QStringLiteral("DAISY|DUKE"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    expectMaresFor(*w, QStringLiteral("DAISY"), QStringLiteral("ECHO"));
+
+    list = retypeName(*w, QStringLiteral("dai"));
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list, Qt::Key_Return);
+    expectMaresFor(*w, QStringLiteral("DAISY"), QStringLiteral("ECHO"));
+}
+
+// The sire list changes while the list of completions shows: the name chosen from it is ranked,
+// as the list now on disk gives him, and the next list offers the new names.
+TEST_F(NameCompletionTest, ANameChosenFromAListThatChangedOnDiskIsRankedAsTheFileNowGivesHim) {
+    const struct {
+        bool click;
+        const char* stallion;
+        const char* siresSire;
+    } cases[] = {{false, "DUKE", "ZULU"}, {true, "DUKE", "ZULU"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.click ? "click" : "Down, Down and Enter");
+        writeFile(paths.sireListFile(),
+                  "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+                  "DELTA,ECHO,ALPHA,FOXTROT\r\n"
+                  "DUKE,BRAVO,ECHO,ALPHA\r\n");
+        auto w = openMares();
+        QAbstractItemView* list = typeName(*w, QStringLiteral("d"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(offered(list), QStringLiteral("DELTA|DUKE"));
+        // A name before both, and DUKE with another sire.
+        writeFile(paths.sireListFile(),
+                  "DAISY,ECHO,ECHO,ECHO\r\n"
+                  "DELTA,ECHO,ALPHA,FOXTROT\r\n"
+                  "DUKE,ZULU,ECHO,ALPHA\r\n");
+        if (c.click) {
+            click(list, 1);
+        } else {
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        EXPECT_FALSE(list->isVisible());
+        expectMaresFor(*w, QString::fromLatin1(c.stallion), QString::fromLatin1(c.siresSire));
+        list = retypeName(*w, QStringLiteral("d"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(offered(list), QStringLiteral("DAISY|DELTA|DUKE"));
+    }
+}
+
 TEST_F(BestMatesWindowTest, KeepsWhatCouldBeReadAndNamesTheFileThatCouldNot) {
     auto mares = open(CandidateKind::Mare);
     QFile::remove(paths.chunkFile(3));
@@ -291,7 +558,8 @@ TEST_F(BestMatesWindowTest, AClickOnAPointSelectsItsRow) {
     w->resize(1180, 660);
     w->rankForId(1);
     const auto& rows = w->model()->rows();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    layOutNow();
     // ECHO, row 2: CD 0.45, DI 1.58.
     const QPointF at = w->plot()->position(rows[2].cd, rows[2].di);
     QTest::mouseClick(w->plot(), Qt::LeftButton, {}, at.toPoint());
@@ -309,7 +577,8 @@ TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
     auto w = open(CandidateKind::Stallion);
     w->resize(1180, 660);
     w->rankForId(1);
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    layOutNow();
     // Every control of the filter row fits the default width.
     EXPECT_EQ(w->width(), 1180);
     for (int b = 0; b < 4; ++b)
@@ -657,11 +926,10 @@ TEST_F(BestMatesWindowTest, MarksGiveANoteColumnHideLeftOutRowsAndFillTheRowMenu
         EXPECT_EQ(column(*w, RankColumn::Note), QStringLiteral("||"));
 
         // A right-click on the second row hands its candidate to the menu.
-        QTimer::singleShot(50, [] {
-            if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
-        });
         const QRect second = w->table()->visualRect(w->model()->index(1, 1));
-        emit w->table()->customContextMenuRequested(second.center());
+        EXPECT_EQ(
+            closeMenuDuring([&] { emit w->table()->customContextMenuRequested(second.center()); }),
+            QStringList(QStringLiteral("Leave out")));
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].first, c.markedId);
         EXPECT_EQ(asked[0].second, QString::fromLatin1(c.marked));
