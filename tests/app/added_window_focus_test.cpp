@@ -11,6 +11,7 @@
 #include "history/changes_window.h"
 #include "shared/text_box.h"
 #include "tests/app/app_fixture.h"
+#include "tests/wait_until.h"
 
 // A window that opens by itself ("New in this export" after a cut) leaves the keyboard where it
 // was: it opens once the main window is shown and active, beside it, without activation. A
@@ -62,8 +63,8 @@ TEST(AddedWindowFocus, AtStartUpTheChangesOpenBesideOnceTheMainWindowIsActive) {
     EXPECT_EQ(changesWindow(*form), nullptr) << "opened before the main window was shown";
 
     form->show();
-    QTRY_VERIFY(form->isActiveWindow());
-    QTRY_VERIFY(changesWindow(*form) && changesWindow(*form)->isVisible());
+    WAIT_UNTIL(form->isActiveWindow());
+    WAIT_UNTIL(changesWindow(*form) && changesWindow(*form)->isVisible());
     ChangesWindow* w = changesWindow(*form);
     EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_EQ(w->kinds()->tabText(0), QStringLiteral("New (2)"));
@@ -79,17 +80,17 @@ TEST(AddedWindowFocus, TheUsersOwnKeyOpensTheChangesActive) {
     data.newExport(14, 2);
     const auto form = data.start();
     form->show();
-    QTRY_VERIFY(changesWindow(*form) && changesWindow(*form)->isVisible());
+    WAIT_UNTIL(changesWindow(*form) && changesWindow(*form)->isVisible());
     changesWindow(*form)->close();
     form->activateWindow();
-    QTRY_VERIFY(form->isActiveWindow());
+    WAIT_UNTIL(form->isActiveWindow());
 
     QTest::keyClick(form->searchID(), Qt::Key_F11);
     ChangesWindow* w = changesWindow(*form);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->testAttribute(Qt::WA_ShowWithoutActivating));
-    QTRY_COMPARE(QApplication::activeWindow(), w);
+    WAIT_UNTIL(QApplication::activeWindow() == w);
 }
 
 // A new export while the program runs: the window opens beside without activation; when the user
@@ -100,12 +101,12 @@ TEST(AddedWindowFocus, WhileTheProgramRunsTheChangesOpenBesideAndAnOpenOneStaysP
     const auto form = data.start();
     ASSERT_TRUE(form->started());
     form->show();
-    QTRY_VERIFY(form->isActiveWindow());
+    WAIT_UNTIL(form->isActiveWindow());
     QSignalSpy recorded(form.get(), &MainForm::changesRecorded);
 
     data.newExport(13, 2);
     ASSERT_TRUE(recorded.wait(30000));
-    QTRY_VERIFY(changesWindow(*form) && changesWindow(*form)->isVisible());
+    WAIT_UNTIL(changesWindow(*form) && changesWindow(*form)->isVisible());
     ChangesWindow* w = changesWindow(*form);
     EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_EQ(w->kinds()->tabText(0), QStringLiteral("New (1)"));
@@ -115,15 +116,15 @@ TEST(AddedWindowFocus, WhileTheProgramRunsTheChangesOpenBesideAndAnOpenOneStaysP
     // Opened and moved by the user, then another export. (The offscreen platform activates every
     // window it shows: the main window is activated again for the key.)
     form->activateWindow();
-    QTRY_VERIFY(form->isActiveWindow());
+    WAIT_UNTIL(form->isActiveWindow());
     QTest::keyClick(form->searchID(), Qt::Key_F11);
-    QTRY_COMPARE(QApplication::activeWindow(), w);
+    WAIT_UNTIL(QApplication::activeWindow() == w);
     const QPoint placed(3, 5);
     w->move(placed);
-    QTRY_COMPARE(w->pos(), placed);
+    WAIT_UNTIL(w->pos() == placed);
     data.newExport(15, 3);
     ASSERT_TRUE(recorded.wait(30000));
-    QTRY_COMPARE(w->kinds()->tabText(0), QStringLiteral("New (2)"));
+    WAIT_UNTIL(w->kinds()->tabText(0) == QStringLiteral("New (2)"));
     EXPECT_EQ(w->pos(), placed);
     EXPECT_FALSE(w->testAttribute(Qt::WA_ShowWithoutActivating));
 }

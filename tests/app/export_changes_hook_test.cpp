@@ -17,6 +17,7 @@
 #include "plan/breeder_notes.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_support.h"
+#include "tests/wait_until.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void stampBreedingFile(const AppData& data, int day) {
 // going has run: a window that opens by itself opens then.
 void showUntilActive(MainForm& form) {
     form.show();
-    QTRY_VERIFY(form.isActiveWindow());
+    WAIT_UNTIL(form.isActiveWindow());
     QApplication::processEvents();
 }
 
@@ -158,4 +159,38 @@ TEST(ExportChangesHook, TheBoxIsKeptInTheNotesFileWhenThereIsOne) {
     const auto form = data.start();
     showUntilActive(*form);
     EXPECT_EQ(form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport")), nullptr);
+}
+
+// A start whose chunk folder holds no whole earlier export (a chunk file missing) cuts the new
+// breeding file but compares nothing: no list is kept and "New in this export" stays shut.
+TEST(ExportChangesHook, AStartOnMissingChunkFilesOpensNoWindow) {
+    const struct {
+        const char* what;
+        std::vector<int> removed;  // the chunk files removed before the second start
+    } cases[] = {
+        {"only file8 left", {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"file3 missing", {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppData data;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           data.dir.filePath("config"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
+        data.writeAll();
+        stampBreedingFile(data, 1);
+        data.start();
+        for (const int k : c.removed) ASSERT_TRUE(QFile::remove(data.paths.chunkFile(k)));
+        data.writeBreeding(14);
+        stampBreedingFile(data, 2);
+        const auto form = data.start();
+        ASSERT_TRUE(form->started());
+        EXPECT_EQ(data.startupMessage, QString());
+        EXPECT_FALSE(form->lastChanges().compared);
+        EXPECT_TRUE(form->lastChanges().changes.empty());
+        showUntilActive(*form);
+        EXPECT_EQ(form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport")), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));
+        EXPECT_EQ(StudBook::fromChunks(data.paths).size(), 14);  // the cut itself is done
+    }
 }
