@@ -1,16 +1,21 @@
 #include "breeding/export_changes.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QTime>
 #include <algorithm>
 
+#include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
 #include "breeding/stud_book.h"
 #include "dosage/exact_figures.h"
 #include "dosage/pedigree_text.h"
 #include "shared/csv.h"
+#include "shared/text_files.h"
 
 namespace {
 
@@ -66,34 +71,78 @@ void sortById(std::vector<ExportChange>& changes) {
                      [](const ExportChange& x, const ExportChange& y) { return x.id < y.id; });
 }
 
-// The fields of one CSV line as csvLine writes them; nullopt when a quote is not closed.
-std::optional<QStringList> csvFields(const QString& line) {
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c != u'"') {
-                field += c;
-            } else if (i + 1 < line.size() && line[i + 1] == u'"') {
-                field += c;
-                ++i;
-            } else {
-                quoted = false;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            fields << field;
-            field.clear();
-        } else {
-            field += c;
-        }
+// A list's file name taken apart: "NAME (N).csv" is copy N of NAME (N from 2), "NAME.csv"
+// copy 1.
+struct ListName {
+    QString base;
+    int copy = 1;
+};
+
+ListName listNameOf(const QString& fileName) {
+    static const QRegularExpression copyPattern(QStringLiteral("^(.*) \\(([1-9][0-9]{0,8})\\)$"));
+    ListName name{fileName.chopped(4)};  // ".csv"
+    const QRegularExpressionMatch match = copyPattern.match(name.base);
+    if (match.hasMatch() && match.captured(2).toInt() >= 2) {
+        name.copy = match.captured(2).toInt();
+        name.base = match.captured(1);
     }
-    if (quoted) return std::nullopt;
-    fields << field;
-    return fields;
+    return name;
+}
+
+QString listFileName(const QString& base, int copy) {
+    return copy == 1 ? base + QStringLiteral(".csv")
+                     : QStringLiteral("%1 (%2).csv").arg(base).arg(copy);
+}
+
+// The names of the lists in folder, the newest first.
+QStringList sortedListNames(const QDir& folder) {
+    QStringList names = folder.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Unsorted);
+    std::vector<std::pair<ListName, QString>> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    for (const QString& name : names) keyed.emplace_back(listNameOf(name), name);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+        if (const int c = x.first.base.compare(y.first.base); c != 0) return c > 0;
+        if (x.first.copy != y.first.copy) return x.first.copy > y.first.copy;
+        return x.second > y.second;
+    });
+    names.clear();
+    for (const auto& k : keyed) names << k.second;
+    return names;
+}
+
+bool nameTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Puts bytes into folder under the first copy of base after the highest kept one that no file
+// holds, never over a file. Returns the path; the empty text when another file took the name
+// between the look and the move (the caller tries again). Throws FileError naming shown.
+QString placeList(const QDir& folder, const QString& base, const QByteArray& bytes,
+                  const QString& shown) {
+    const auto cannotWrite = [&shown](const QString& why) {
+        return FileError(shown, 0, QStringLiteral("the history folder cannot be written: ") + why);
+    };
+    // Not a *.csv name, so that no reader takes a half-written list for one.
+    QTemporaryFile file(folder.filePath(QStringLiteral(".list-XXXXXX.part")));
+    if (!file.open()) throw cannotWrite(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) throw cannotWrite(file.errorString());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    int copy = 1;
+    for (const QString& name : folder.entryList({QStringLiteral("*.csv")}, QDir::Files)) {
+        const ListName kept = listNameOf(name);
+        if (kept.base == base) copy = std::max(copy, kept.copy + 1);
+    }
+    QString path = folder.filePath(listFileName(base, copy));
+    while (nameTaken(path)) path = folder.filePath(listFileName(base, ++copy));
+    // The move replaces no file: a name taken meanwhile makes it fail.
+    if (file.rename(path)) {
+        file.setAutoRemove(false);
+        return path;
+    }
+    if (nameTaken(path)) return QString();
+    throw cannotWrite(file.errorString());
 }
 
 }  // namespace
@@ -113,9 +162,9 @@ QStringList changeHeadings() {
 }
 
 QStringList changeFields(const ExportChange& c) {
-    QStringList fields{
-        c.change, c.id ? QString::number(c.id) : QString(), c.name, c.age, c.sex, c.sire, c.damSire,
-        c.was};
+    // Every horse's ID is written, 0 too, so that the list reads back.
+    const QString id = c.change == QLatin1String("stopped") ? QString() : QString::number(c.id);
+    QStringList fields{c.change, id, c.name, c.age, c.sex, c.sire, c.damSire, c.was};
     const qsizetype figures = changeFigureHeadings().size();
     for (qsizetype k = 0; k < figures; ++k) fields << c.figures.value(k);
     return fields;
@@ -189,30 +238,35 @@ QString writeChangeList(const QString& dir, const QString& stamp,
         throw FileError(shown, 0, QStringLiteral("a file stands where the history folder goes"));
     if (!QDir().mkpath(dir))
         throw FileError(shown, 0, QStringLiteral("the history folder cannot be made"));
-    const QString path = QDir(dir).filePath(historyFileName(stamp));
     QString text = csvLine(changeHeadings());
     for (const ExportChange& c : changes) text += csvLine(changeFields(c));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(
-            shown, 0,
-            QStringLiteral("the history folder cannot be written: ") + file.errorString());
-    file.write(text.toUtf8());
-    if (!file.commit())
-        throw FileError(
-            shown, 0,
-            QStringLiteral("the history folder cannot be written: ") + file.errorString());
-    const QStringList kept = keptChangeLists(dir);
-    for (qsizetype k = keep; k < kept.size(); ++k) QFile::remove(kept[k]);
+    const QByteArray bytes = text.toUtf8();
+    const QDir folder(dir);
+    const QString base = historyFileName(stamp).chopped(4);  // ".csv"
+    QString path;
+    for (int attempt = 0; path.isEmpty(); ++attempt) {
+        if (attempt == 100)
+            throw FileError(shown, 0,
+                            QStringLiteral("the history folder cannot be written: no free name "
+                                           "for the list"));
+        path = placeList(folder, base, bytes, shown);
+    }
+    // The list just written stays, whatever its date-time: the oldest others go.
+    qsizetype kept = 1;
+    for (const QString& other : keptChangeLists(dir)) {
+        if (other == path) continue;
+        if (kept < keep)
+            ++kept;
+        else
+            QFile::remove(other);
+    }
     return path;
 }
 
 QStringList keptChangeLists(const QString& dir) {
     const QDir folder(dir);
     QStringList paths;
-    const QStringList names =
-        folder.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::Reversed);
-    for (const QString& name : names) paths << folder.filePath(name);
+    for (const QString& name : sortedListNames(folder)) paths << folder.filePath(name);
     return paths;
 }
 
@@ -221,32 +275,32 @@ std::vector<ExportChange> readChangeList(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(shown, 0, QStringLiteral("cannot be read: ") + file.errorString());
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    CsvReader reader(QString::fromUtf8(file.readAll()));
+    if (reader.atEnd()) throw FileError(shown, 0, QStringLiteral("the file is empty"));
     const QStringList headings = changeHeadings();
+    const QStringList kinds{QStringLiteral("new"), QStringLiteral("gone"),
+                            QStringLiteral("changed"), QStringLiteral("stopped")};
     std::vector<ExportChange> changes;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QString line = lines[n];
-        if (line.endsWith(u'\r')) line.chop(1);
-        const std::optional<QStringList> fields = csvFields(line);
-        if (n == 0) {
-            if (fields != headings)
-                throw FileError(shown, 1,
+    for (bool first = true; !reader.atEnd(); first = false) {
+        const CsvRecord record = reader.next();
+        if (!record.problem.isEmpty()) throw FileError(shown, record.line, record.problem);
+        const QStringList& f = record.fields;
+        if (first) {
+            if (f != headings)
+                throw FileError(shown, record.line,
                                 QStringLiteral("not a list of changes: the headings differ"));
             continue;
         }
-        if (!fields || fields->size() != headings.size())
-            throw FileError(shown, n + 1,
+        if (f.size() != headings.size())
+            throw FileError(shown, record.line,
                             QStringLiteral("expected %1 fields").arg(headings.size()));
-        const QStringList& f = *fields;
         ExportChange c;
         c.change = f[0];
         bool ok = f[1].isEmpty() && c.change == QLatin1String("stopped");
         if (!ok) c.id = f[1].toInt(&ok);
-        const QStringList kinds{QStringLiteral("new"), QStringLiteral("gone"),
-                                QStringLiteral("changed"), QStringLiteral("stopped")};
         if (!ok || !kinds.contains(c.change))
-            throw FileError(shown, n + 1, QStringLiteral("not a change: \"%1\"").arg(line));
+            throw FileError(shown, record.line,
+                            QStringLiteral("not a change: \"%1\"").arg(csvLine(f).chopped(2)));
         c.name = f[2];
         c.age = f[3];
         c.sex = f[4];
@@ -256,17 +310,36 @@ std::vector<ExportChange> readChangeList(const QString& path) {
         if (c.change == QLatin1String("new")) c.figures = f.mid(kChangeColumns);
         changes.push_back(std::move(c));
     }
-    if (lines.isEmpty()) throw FileError(shown, 0, QStringLiteral("the file is empty"));
     return changes;
+}
+
+bool isStampText(const QString& text) {
+    const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+    const QString timeFormat = QStringLiteral("hh:mm:ss");
+    if (text.size() != 19 || text[10] != u' ') return false;
+    const QDate date = QDate::fromString(text.left(10), dateFormat);
+    const QTime time = QTime::fromString(text.mid(11), timeFormat);
+    return date.isValid() && time.isValid() &&
+           date.toString(dateFormat) + u' ' + time.toString(timeFormat) == text;
+}
+
+bool holdsEarlierExport(const DataPaths& paths, const QString& stamp) {
+    for (int k = 0; k < kChunks; ++k)
+        if (!fileExists(paths.chunkFile(k))) return false;
+    try {
+        bool closed = false;
+        const std::optional<QString> stored = readStoredStamp(paths.stampFile(), &closed);
+        return stored && closed && isStampText(*stored) && *stored != stamp;
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
                                     const ChefTable& table, const std::function<void()>& cut,
                                     std::shared_ptr<const StudBook> current) {
-    bool anyChunk = false;
-    for (int k = 0; k < kChunks; ++k) anyChunk = anyChunk || QFileInfo::exists(paths.chunkFile(k));
     std::shared_ptr<const StudBook> before;
-    if (anyChunk && QFileInfo::exists(paths.stampFile()))
+    if (holdsEarlierExport(paths, stamp))
         before = current ? std::move(current)
                          : std::make_shared<const StudBook>(StudBook::fromChunks(paths));
     cut();

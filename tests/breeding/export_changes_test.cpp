@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "breeding/chunk_split.h"
 #include "breeding/chunk_store.h"
 #include "breeding/stud_book.h"
+#include "shared/text_files.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -323,4 +325,413 @@ TEST(ExportChanges, AnUnwritableHistoryFolderLeavesTheCutDone) {
     EXPECT_TRUE(data.store.isCurrent(QStringLiteral("2024-05-02 09:30:00")));
     EXPECT_EQ(StudBook::fromChunks(data.paths).size(), 1);
     EXPECT_EQ(readFile(history), QByteArray("in the way"));
+}
+
+namespace {
+
+// readChangeList, a FileError failing the test with its message rather than ending it.
+std::vector<ExportChange> readBack(const QString& path) {
+    try {
+        return readChangeList(path);
+    } catch (const FileError& e) {
+        ADD_FAILURE() << e.message().toStdString();
+        return {};
+    }
+}
+
+// One horse's four lines in a chunk file, its name and sire quoted as the field reader reads
+// them (inner quotes doubled); the bytes are Latin-1.
+QByteArray chunkRecord(qint32 id, const QByteArray& name, const QByteArray& sire = "SIRE A") {
+    const QByteArray n = QByteArray::number(id);
+    QByteArray quotedName = name;
+    quotedName.replace("\"", "\"\"");
+    return n + ",\"" + quotedName + "\",3,Colt\r\n" + n + ",\"" + sire + "\",SS,SDS,SSS\r\n" + n +
+           ",DAMSIRE,DSS,0,0\r\n" + n + ",DDS,0,0,Bay\r\n";
+}
+
+// Nine chunk files written as given (the rest empty), read by StudBook::fromChunks.
+struct ChunkFolder {
+    QTemporaryDir dir;
+    DataPaths paths{dir.path(), dir.path()};
+
+    explicit ChunkFolder(const std::vector<QByteArray>& chunks) {
+        QDir().mkpath(paths.chunkDir());
+        for (int k = 0; k < kChunks; ++k)
+            writeFile(paths.chunkFile(k),
+                      k < int(chunks.size()) ? chunks[std::size_t(k)] : QByteArray());
+    }
+    StudBook book() const { return StudBook::fromChunks(paths); }
+};
+
+}  // namespace
+
+// Every kind of row the comparison makes, from real chunk files, is read back from its list
+// exactly as it was: names with commas, quotes, spaces at either end and Latin-1 letters, a new
+// foal with ID 0, and the "stopped" row of a damaged chunk record, whose text holds a line break.
+TEST(ExportChanges, EveryKindOfRowReadsBackFromItsList) {
+    const struct {
+        const char* what;
+        QByteArray name;  // Latin-1
+        qint32 foal;      // the new foal's ID
+    } cases[] = {
+        {"a comma, a Latin-1 letter and a trailing space", "CAF\xC9, NOIR ", 3},
+        {"quotes", "RAIN \"OR\" SHINE", 4},
+        {"spaces at both ends, a foal with ID 0", " \xC5SA \xD6ST ", 0},
+        {"a comma and a quote together", "A,\"B\",C", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString::fromLatin1(c.name);
+        const ChunkFolder before({chunkRecord(1, c.name) + chunkRecord(2, c.name + " SENIOR"),
+                                  chunkRecord(10000, "STEADY")});
+        const ChunkFolder after(
+            {chunkRecord(c.foal, c.name + " FOAL") + chunkRecord(1, c.name + " II"),
+             chunkRecord(10000, "STEADY") + "10001,\"BROKEN\",2\r\n"});
+        const StudBook afterBook = after.book();
+        ASSERT_EQ(afterBook.problems().size(), 1u);
+        const QString stop = QDir::toNativeSeparators(after.paths.chunkFile(1)) +
+                             QStringLiteral(
+                                 ", line 5:\nthe file ends where a text was expected (in "
+                                 "the record that begins on line 5)");
+        EXPECT_EQ(afterBook.problems()[0].message(), stop);
+
+        const std::vector<ExportChange> changes =
+            compareBooks(before.book(), afterBook, chefTable());
+        const QStringList expected{
+            QStringLiteral("new|%1|%2 FOAL|3|Colt|SIRE A|DAMSIRE||0|0|4|0|0|4|0.00|1.00|1.0000|"
+                           "0.0000")
+                .arg(c.foal)
+                .arg(name),
+            QStringLiteral("gone|2|%1 SENIOR|3|Colt|SIRE A|DAMSIRE").arg(name),
+            QStringLiteral("changed|1|%1 II|3|Colt|SIRE A|DAMSIRE|name: %1").arg(name),
+            QStringLiteral("stopped|||||||") + stop,
+        };
+        EXPECT_EQ(rows(changes), expected);
+
+        QTemporaryDir dir;
+        const QString path =
+            writeChangeList(historyDir(dir.path()), QStringLiteral("2027-01-02 22:24:53"), changes);
+        EXPECT_EQ(readBack(path), changes);
+        // One change at a time too, so that a fault in one kind names that kind.
+        for (const ExportChange& change : changes) {
+            SCOPED_TRACE(change.change.toStdString());
+            QTemporaryDir one;
+            EXPECT_EQ(readBack(writeChangeList(one.path(), QStringLiteral("2027-01-02 22:24:53"),
+                                               {change})),
+                      std::vector<ExportChange>{change});
+        }
+    }
+}
+
+// A list that does not read names the line its bad record begins on, counting the lines that
+// quoted fields before it hold.
+TEST(ExportChanges, ABadRecordIsNamedByTheLineItBeginsOn) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    const QByteArray headings =
+        "change,id,name,age,sex,sire,damSire,was,B,I,C,S,P,total,cd,di,diExact,cdExact\r\n";
+    const QByteArray stopped = "stopped,,,,,,,\"file1, line 5:\nthe file ends\",,,,,,,,,,\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        qint64 line;
+        QString problem;
+    } cases[] = {
+        {"too few fields after a stop of two lines", headings + stopped + "gone,1,A\r\n", 4,
+         "expected 18 fields"},
+        {"a quote not closed", headings + stopped + "gone,1,\"A,1,Colt,S,D,,,,,,,,,,,\r\n", 4,
+         "a quoted field is not closed"},
+        {"a quoted field that runs into the next record, with LF line ends",
+         "change,id,name,age,sex,sire,damSire,was,B,I,C,S,P,total,cd,di,diExact,cdExact\n"
+         "gone,1,\"A\nB\"x,1,Colt,S,D,,,,,,,,,,,\n",
+         2, "a closing quote followed by neither a comma nor a line end"},
+        {"an unknown change after a stop",
+         headings + stopped + "lost,1,A,1,Colt,S,D,,,,,,,,,,,\r\n", 4,
+         "not a change: \"lost,1,A,1,Colt,S,D,,,,,,,,,,,\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        const FileError e = thrownFileError([&] { readChangeList(path); });
+        EXPECT_EQ(e.line(), c.line);
+        EXPECT_EQ(e.problem(), c.problem);
+        EXPECT_EQ(e.path(), QDir::toNativeSeparators(path));
+    }
+    // The stop itself reads, with its line break.
+    writeFile(path, headings + stopped);
+    const std::vector<ExportChange> read = readBack(path);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].was, QStringLiteral("file1, line 5:\nthe file ends"));
+}
+
+// The newest first: by the date-time of the names, and for one name the later copies first.
+TEST(ExportChanges, KeptListsComeNewestFirstWithTheirCopies) {
+    const struct {
+        const char* what;
+        QStringList files;  // written in this order
+        QStringList expected;
+    } cases[] = {
+        {"date-times",
+         {"2024-05-01 14-00-00.csv", "2025-01-01 00-00-00.csv", "2024-12-31 23-59-59.csv"},
+         {"2025-01-01 00-00-00.csv", "2024-12-31 23-59-59.csv", "2024-05-01 14-00-00.csv"}},
+        {"copies of one name: (10) first, then (9)",
+         {"2027-01-02 22-24-53.csv", "2027-01-02 22-24-53 (2).csv", "2027-01-02 22-24-53 (9).csv",
+          "2027-01-02 22-24-53 (10).csv"},
+         {"2027-01-02 22-24-53 (10).csv", "2027-01-02 22-24-53 (9).csv",
+          "2027-01-02 22-24-53 (2).csv", "2027-01-02 22-24-53.csv"}},
+        {"copies among other date-times",
+         {"2027-01-03 00-00-00.csv", "2027-01-02 22-24-53 (2).csv", "2027-01-02 22-24-53.csv",
+          "2027-01-02 22-24-52.csv", "2027-01-02 22-24-52 (3).csv"},
+         {"2027-01-03 00-00-00.csv", "2027-01-02 22-24-53 (2).csv", "2027-01-02 22-24-53.csv",
+          "2027-01-02 22-24-52 (3).csv", "2027-01-02 22-24-52.csv"}},
+        {"no other files",
+         {"2024-05-01 14-00-00.csv", "notes.txt", "2024-05-01 14-00-00.csv.part"},
+         {"2024-05-01 14-00-00.csv"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        for (const QString& file : c.files) writeFile(dir.filePath(file), "x");
+        QStringList expected;
+        for (const QString& file : c.expected) expected << dir.filePath(file);
+        EXPECT_EQ(keptChangeLists(dir.path()), expected);
+    }
+}
+
+// A list already kept under the name is never written over: the new one takes the copy after
+// the highest kept, and every list kept stays as it was, byte for byte.
+TEST(ExportChanges, ASecondListOfTheSameNameIsKeptBesideTheFirst) {
+    const QString stamp = QStringLiteral("2027-01-02 22:24:53");
+    const struct {
+        const char* what;
+        QStringList kept;  // files in the folder before the list is written
+        QString expected;  // the name it is written as
+    } cases[] = {
+        {"none kept", {}, "2027-01-02 22-24-53.csv"},
+        {"the plain name kept", {"2027-01-02 22-24-53.csv"}, "2027-01-02 22-24-53 (2).csv"},
+        {"two kept",
+         {"2027-01-02 22-24-53.csv", "2027-01-02 22-24-53 (2).csv"},
+         "2027-01-02 22-24-53 (3).csv"},
+        {"nine kept, the tenth",
+         {"2027-01-02 22-24-53.csv", "2027-01-02 22-24-53 (9).csv"},
+         "2027-01-02 22-24-53 (10).csv"},
+        {"the plain one removed by hand: after the highest still",
+         {"2027-01-02 22-24-53 (2).csv"},
+         "2027-01-02 22-24-53 (3).csv"},
+        {"another date-time's lists do not count",
+         {"2027-01-02 22-24-52.csv", "2027-01-02 22-24-52 (2).csv"},
+         "2027-01-02 22-24-53.csv"},
+    };
+    std::vector<ExportChange> changes(1);
+    changes[0].change = QStringLiteral("gone");
+    changes[0].id = 7;
+    changes[0].name = QStringLiteral("NEW LIST");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        for (const QString& file : c.kept) writeFile(dir.filePath(file), file.toUtf8());
+        const QString path = writeChangeList(dir.path(), stamp, changes);
+        EXPECT_EQ(path, dir.filePath(c.expected));
+        EXPECT_EQ(readBack(path), changes);
+        for (const QString& file : c.kept) EXPECT_EQ(readFile(dir.filePath(file)), file.toUtf8());
+        EXPECT_EQ(keptChangeLists(dir.path()).size(), c.kept.size() + 1);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                  c.kept.size() + 1);  // no temporary file left
+    }
+
+    // Written three times: three lists, the newest first.
+    QTemporaryDir dir;
+    QByteArray first;
+    for (int n = 1; n <= 3; ++n) {
+        changes[0].id = n;
+        writeChangeList(dir.path(), stamp, changes);
+        if (n == 1) first = readFile(dir.filePath(QStringLiteral("2027-01-02 22-24-53.csv")));
+    }
+    const QStringList kept = keptChangeLists(dir.path());
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(QFileInfo(kept[0]).fileName(), QStringLiteral("2027-01-02 22-24-53 (3).csv"));
+    EXPECT_EQ(rows(readBack(kept[0])), QStringList{"gone|3|NEW LIST"});
+    EXPECT_EQ(rows(readBack(kept[1])), QStringList{"gone|2|NEW LIST"});
+    EXPECT_EQ(readFile(kept[2]), first);
+}
+
+// A new list that is older by its name than every kept one still stays; the oldest others go.
+TEST(ExportChanges, ThePruningKeepsTheListJustWritten) {
+    QTemporaryDir dir;
+    std::vector<ExportChange> changes(1);
+    changes[0].change = QStringLiteral("gone");
+    changes[0].id = 1;
+    for (const char* stamp : {"2027-01-02 10:00:00", "2027-01-02 10:00:00", "2027-01-03 10:00:00"})
+        writeChangeList(dir.path(), QLatin1String(stamp), changes, 3);
+    const QString older =
+        writeChangeList(dir.path(), QStringLiteral("2026-01-01 10:00:00"), changes, 3);
+    const QStringList expected{dir.filePath("2027-01-03 10-00-00.csv"),
+                               dir.filePath("2027-01-02 10-00-00 (2).csv"), older};
+    EXPECT_EQ(keptChangeLists(dir.path()), expected);
+    // A newer one removes the oldest: the plain name after its copy.
+    writeChangeList(dir.path(), QStringLiteral("2027-01-04 10:00:00"), changes, 3);
+    const QStringList after{dir.filePath("2027-01-04 10-00-00.csv"),
+                            dir.filePath("2027-01-03 10-00-00.csv"),
+                            dir.filePath("2027-01-02 10-00-00 (2).csv")};
+    EXPECT_EQ(keptChangeLists(dir.path()), after);
+}
+
+TEST(ExportChanges, AStampIsADateTimeAsTheBreedingFileGivesIt) {
+    const struct {
+        const char* text;
+        bool stamp;
+    } cases[] = {
+        {"2024-05-01 14:03:22", true},
+        {"2024-02-29 23:59:59", true},
+        {"2024-02-30 10:00:00", false},
+        {"2023-02-29 10:00:00", false},
+        {"2024-05-01 24:00:00", false},
+        {"2024-05-01 14:60:00", false},
+        {"2024-5-01 14:03:22", false},
+        {"2024-05-01T14:03:22", false},
+        {"2024-05-01 14:03", false},
+        {" 2024-05-01 14:03:22", false},
+        {"2024-05-01 14:03:22 ", false},
+        {"", false},
+        {"yesterday", false},
+        {"2024-05-01 14-03-22", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isStampText(QLatin1String(c.text)), c.stamp) << c.text;
+    QTemporaryDir dir;
+    writeFile(dir.filePath("file"), "x");
+    EXPECT_TRUE(isStampText(fileDateTimeText(dir.filePath("file"))));
+}
+
+namespace {
+
+const std::vector<Horse> kAfter = {kBefore[0], kBefore[1], {4, "FOUR", "1", "Colt", "SIRE B"}};
+const QStringList kAfterRows{"new|4|FOUR|1|Colt|SIRE B|DAMSIRE||0|0|0|0|0|0|--|--",
+                             "gone|3|OLD TIMER|9|Horse|SIRE B|DAMSIRE"};
+
+}  // namespace
+
+// A list comes only from a whole earlier export: all nine chunk files and a stamp file that
+// names another breeding file's date-time. A damaged chunk record still gives the list of what
+// could be compared, its stop named.
+TEST(ExportChanges, AListComesOnlyFromAWholeEarlierExport) {
+    const QString first = QStringLiteral("2024-05-01 14:00:00");
+    const QString next = QStringLiteral("2024-05-02 09:30:00");
+    const struct {
+        const char* what;
+        std::function<void(const DataPaths&)> change;  // what is done to the first export
+        bool compared;
+        QStringList rows;  // of the list, "%CHUNK0%" for the message of file0's damage
+    } cases[] = {
+        {"all nine chunks and a good stamp", [](const DataPaths&) {}, true, kAfterRows},
+        {"a chunk file missing",
+         [](const DataPaths& p) { QFile::remove(p.chunkFile(3)); },
+         false,
+         {}},
+        {"only file8",
+         [](const DataPaths& p) {
+             for (int k = 0; k < 8; ++k) QFile::remove(p.chunkFile(k));
+         },
+         false,
+         {}},
+        {"no stamp file", [](const DataPaths& p) { QFile::remove(p.stampFile()); }, false, {}},
+        {"an empty stamp file",
+         [](const DataPaths& p) { writeFile(p.stampFile(), ""); },
+         false,
+         {}},
+        {"a stamp not closed by its comma",
+         [](const DataPaths& p) { writeFile(p.stampFile(), "2024-05-01 14:00:00"); },
+         false,
+         {}},
+        {"a stamp that is no date-time",
+         [](const DataPaths& p) { writeFile(p.stampFile(), "yesterday,"); },
+         false,
+         {}},
+        {"a stamp of a day that is none",
+         [](const DataPaths& p) { writeFile(p.stampFile(), "2024-02-30 14:00:00,"); },
+         false,
+         {}},
+        {"a lone comma", [](const DataPaths& p) { writeFile(p.stampFile(), ","); }, false, {}},
+        {"the new breeding file's own stamp",
+         [](const DataPaths& p) { writeFile(p.stampFile(), "2024-05-02 09:30:00,"); },
+         false,
+         {}},
+        {"a stamp with an editor's line end after its comma",
+         [](const DataPaths& p) { writeFile(p.stampFile(), "2024-05-01 14:00:00,\r\n"); }, true,
+         kAfterRows},
+        {"a damaged record in file0",
+         [](const DataPaths& p) {
+             writeFile(p.chunkFile(0), readFile(p.chunkFile(0)) + "4,\"BROKEN\",2\r\n");
+         },
+         true,
+         {"gone|3|OLD TIMER|9|Horse|SIRE B|DAMSIRE", "stopped|||||||%CHUNK0%"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFolder data;
+        data.cut(kBefore, first);
+        c.change(data.paths);
+        const RecordedChanges recorded = data.cut(kAfter, next);
+        EXPECT_TRUE(data.store.isCurrent(next));  // the cut is done in every case
+        EXPECT_EQ(StudBook::fromChunks(data.paths).size(), 3);
+        EXPECT_EQ(recorded.compared, c.compared);
+        QStringList expected = c.rows;
+        expected.replaceInStrings(
+            QStringLiteral("%CHUNK0%"),
+            QDir::toNativeSeparators(data.paths.chunkFile(0)) +
+                QStringLiteral(", line 13:\nthe file ends where a text was expected "
+                               "(in the record that begins on line 13)"));
+        EXPECT_EQ(rows(recorded.changes), expected);
+        EXPECT_FALSE(recorded.problem);
+        if (c.compared) {
+            EXPECT_EQ(data.lists(), QStringList{recorded.listPath});
+            EXPECT_EQ(QFileInfo(recorded.listPath).fileName(),
+                      QStringLiteral("2024-05-02 09-30-00.csv"));
+            EXPECT_EQ(readBack(recorded.listPath), recorded.changes);
+            EXPECT_NE(recorded.book, nullptr);
+        } else {
+            EXPECT_TRUE(recorded.listPath.isEmpty());
+            EXPECT_EQ(recorded.book, nullptr);
+            EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));
+        }
+    }
+}
+
+// A kept book of the chunk files is no earlier export by itself: without a stamp file there is
+// no list.
+TEST(ExportChanges, AKeptBookWithoutAStampFileRecordsNoList) {
+    DataFolder data;
+    data.cut(kBefore, QStringLiteral("2024-05-01 14:00:00"));
+    auto kept = std::make_shared<const StudBook>(StudBook::fromChunks(data.paths));
+    QFile::remove(data.paths.stampFile());
+    writeFile(data.paths.breedingFile(), breedingText(kAfter));
+    const RecordedChanges recorded = cutRecordingChanges(
+        data.paths, QStringLiteral("2024-05-02 09:30:00"), chefTable(),
+        [&] { data.store.cut(QStringLiteral("2024-05-02 09:30:00"), {}); }, kept);
+    EXPECT_FALSE(recorded.compared);
+    EXPECT_TRUE(recorded.changes.empty());
+    EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));
+}
+
+// The same breeding file cut again after another one: a second list beside the first, which
+// stays as it was on disk.
+TEST(ExportChanges, TheSameStampCutTwiceKeepsBothLists) {
+    DataFolder data;
+    data.cut(kBefore, QStringLiteral("2024-05-01 14:00:00"));
+    const RecordedChanges once = data.cut(kAfter, QStringLiteral("2024-05-02 09:30:00"));
+    ASSERT_FALSE(once.listPath.isEmpty());
+    const QByteArray firstBytes = readFile(once.listPath);
+    const RecordedChanges between = data.cut(kBefore, QStringLiteral("2024-05-03 08:00:00"));
+    ASSERT_FALSE(between.listPath.isEmpty());
+    const RecordedChanges again = data.cut({kBefore[0], {4, "FOUR", "1", "Colt", "SIRE A"}},
+                                           QStringLiteral("2024-05-02 09:30:00"));
+    EXPECT_TRUE(again.compared);
+    EXPECT_EQ(QFileInfo(again.listPath).fileName(), QStringLiteral("2024-05-02 09-30-00 (2).csv"));
+    EXPECT_EQ(readFile(once.listPath), firstBytes);
+    EXPECT_EQ(rows(readBack(once.listPath)), kAfterRows);
+    EXPECT_EQ(readBack(again.listPath), again.changes);
+    EXPECT_EQ(rows(again.changes),
+              (QStringList{"new|4|FOUR|1|Colt|SIRE A|DAMSIRE||0|0|4|0|0|4|0.00|1.00|1.0000|0.0000",
+                           "gone|2|MISS MAY|2|Filly|SIRE B|DAMSIRE",
+                           "gone|3|OLD TIMER|9|Horse|SIRE B|DAMSIRE"}));
+    EXPECT_EQ(data.lists(), (QStringList{between.listPath, again.listPath, once.listPath}));
 }

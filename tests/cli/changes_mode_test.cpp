@@ -100,3 +100,46 @@ TEST(ChangesMode, NoListKept) {
                            shown(historyDir(data.paths.dataDir)) + QStringLiteral("\n"));
     EXPECT_FALSE(QDir(historyDir(data.paths.dataDir)).exists());
 }
+
+// Copies of one export's list come the later first, "(10)" before "(9)"; a stop whose text
+// holds a line break comes out of --csv as the list holds it.
+TEST(ChangesMode, CopiesOfOneExportComeTheLaterFirst) {
+    CliData data;
+    const QString dir = historyDir(data.paths.dataDir);
+    QDir().mkpath(dir);
+    const QByteArray plain =
+        QByteArray(kHeadings) + "gone,3,OLD TIMER,9,Horse,SIRE B,DAMSIRE,,,,,,,,,,,\r\n";
+    const QByteArray ninth =
+        QByteArray(kHeadings) + "gone,9,NINTH,9,Horse,SIRE B,DAMSIRE,,,,,,,,,,,\r\n";
+    const QByteArray tenth = QByteArray(kHeadings) +
+                             "new,4,\"CAF\xC3\x89, NOIR \",1,Colt,ALPHA,ECHO,,8,0,0,0,0,8,2.00,"
+                             "INF,inf,2.0000\r\n"
+                             "stopped,,,,,,,\"file1, line 5:\nthe file ends\",,,,,,,,,,\r\n";
+    writeFile(dir + QStringLiteral("/2024-05-02 09-30-00.csv"), plain);
+    writeFile(dir + QStringLiteral("/2024-05-02 09-30-00 (9).csv"), ninth);
+    writeFile(dir + QStringLiteral("/2024-05-02 09-30-00 (10).csv"), tenth);
+    const struct {
+        QStringList args;
+        QByteArray out;
+    } cases[] = {
+        {{"changes", "--csv"}, tenth},
+        {{"changes", "--export", "2", "--csv"}, ninth},
+        {{"changes", "--export", "3", "--csv"}, plain},
+        {{"changes", "--export", "2"},
+         "Export of 2024-05-02 09-30-00 (9): 0 new, 1 gone, 0 changed\n"
+         "change  id  name   age  sex    sire    damSire  was  B  I  C  S  P  total  cd  di  "
+         "diExact  cdExact\n"
+         "gone    9   NINTH  9    Horse  SIRE B  DAMSIRE\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliRun run = runQuorvane(data.args(c.args));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, QString::fromUtf8(c.out));
+        EXPECT_EQ(run.err, QString());
+    }
+    const CliRun latest = runQuorvane(data.args({"changes"}));
+    EXPECT_TRUE(latest.out.startsWith(
+        QStringLiteral("Export of 2024-05-02 09-30-00 (10): 1 new, 0 gone, 0 changed\n")))
+        << latest.out.toStdString();
+}

@@ -184,3 +184,31 @@ TEST_F(ChangesWindowTest, SaysWhenNoListIsKept) {
     EXPECT_EQ(w.exportChoice()->count(), 0);
     EXPECT_TRUE(w.messageLabel()->text().startsWith(QStringLiteral("No list of changes is kept")));
 }
+
+// A second list of the same export is chosen first, the plain one after it; the stop a list
+// names, line break and all, is shown above its tabs.
+TEST_F(ChangesWindowTest, ShowsASecondListOfOneExportFirstAndItsStop) {
+    ExportChange stop;
+    stop.change = QStringLiteral("stopped");
+    stop.was = QStringLiteral("file1, line 5:\nthe file ends where a text was expected");
+    writeChangeList(history, QStringLiteral("2024-06-01 09:00:00"),
+                    {change("new", 30, "CAF\xC9, NOIR ", "ALPHA",
+                            {"4", "2", "2", "2", "0", "10", "0.60", "2.33", "2.3333", "0.6000"}),
+                     stop});
+    auto w = open();
+    ASSERT_EQ(w->exportChoice()->count(), 3);
+    EXPECT_EQ(w->exportChoice()->itemText(0), QStringLiteral("2024-06-01 09-00-00 (2)"));
+    EXPECT_EQ(w->exportChoice()->itemText(1), QStringLiteral("2024-06-01 09-00-00"));
+    EXPECT_EQ(w->exportChoice()->itemText(2), QStringLiteral("2024-05-01 09-00-00"));
+    EXPECT_EQ(tabs(*w), (QStringList{"New (1)", "Gone (0)", "Changed (0)"}));
+    EXPECT_EQ(column(*w, 1), QStringList{QStringLiteral("CAF\u00C9, NOIR ")});
+    EXPECT_TRUE(w->messageLabel()->isVisible());
+    EXPECT_EQ(w->messageLabel()->text(),
+              QStringLiteral("Not every horse could be compared: file1, line 5:\nthe file ends "
+                             "where a text was expected"));
+
+    w->exportChoice()->setCurrentIndex(1);
+    emit w->exportChoice()->activated(1);
+    EXPECT_EQ(tabs(*w), (QStringList{"New (2)", "Gone (1)", "Changed (1)"}));
+    EXPECT_FALSE(w->messageLabel()->isVisible());
+}
