@@ -1,5 +1,5 @@
 # Sourced by scripts/test and scripts/run: installs the Debian packages the project needs.
-QUORVANE_PACKAGES="cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev liblemon-dev fonts-liberation fonts-dejavu-core xvfb xauth xdotool x11-apps imagemagick hyperfine dpkg-dev file desktop-file-utils appstream lintian help2man librsvg2-bin clang libclang-rt-14-dev poppler-utils"
+QUORVANE_PACKAGES="cmake ninja-build g++ qt6-base-dev libgtest-dev libbenchmark-dev liblemon-dev fonts-liberation fonts-dejavu-core xvfb xauth xdotool x11-apps imagemagick hyperfine dpkg-dev file desktop-file-utils appstream lintian help2man librsvg2-bin clang libclang-rt-14-dev poppler-utils openbox wmctrl xclip x11-utils python3"
 
 quorvane_install_deps() {
     local missing=()
