@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -38,6 +39,17 @@ QString closeModalDuring(const std::function<void()>& action) {
     timer.start();
     action();
     return seen;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+QString shotFile(const QString& name) {
+    QString folder = qEnvironmentVariable("QUORVANE_SHOTS_DIR");
+    if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath();
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(name);
 }
 
 void pasteFromContextMenu(QLineEdit* box, const QString& clip) {

@@ -5,11 +5,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 
 #include "app/picture_dialogs.h"
 #include "tests/app/app_fixture.h"
@@ -17,26 +17,22 @@
 
 namespace {
 
-// Runs action; the first modal dialog of type Dialog that opens while it runs is handed to
-// answer, which must close it. Returns whether one opened.
-template <class Dialog>
-bool answerDialog(const std::function<void()>& action, const std::function<void(Dialog*)>& answer) {
-    bool answered = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog || answered) return;
-        answered = true;
-        answer(dialog);
-    });
-    timer.start();
-    action();
-    return answered;
-}
-
 // Clicks Save, as QFileDialog's own accept is not public.
 void accept(QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); }
+
+// Types path into the dialog's file-name box, as a user may, and waits until the dialog shows it
+// as its choice. selectFile() is no substitute once the box has the keyboard: the dialog then
+// keeps what the box holds (as it keeps what a user types) and only changes the folder.
+bool typeFileName(QFileDialog* dialog, const QString& path) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    EXPECT_NE(name, nullptr) << "the dialog has no file-name box";
+    if (!name) return false;
+    name->setText(path);
+    const bool shown = waitUntil(
+        [&] { return name->text() == path && dialog->selectedFiles() == QStringList{path}; });
+    EXPECT_TRUE(shown) << "the dialog shows " << dialog->selectedFiles().join(", ").toStdString();
+    return shown;
+}
 
 class PictureMenuTest : public ::testing::Test {
 protected:
@@ -49,15 +45,15 @@ protected:
         window = data.start();
         ASSERT_TRUE(window->started()) << data.startupMessage.toStdString();
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kStateTimeoutMs));
     }
 
     // Presses F10; the file dialog's proposal goes to proposed, and answer picks what to do.
     bool saveWithF10(QString* proposed, const std::function<void(QFileDialog*)>& answer) {
         // The function keys work in the active window.
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        return answerDialog<QFileDialog>([&] { QTest::keyClick(window.get(), Qt::Key_F10); },
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs));
+        return answerDuring<QFileDialog>([&] { QTest::keyClick(window.get(), Qt::Key_F10); },
                                          [&](QFileDialog* dialog) {
                                              *proposed = dialog->selectedFiles().value(0);
                                              answer(dialog);
@@ -96,8 +92,10 @@ TEST_F(PictureMenuTest, SavePictureProposesANameAndRemembersTheFolder) {
     window->lookUp(1);
     QString proposed;
     ASSERT_TRUE(saveWithF10(&proposed, [&](QFileDialog* dialog) {
-        dialog->selectFile(QDir(second).filePath("mare.png"));
-        accept(dialog);
+        if (typeFileName(dialog, QDir(second).filePath("mare.png")))
+            accept(dialog);
+        else
+            dialog->reject();
     }));
     EXPECT_EQ(proposed, QDir(first).filePath("1 Horse 1.png"));
     EXPECT_EQ(horseBoxIn(QDir(second).filePath("mare.png")), kFemalePink);
@@ -143,6 +141,6 @@ TEST_F(PictureMenuTest, PrintOpensThePrintDialog) {
     for (QAction* a : window->actions())
         if (a->text() == "Print...") print = a;
     ASSERT_NE(print, nullptr);
-    EXPECT_TRUE(answerDialog<QPrintDialog>([&] { print->trigger(); },
+    EXPECT_TRUE(answerDuring<QPrintDialog>([&] { print->trigger(); },
                                            [](QPrintDialog* dialog) { dialog->reject(); }));
 }
