@@ -2,6 +2,26 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+// Gives every test settings of its own, in a temporary folder, before its fixture runs: tests
+// running side by side, one after another in one process or in two builds at once never read what
+// another wrote, nor the user's own. A fixture may still point them at a folder of its choosing.
+class OwnSettingsPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        m_folder = std::make_unique<QTemporaryDir>();
+        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, m_folder->path());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { m_folder.reset(); }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,5 +38,6 @@ int main(int argc, char** argv) {
     QSettings::setDefaultFormat(QSettings::IniFormat);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new OwnSettingsPerTest);
     return RUN_ALL_TESTS();
 }

@@ -44,7 +44,7 @@ struct Stable {
         window = data.start();
         window->show();
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs));
     }
     FindWindow* finder() const { return window->findChild<FindWindow*>(); }
     QString copied() {
@@ -84,7 +84,8 @@ TEST(FindAndCopy, TheRightClickMenuHoldsBothEntries) {
     for (const QAction* a : s.window->actions())
         entries << a->text() + " " + a->shortcut().toString();
     EXPECT_TRUE(entries.contains("Find horse by name... F3")) << entries.join(", ").toStdString();
-    EXPECT_TRUE(entries.contains("Copy pedigree and figures F8")) << entries.join(", ").toStdString();
+    EXPECT_TRUE(entries.contains("Copy pedigree and figures F8"))
+        << entries.join(", ").toStdString();
     EXPECT_EQ(s.window->contextMenuPolicy(), Qt::ActionsContextMenu);
 }
 
@@ -125,7 +126,7 @@ TEST(FindAndCopy, OneStudBookServesEveryAddedWindow) {
     s.window->lookUp(3);
     for (const Qt::Key key : {Qt::Key_F3, Qt::Key_F6, Qt::Key_F7, Qt::Key_F9}) {
         QApplication::setActiveWindow(s.window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(s.window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s.window.get(), kStateTimeoutMs));
         QTest::keyClick(s.window.get(), key);
     }
     EXPECT_EQ(s.window->studBooks().builds(), 1);

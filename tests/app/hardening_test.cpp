@@ -62,7 +62,7 @@ std::unique_ptr<MainForm> startActive(AppData& data) {
     if (!window || !window->started()) return nullptr;
     window->show();
     QApplication::setActiveWindow(window.get());
-    if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
+    if (!QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs)) return nullptr;
     return window;
 }
 
@@ -203,7 +203,7 @@ TEST(Hardening, NewBreedingFileIsCutWhileTheWindowRuns) {
 
     replaceBreeding(data.paths, breedingNamed(12, "Renamed"),
                     QDateTime(QDate(2022, 1, 2), QTime(9, 0, 0)));
-    EXPECT_TRUE(replaced.wait(10000));
+    EXPECT_TRUE(replaced.wait(kStateTimeoutMs));
     EXPECT_FALSE(window->breedingChangePending());
     EXPECT_EQ(readFile(data.paths.stampFile()), QByteArray("2022-01-02 09:00:00,"));
     // The chart stays as it was until the next lookup.
@@ -231,7 +231,7 @@ TEST(Hardening, ACutWhileTheWindowRunsHandsTheComparedBookOn) {
     QSignalSpy replaced(window.get(), &MainForm::chunksReplaced);
     replaceBreeding(data.paths, breedingNamed(12, "Renamed"),
                     QDateTime(QDate(2022, 1, 2), QTime(9, 0, 0)));
-    ASSERT_TRUE(replaced.wait(10000));
+    ASSERT_TRUE(replaced.wait(kStateTimeoutMs));
     EXPECT_EQ(window->lastChanges().changes.size(), 12u);  // every horse renamed
     finder->findText()->setText(QStringLiteral("renamed"));
     EXPECT_EQ(finder->findList()->model()->rowCount(), 12);
@@ -290,7 +290,7 @@ TEST(Hardening, ChunksLeftMixedByAFailedCutAreReadByNoWindow) {
                                  "it again"))
             .message();
     QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs));
     const QString found = closeModalDuring([&] { QTest::keyClick(window.get(), Qt::Key_F3); });
     EXPECT_EQ(found, QStringLiteral("File Error|") + refused);
     auto* finder = window->findChild<FindWindow*>();

@@ -119,7 +119,7 @@ protected:
         window = data.start();
         ASSERT_TRUE(window->started()) << data.startupMessage.toStdString();
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kStateTimeoutMs));
     }
     template <typename T>
     T* find(const QString& name) {

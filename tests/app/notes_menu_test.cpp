@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +12,6 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "finder/find_window.h"
 #include "plan/breeder_notes.h"
@@ -41,7 +39,7 @@ TEST(NotesMenuTest, MarksNotesAndTheNotesWindow) {
     auto window = data.start();
     ASSERT_TRUE(window->started()) << data.startupMessage.toStdString();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kStateTimeoutMs));
     const QString notesFile = BreederNotes::fileIn(data.paths.dataDir);
     for (const char* text : {"Leave out", "Must breed", "Note...", "Notes..."})
         ASSERT_NE(entry(window.get(), text), nullptr) << text;
@@ -55,13 +53,11 @@ TEST(NotesMenuTest, MarksNotesAndTheNotesWindow) {
     entry(window.get(), "Must breed")->trigger();
     EXPECT_TRUE(entry(window.get(), "Must breed")->isChecked());
     // The note dialog: the text is written once it closes with OK.
-    QTimer::singleShot(50, [] {
-        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->setTextValue("keep her line");
-        dialog->accept();
-    });
-    entry(window.get(), "Note...")->trigger();
+    EXPECT_TRUE(answerDuring<QInputDialog>([&] { entry(window.get(), "Note...")->trigger(); },
+                                           [](QInputDialog* dialog) {
+                                               dialog->setTextValue("keep her line");
+                                               dialog->accept();
+                                           }));
     HorseNote note = BreederNotes::read(notesFile).horse(1);
     EXPECT_EQ(note.name, "Horse 1");
     EXPECT_TRUE(note.leftOut);
@@ -70,7 +66,7 @@ TEST(NotesMenuTest, MarksNotesAndTheNotesWindow) {
 
     // The dialog took the focus; the keys work again once the window has it back.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs));
     QTest::keyClick(window.get(), Qt::Key_F8);
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(
         "\nMarks: left out, must breed\nNote: keep her line\n"))
@@ -82,7 +78,7 @@ TEST(NotesMenuTest, MarksNotesAndTheNotesWindow) {
               "Notes|Must breed is for mares and fillies: Horse 2 is a Colt");
     EXPECT_FALSE(entry(window.get(), "Must breed")->isChecked());
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs));
     entry(window.get(), "Leave out")->trigger();
     QTest::keyClick(window.get(), Qt::Key_F8);
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith("\nMarks: left out\n"));
@@ -104,7 +100,7 @@ TEST(NotesMenuTest, MarksNotesAndTheNotesWindow) {
     notes->table()->setCurrentIndex(notes->proxy()->index(0, 0));
     QTest::keyClick(notes->table(), Qt::Key_Return);
     EXPECT_EQ(window->chartBox(2)->toPlainText(), "Horse 2");
-    notes->grab().save(QDir::temp().filePath("quorvane-notes-window.png"));
+    notes->grab().save(shotFile("quorvane-notes-window.png"));
 
     // Delete removes the note from the file.
     QTest::keyClick(notes->table(), Qt::Key_Delete);
@@ -114,7 +110,7 @@ TEST(NotesMenuTest, MarksNotesAndTheNotesWindow) {
 
     // Find (F3): a Note column, and a right-click on a row marks that horse.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs));
     QTest::keyClick(window.get(), Qt::Key_F3);
     auto* finder = window->findChild<FindWindow*>();
     ASSERT_NE(finder, nullptr);
@@ -124,20 +120,19 @@ TEST(NotesMenuTest, MarksNotesAndTheNotesWindow) {
     ASSERT_EQ(found->rowCount(), 3);
     EXPECT_EQ(found->index(0, 6).data().toString(), "keep her line");
     QStringList menuEntries;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions()) menuEntries << action->text();
-        for (QAction* action : menu->actions())
-            if (action->text() == "Must breed") action->trigger();
-        menu->close();
-    });
     const QRect third = finder->findList()->visualRect(found->index(2, 1));
-    emit finder->findList()->customContextMenuRequested(third.center());
+    EXPECT_TRUE(answerDuring<QMenu>(
+        [&] { emit finder->findList()->customContextMenuRequested(third.center()); },
+        [&](QMenu* menu) {
+            for (QAction* action : menu->actions()) menuEntries << action->text();
+            for (QAction* action : menu->actions())
+                if (action->text() == "Must breed") action->trigger();
+            menu->close();
+        }));
     EXPECT_EQ(menuEntries, (QStringList{"Leave out", "Must breed", "Note..."}));
     EXPECT_TRUE(BreederNotes::read(notesFile).horse(3).mustBreed);
     EXPECT_EQ(BreederNotes::read(notesFile).horse(3).name, "Horse 3");
-    finder->grab().save(QDir::temp().filePath("quorvane-find-notes.png"));
+    finder->grab().save(shotFile("quorvane-find-notes.png"));
 
     // A damaged notes file read by a new window: a mark is refused and the file stays.
     window.reset();

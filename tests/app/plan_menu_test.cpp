@@ -13,6 +13,7 @@
 #include "plan/plan_window.h"
 #include "shared/text_box.h"
 #include "tests/app/app_fixture.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -28,13 +29,16 @@ TEST(PlanMenuTest, F9OpensThePlanOnTheShownMare) {
     auto window = data.start();
     ASSERT_TRUE(window->started()) << data.startupMessage.toStdString();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kStateTimeoutMs));
 
     QStringList entries;
     for (const QAction* action : window->actions()) entries << action->text();
     EXPECT_TRUE(entries.contains("Breeding plan...")) << entries.join("|").toStdString();
 
+    // The function keys work in the active window.
     window->lookUp(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs));
     QTest::keyClick(window.get(), Qt::Key_F9);
     auto* plan = window->findChild<PlanWindow*>();
     ASSERT_NE(plan, nullptr);
@@ -57,6 +61,8 @@ TEST(PlanMenuTest, F9OpensThePlanOnTheShownMare) {
 
     // F9 again shows the same window.
     plan->hide();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs));
     QTest::keyClick(window.get(), Qt::Key_F9);
     EXPECT_EQ(window->findChildren<PlanWindow*>().size(), 1);
     EXPECT_TRUE(plan->isVisible());

@@ -7,6 +7,7 @@
 #include "shared/beep.h"
 #include "shared/text_box.h"
 #include "tests/app/app_fixture.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ public:
         window = data.start();
         ASSERT_TRUE(window->started());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kStateTimeoutMs));
         box = window->searchID();
         box->setFocus();
     }

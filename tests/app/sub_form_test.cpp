@@ -21,6 +21,7 @@
 #include "shared/ui_metrics.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_support.h"
+#include "tests/wait_until.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ protected:
         window->HypoMate_Click();
         form = window->subForm();
         ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form, kStateTimeoutMs));
         // Counts the changes of searchID from outside, that is, one per Submit.
         TextBox* id = window->searchID();
         id->change = [this] {
@@ -216,7 +217,7 @@ TEST_F(SubFormTest, ControlsInPlaceAndCaptionsWhole) {
 }
 
 TEST_F(SubFormTest, FocusStartsInSireBoxAndTabsThroughFiveControls) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, kStateTimeoutMs));
     EXPECT_EQ(QApplication::focusWidget(), box(0));
     const QWidget* order[] = {box(1), box(2), form->submitButton(), form->clearButton(), box(0)};
     for (const QWidget* next : order) {
@@ -452,7 +453,7 @@ TEST_F(SubFormTest, ReopenWhileOpenKeepsTheBoxes) {
 
 TEST_F(SubFormTest, ClosingTheMainWindowClosesTheEntryWindow) {
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kStateTimeoutMs));
     window->HypoMate_Click();
     QTest::keyClicks(box(0), QStringLiteral("bold"));
     window->close();
@@ -463,12 +464,12 @@ TEST_F(SubFormTest, ClosingTheMainWindowClosesTheEntryWindow) {
 
 TEST_F(SubFormTest, PlacedRelativeToTheMovedMainWindow) {
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kStateTimeoutMs));
     const QPoint offset(px(3060), px(5145));
     for (const QPoint& to : {QPoint(137, 91), QPoint(20, 40)}) {
         window->move(to);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(window->frameGeometry().topLeft(), to);
+        // The window system may report the move after move() returns.
+        WAIT_UNTIL(window->frameGeometry().topLeft() == to);
         form->move(0, 0);  // the user moved the entry window away
         QTest::mouseClick(window->hypoMate(), Qt::LeftButton);
         EXPECT_TRUE(form->isVisible());
@@ -603,11 +604,11 @@ TEST_F(SubFormTest, RendersBothWindows) {
     if (dir.isEmpty()) dir = temporary.path();
     QDir().mkpath(dir);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kStateTimeoutMs));
     window->HypoMate_Click();
     enterNames(QStringLiteral("alpha"), QStringLiteral("delta"), QStringLiteral("echo (fr)"));
+    // Submit fills the chart before it returns; grab() paints the windows as they are now.
     QTest::mouseClick(form->submitButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
     const QImage main = window->grab().toImage();
     const QImage entry = form->grab().toImage();
     ASSERT_TRUE(main.save(dir + QStringLiteral("/main_window.png")));

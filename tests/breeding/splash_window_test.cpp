@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "shared/ui_metrics.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(SplashWindow, AnyKeyOrAClickOnTheFrameClosesIt) {
         SCOPED_TRACE(way);
         SplashWindow splash;
         splash.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash, kStateTimeoutMs));
         if (way == 0) QTest::keyClick(&splash, Qt::Key_A);
         if (way == 1) QTest::keyClick(&splash, Qt::Key_Shift);
         if (way == 2) QTest::mouseClick(splash.frame(), Qt::LeftButton);

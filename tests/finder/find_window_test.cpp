@@ -69,7 +69,7 @@ TEST(FindWindow, ListsMatchingHorsesAsTheUserTypes) {
 
     // Look at the window as a user sees it.
     f.window->findText()->setText("a");
-    const QString png = QDir::temp().filePath("quorvane_find_window.png");
+    const QString png = shotFile("quorvane_find_window.png");
     EXPECT_TRUE(f.window->grab().save(png));
 }
 

@@ -22,6 +22,7 @@
 #include "plan/breeder_notes.h"
 #include "plan/plan_table.h"
 #include "tests/test_support.h"
+#include "tests/wait_until.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST_F(PlanWindowTest, RowMenuMarksPinsAndLeavesOut) {
     EXPECT_TRUE(window->model()->plan().rows[1].pinned);
     trigger(0, "Leave out");
     EXPECT_EQ(cell(0, PlanColumn::Note), "left out in the notes");
-    window->grab().save(QDir::temp().filePath("quorvane-plan-notes.png"));
+    window->grab().save(shotFile("quorvane-plan-notes.png"));
     EXPECT_EQ(cell(1, PlanColumn::Stallion), other);
     {
         std::unique_ptr<QMenu> menu(window->rowMenu(0));
@@ -245,9 +246,7 @@ TEST_F(PlanWindowTest, PlansAndReplansForABookInTheTable) {
     QTest::keyClicks(editor, "2");
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate commits the edit queued, and the window plans again queued after it.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window->booksLabel()->text(), "for the others; STAY 2");
+    WAIT_UNTIL(window->booksLabel()->text() == "for the others; STAY 2");
     const Plan& plan = window->model()->plan();
     for (int r = 0; r < 2; ++r) {
         if (plan.rows[static_cast<size_t>(r)].stallion() == "STAY")
@@ -358,7 +357,7 @@ TEST_F(PlanWindowTest, Renders) {
     for (const char* id : {"1", "3", "4", "5"}) addById(id);
     QTest::mouseClick(window->planButton(), Qt::LeftButton);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kStateTimeoutMs));
     QTemporaryDir temporary;
     QString shots = qEnvironmentVariable("QUORVANE_SHOTS_DIR");
     if (shots.isEmpty()) shots = temporary.path();

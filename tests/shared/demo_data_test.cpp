@@ -375,9 +375,12 @@ TEST_F(DemoDataTest, RejectsBadArgumentsWithoutWritingAnything) {
         {"--later"},  {out, "--later", "10"}};
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
-        const GeneratorRun run = runGenerator(arguments);
+        // Run in the temporary folder, which must stay empty, not in the folder the tests share.
+        const GeneratorRun run = runGenerator(arguments, dir.path());
         EXPECT_GT(run.exitCode, 0);  // -1 would be a crash
         EXPECT_FALSE(QFileInfo::exists(out));
+        EXPECT_TRUE(
+            QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
 }
 

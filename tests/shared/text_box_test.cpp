@@ -48,7 +48,7 @@ protected:
         m_box->setGeometry(10, 10, 200, 24);
         m_window.show();
         m_window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window, kStateTimeoutMs));
         m_box->setFocus();
     }
 
