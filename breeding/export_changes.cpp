@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 #include <QTime>
 #include <algorithm>
+#include <cstring>
 
 #include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
@@ -15,6 +16,7 @@
 #include "dosage/exact_figures.h"
 #include "dosage/pedigree_text.h"
 #include "shared/csv.h"
+#include "shared/platform.h"
 #include "shared/text_files.h"
 
 namespace {
@@ -23,8 +25,6 @@ namespace {
 const char* const kAncestorNames[7] = {"sire",           "siresSire",    "damSire",
                                        "siresSiresSire", "siresDamSire", "damSiresSire",
                                        "damsDamSire"};
-
-constexpr int kChangeColumns = 8;
 
 bool sameText(const StudBook& a, qint32 na, const StudBook& b, qint32 nb) {
     return a.names().bytes(na) == b.names().bytes(nb);
@@ -71,20 +71,30 @@ void sortById(std::vector<ExportChange>& changes) {
                      [](const ExportChange& x, const ExportChange& y) { return x.id < y.id; });
 }
 
-// A list's file name taken apart: "NAME (N).csv" is copy N of NAME (N from 2), "NAME.csv"
-// copy 1.
+// The columns of a list line: change, id, then the texts of ChangeList.
+constexpr qsizetype kColumns = 2 + ChangeList::kTexts;
+
+// A list's file name taken apart: "BASE (N).csv" is copy N of BASE (N from 2), "BASE.csv"
+// copy 1; BASE is a date-time as historyFileName makes it.
 struct ListName {
     QString base;
     int copy = 1;
 };
 
-ListName listNameOf(const QString& fileName) {
-    static const QRegularExpression copyPattern(QStringLiteral("^(.*) \\(([1-9][0-9]{0,8})\\)$"));
-    ListName name{fileName.chopped(4)};  // ".csv"
-    const QRegularExpressionMatch match = copyPattern.match(name.base);
-    if (match.hasMatch() && match.captured(2).toInt() >= 2) {
+std::optional<ListName> listNameOf(const QString& fileName) {
+    static const QRegularExpression pattern(QStringLiteral(
+        "^([0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2})(?: \\(([1-9][0-9]{0,8})\\))?"
+        "\\.csv$"));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    if (!match.hasMatch()) return std::nullopt;
+    ListName name{match.captured(1)};
+    QString stamp = name.base;
+    stamp[13] = u':';
+    stamp[16] = u':';
+    if (!isStampText(stamp)) return std::nullopt;
+    if (match.hasCaptured(2)) {
         name.copy = match.captured(2).toInt();
-        name.base = match.captured(1);
+        if (name.copy < 2) return std::nullopt;
     }
     return name;
 }
@@ -96,16 +106,15 @@ QString listFileName(const QString& base, int copy) {
 
 // The names of the lists in folder, the newest first.
 QStringList sortedListNames(const QDir& folder) {
-    QStringList names = folder.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Unsorted);
     std::vector<std::pair<ListName, QString>> keyed;
-    keyed.reserve(std::size_t(names.size()));
-    for (const QString& name : names) keyed.emplace_back(listNameOf(name), name);
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Unsorted))
+        if (const std::optional<ListName> list = listNameOf(name)) keyed.emplace_back(*list, name);
     std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
         if (const int c = x.first.base.compare(y.first.base); c != 0) return c > 0;
-        if (x.first.copy != y.first.copy) return x.first.copy > y.first.copy;
-        return x.second > y.second;
+        return x.first.copy > y.first.copy;
     });
-    names.clear();
+    QStringList names;
     for (const auto& k : keyed) names << k.second;
     return names;
 }
@@ -113,6 +122,41 @@ QStringList sortedListNames(const QDir& folder) {
 bool nameTaken(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// A temporary file whose writes go straight to the system, so that a write that falls short
+// is told at once, with the system's reason.
+class PartFile : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool openUnbuffered() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
+
+// The system's reason, or what is known when a write only fell short.
+QString reason(const QFileDevice& file) {
+    return file.error() == QFileDevice::NoError
+               ? QStringLiteral("the file could not be written whole")
+               : file.errorString();
+}
+
+// Writes all of bytes, in chunks; a chunk written in part is followed by the rest, which then
+// fails with the system's reason (a full disk, a file-size limit). False when a write failed.
+bool writeWhole(QFileDevice& file, const QByteArray& bytes) {
+    constexpr qint64 kChunk = 1 << 16;
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written =
+            file.write(bytes.constData() + done, std::min(kChunk, bytes.size() - done));
+        if (written <= 0) return false;
+        done += written;
+    }
+    return file.flush();
+}
+
+// The list as its file holds it.
+QByteArray listBytes(const std::vector<ExportChange>& changes) {
+    QByteArray bytes = csvLine(changeHeadings()).toUtf8();
+    for (const ExportChange& c : changes) bytes += csvLine(changeFields(c)).toUtf8();
+    return bytes;
 }
 
 // Puts bytes into folder under the first copy of base after the highest kept one that no file
@@ -123,26 +167,76 @@ QString placeList(const QDir& folder, const QString& base, const QByteArray& byt
     const auto cannotWrite = [&shown](const QString& why) {
         return FileError(shown, 0, QStringLiteral("the history folder cannot be written: ") + why);
     };
-    // Not a *.csv name, so that no reader takes a half-written list for one.
-    QTemporaryFile file(folder.filePath(QStringLiteral(".list-XXXXXX.part")));
-    if (!file.open()) throw cannotWrite(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) throw cannotWrite(file.errorString());
+    // Not a list's name, so that no reader takes a half-written list for one.
+    PartFile file(folder.filePath(QStringLiteral(".list-XXXXXX.part")));
+    if (!file.openUnbuffered()) throw cannotWrite(file.errorString());
+    if (!writeWhole(file, bytes)) throw cannotWrite(reason(file));
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::ReadOther);
     int copy = 1;
-    for (const QString& name : folder.entryList({QStringLiteral("*.csv")}, QDir::Files)) {
-        const ListName kept = listNameOf(name);
-        if (kept.base == base) copy = std::max(copy, kept.copy + 1);
+    for (const QString& name : sortedListNames(folder)) {
+        const std::optional<ListName> kept = listNameOf(name);
+        if (kept->base == base) copy = std::max(copy, kept->copy + 1);
     }
     QString path = folder.filePath(listFileName(base, copy));
     while (nameTaken(path)) path = folder.filePath(listFileName(base, ++copy));
-    // The move replaces no file: a name taken meanwhile makes it fail.
+    // The move replaces no file: a name taken meanwhile makes it fail. It closes the file first,
+    // and fails too when the closing does.
     if (file.rename(path)) {
         file.setAutoRemove(false);
         return path;
     }
     if (nameTaken(path)) return QString();
-    throw cannotWrite(file.errorString());
+    throw cannotWrite(reason(file));
+}
+
+// Appends bytes after their length in 7-bit groups, the lowest first, each but the last with
+// its high bit set: one byte for a text of up to 127 bytes.
+void appendWithLength(QByteArray& to, QByteArrayView bytes) {
+    char length[10];
+    int k = 0;
+    quint64 n = quint64(bytes.size());
+    for (; n >= 0x80; n >>= 7) length[k++] = char(0x80 | (n & 0x7f));
+    length[k++] = char(n);
+    // Room made, then copied: QByteArray::append costs several times more for short texts.
+    const qsizetype at = to.size();
+    to.resize(at + k + bytes.size());
+    char* into = to.data() + at;
+    std::memcpy(into, length, std::size_t(k));
+    if (!bytes.isEmpty()) std::memcpy(into + k, bytes.data(), std::size_t(bytes.size()));
+}
+
+quint64 lengthAt(const char* text, qint64& pos) {
+    quint64 n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(text[pos++]);
+        n |= quint64(byte & 0x7f) << shift;
+        if (byte < 0x80) return n;
+    }
+}
+
+std::optional<ChangeType> changeTypeOf(QByteArrayView text) {
+    if (text == "new") return ChangeType::New;
+    if (text == "gone") return ChangeType::Gone;
+    if (text == "changed") return ChangeType::Changed;
+    if (text == "stopped") return ChangeType::Stopped;
+    return std::nullopt;
+}
+
+// The ID a list line's field gives, read as QString::toInt reads its text; the digits the
+// writer writes are read without making the text.
+std::optional<qint32> idOf(QByteArrayView field) {
+    const bool minus = field.startsWith('-');
+    const QByteArrayView digits = field.sliced(minus ? 1 : 0);
+    if (!digits.isEmpty() && digits.size() <= 9 &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        qint32 n = 0;
+        for (const char c : digits) n = n * 10 + (c - '0');
+        return minus ? -n : n;
+    }
+    bool ok = false;
+    const qint32 id = utf8Text(field).toInt(&ok);
+    return ok ? std::optional<qint32>(id) : std::nullopt;
 }
 
 }  // namespace
@@ -231,16 +325,27 @@ QString historyFileName(const QString& stamp) {
     return name + QStringLiteral(".csv");
 }
 
+bool isKeptListName(const QString& fileName) { return listNameOf(fileName).has_value(); }
+
 QString writeChangeList(const QString& dir, const QString& stamp,
                         const std::vector<ExportChange>& changes, int keep) {
     const QString shown = QDir::toNativeSeparators(dir);
-    if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
-        throw FileError(shown, 0, QStringLiteral("a file stands where the history folder goes"));
+    // Named otherwise, the list would be none the history keeps.
+    if (!isStampText(stamp))
+        throw FileError(
+            shown, 0, QStringLiteral("no list is named by \"%1\": it is no date-time").arg(stamp));
+    const QFileInfo info(dir);
+    if (info.exists() && !info.isDir())
+        throw FileError(shown, 0,
+                        info.isFile()
+                            ? QStringLiteral("a file stands where the history folder goes")
+                            : QStringLiteral("something that is neither a file nor a folder "
+                                             "stands where the history folder goes"));
     if (!QDir().mkpath(dir))
         throw FileError(shown, 0, QStringLiteral("the history folder cannot be made"));
-    QString text = csvLine(changeHeadings());
-    for (const ExportChange& c : changes) text += csvLine(changeFields(c));
-    const QByteArray bytes = text.toUtf8();
+    // A write past a file-size limit then fails with its reason instead of ending the program.
+    ignoreFileSizeSignal();
+    const QByteArray bytes = listBytes(changes);
     const QDir folder(dir);
     const QString base = historyFileName(stamp).chopped(4);  // ".csv"
     QString path;
@@ -270,47 +375,141 @@ QStringList keptChangeLists(const QString& dir) {
     return paths;
 }
 
-std::vector<ExportChange> readChangeList(const QString& path) {
+QString changeTypeText(ChangeType type) {
+    switch (type) {
+        case ChangeType::New:
+            return QStringLiteral("new");
+        case ChangeType::Gone:
+            return QStringLiteral("gone");
+        case ChangeType::Changed:
+            break;
+        case ChangeType::Stopped:
+            return QStringLiteral("stopped");
+    }
+    return QStringLiteral("changed");
+}
+
+ChangeList::ChangeList(const std::vector<ExportChange>& changes) {
+    m_rows.reserve(qsizetype(changes.size()));
+    for (const ExportChange& c : changes) append(c);
+    squeeze();
+}
+
+void ChangeList::appendText(QByteArrayView utf8) { appendWithLength(m_text, utf8); }
+
+void ChangeList::append(const ExportChange& c) {
+    const ChangeType type = changeTypeOf(c.change.toLatin1()).value_or(ChangeType::Changed);
+    // A stop has no horse: its file line holds no ID.
+    m_rows.append(Row{m_text.size(), type == ChangeType::Stopped ? 0 : c.id, type});
+    for (const QString* text : {&c.name, &c.age, &c.sex, &c.sire, &c.damSire, &c.was})
+        appendText(text->toUtf8());
+    if (type == ChangeType::New)
+        for (qsizetype k = 0; k < kTexts - FirstFigure; ++k)
+            appendText(c.figures.value(k).toUtf8());
+}
+
+void ChangeList::squeeze() {
+    m_text.squeeze();
+    m_rows.squeeze();
+}
+
+QByteArrayView ChangeList::bytes(qsizetype i, int t) const {
+    const Row& row = m_rows[i];
+    if (t >= FirstFigure && row.type != ChangeType::New) return {};
+    const char* text = m_text.constData();
+    qint64 pos = row.start;
+    for (int k = 0;; ++k) {
+        const qint64 length = qint64(lengthAt(text, pos));
+        if (k == t) return QByteArrayView(text + pos, length);
+        pos += length;
+    }
+}
+
+QString ChangeList::text(qsizetype i, int t) const { return utf8Text(bytes(i, t)); }
+
+ExportChange ChangeList::at(qsizetype i) const {
+    ExportChange c;
+    c.change = changeTypeText(type(i));
+    c.id = id(i);
+    QString* texts[] = {&c.name, &c.age, &c.sex, &c.sire, &c.damSire, &c.was};
+    for (int t = Name; t < FirstFigure; ++t) *texts[t] = text(i, t);
+    if (type(i) == ChangeType::New)
+        for (int t = FirstFigure; t < kTexts; ++t) c.figures << text(i, t);
+    return c;
+}
+
+std::vector<ExportChange> ChangeList::changes() const {
+    std::vector<ExportChange> all;
+    all.reserve(std::size_t(size()));
+    for (qsizetype i = 0; i < size(); ++i) all.push_back(at(i));
+    return all;
+}
+
+qsizetype ChangeList::memoryBytes() const {
+    return qsizetype(sizeof(*this)) + m_text.capacity() +
+           m_rows.capacity() * qsizetype(sizeof(Row));
+}
+
+ChangeList ChangeList::fromFile(const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    // A FIFO or a device would never end, or block the read.
+    if (info.exists() && !info.isFile())
+        throw FileError(shown, 0, QStringLiteral("cannot be read: it is not a regular file"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileError(shown, 0, QStringLiteral("cannot be read: ") + file.errorString());
-    CsvReader reader(QString::fromUtf8(file.readAll()));
+    CsvReader reader(file);
     if (reader.atEnd()) throw FileError(shown, 0, QStringLiteral("the file is empty"));
-    const QStringList headings = changeHeadings();
-    const QStringList kinds{QStringLiteral("new"), QStringLiteral("gone"),
-                            QStringLiteral("changed"), QStringLiteral("stopped")};
-    std::vector<ExportChange> changes;
+    const auto fields = [&reader] {
+        QStringList all;
+        for (qsizetype k = 0; k < reader.fieldCount(); ++k) all << utf8Text(reader.field(k));
+        return all;
+    };
+    ChangeList list;
     for (bool first = true; !reader.atEnd(); first = false) {
-        const CsvRecord record = reader.next();
-        if (!record.problem.isEmpty()) throw FileError(shown, record.line, record.problem);
-        const QStringList& f = record.fields;
+        if (!reader.readRecord()) throw FileError(shown, reader.recordLine(), reader.problem());
         if (first) {
-            if (f != headings)
-                throw FileError(shown, record.line,
+            if (fields() != changeHeadings())
+                throw FileError(shown, reader.recordLine(),
                                 QStringLiteral("not a list of changes: the headings differ"));
+            // A list's texts take about its file's bytes: room for them at once (for a large
+            // file only a start, the buffer then grows in place), trimmed at the end.
+            list.m_text.reserve(qsizetype(std::min<qint64>(file.size(), qint64(64) << 20)));
             continue;
         }
-        if (f.size() != headings.size())
-            throw FileError(shown, record.line,
-                            QStringLiteral("expected %1 fields").arg(headings.size()));
-        ExportChange c;
-        c.change = f[0];
-        bool ok = f[1].isEmpty() && c.change == QLatin1String("stopped");
-        if (!ok) c.id = f[1].toInt(&ok);
-        if (!ok || !kinds.contains(c.change))
-            throw FileError(shown, record.line,
-                            QStringLiteral("not a change: \"%1\"").arg(csvLine(f).chopped(2)));
-        c.name = f[2];
-        c.age = f[3];
-        c.sex = f[4];
-        c.sire = f[5];
-        c.damSire = f[6];
-        c.was = f[7];
-        if (c.change == QLatin1String("new")) c.figures = f.mid(kChangeColumns);
-        changes.push_back(std::move(c));
+        if (reader.fieldCount() != kColumns)
+            throw FileError(shown, reader.recordLine(),
+                            QStringLiteral("expected %1 fields").arg(kColumns));
+        const std::optional<ChangeType> type = changeTypeOf(reader.field(0));
+        std::optional<qint32> id;
+        if (reader.field(1).isEmpty() && type == ChangeType::Stopped)
+            id = 0;
+        else
+            id = idOf(reader.field(1));
+        if (!id || !type)
+            throw FileError(
+                shown, reader.recordLine(),
+                QStringLiteral("not a change: \"%1\"").arg(csvLine(fields()).chopped(2)));
+        list.m_rows.append(Row{list.m_text.size(), *type == ChangeType::Stopped ? 0 : *id, *type});
+        const int texts = *type == ChangeType::New ? kTexts : int(FirstFigure);
+        for (int t = 0; t < texts; ++t) list.appendText(reader.field(2 + t));
     }
-    return changes;
+    list.squeeze();
+    return list;
+}
+
+QStringList changeFields(const ChangeList& list, qsizetype i) {
+    QStringList fields;
+    fields.reserve(kColumns);
+    fields << changeTypeText(list.type(i))
+           << (list.type(i) == ChangeType::Stopped ? QString() : QString::number(list.id(i)));
+    for (int t = 0; t < ChangeList::kTexts; ++t) fields << list.text(i, t);
+    return fields;
+}
+
+std::vector<ExportChange> readChangeList(const QString& path) {
+    return ChangeList::fromFile(path).changes();
 }
 
 bool isStampText(const QString& text) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,6 +59,11 @@ QString historyDir(const QString& dataDir);
 // "2024-05-01 14-03-22 (2).csv", a third as "... (3).csv", and so on.
 QString historyFileName(const QString& stamp);
 
+// True when fileName is the name of a list the program keeps: a real date-time as
+// historyFileName makes it of a stamp, with " (N)" for copy N (from 2 on) before ".csv". Only
+// these are listed, counted and removed; any other file in the history folder is the user's.
+bool isKeptListName(const QString& fileName);
+
 // The number of lists the history keeps; older ones are removed after each new one.
 inline constexpr int kKeptExports = 50;
 
@@ -63,18 +71,83 @@ inline constexpr int kKeptExports = 50;
 // historyFileName(stamp), atomically; a list already kept under that name is never written over:
 // the new one takes the name with " (N)" before ".csv", N one more than the highest kept for the
 // name (2 after the plain one). Then removes the oldest lists but the one written, so that
-// `keep` stay. Returns the path written. Throws FileError naming the folder when it cannot be
-// made or written; no part of the new list is left then.
+// `keep` stay; files not named as lists are left alone. Returns the path written. Throws
+// FileError naming the folder when it cannot be made or written (with the system's reason, or
+// "the file could not be written whole"), when something other than a folder stands there, or
+// when stamp is no date-time (isStampText); no part of the new list is left then.
 QString writeChangeList(const QString& dir, const QString& stamp,
                         const std::vector<ExportChange>& changes, int keep = kKeptExports);
 
-// The lists kept in dir, the newest first: by the date-time of their names, and for one name
-// the later copy first ("(10)", "(9)", ..., "(2)", then the plain name).
+// The lists kept in dir (isKeptListName), the newest first: by the date-time of their names,
+// and for one name the later copy first ("(10)", "(9)", ..., "(2)", then the plain name). No
+// file is opened.
 QStringList keptChangeLists(const QString& dir);
 
-// Reads a list written by writeChangeList: CSV as csvLine writes it, quoted fields holding
-// commas, quotes and line breaks too. Throws FileError (path, the line on which the record that
-// does not read begins, problem) when it cannot be read or a record is not a list line.
+// The kinds of line a list holds: "new", "gone", "changed" and "stopped".
+enum class ChangeType : quint8 { New, Gone, Changed, Stopped };
+QString changeTypeText(ChangeType type);
+
+// One list of changes held compactly: each line's kind and ID as numbers and its texts as UTF-8
+// bytes in one buffer, so that a list of any length takes about the size of its file in memory
+// (no text object for each field). Texts are made when they are asked for.
+class ChangeList {
+public:
+    // The texts of a line, in the order of its columns after change and id; the ten figures
+    // (changeFigureHeadings) follow Was for a new foal, and are empty for other lines.
+    enum Text : int { Name, Age, Sex, Sire, DamSire, Was, FirstFigure };
+    static constexpr int kTexts = FirstFigure + 10;
+
+    ChangeList() = default;
+    // The changes in their order: not explicit, so that changes made in memory (the last cut's
+    // when its list could not be kept) are a list too. A change of another kind than the four
+    // is taken as "changed".
+    ChangeList(const std::vector<ExportChange>& changes);
+
+    // Reads a list written by writeChangeList: CSV as csvLine writes it, quoted fields holding
+    // commas, quotes and line breaks too, streamed in chunks. Throws FileError (path, the line
+    // on which the record that does not read begins, problem) when it cannot be read, is not a
+    // regular file, or a record is not a list line.
+    static ChangeList fromFile(const QString& path);
+
+    void append(const ExportChange& change);
+
+    qsizetype size() const { return m_rows.size(); }
+    bool empty() const { return m_rows.isEmpty(); }
+    ChangeType type(qsizetype i) const { return m_rows[i].type; }
+    qint32 id(qsizetype i) const { return m_rows[i].id; }  // 0 for "stopped", whatever was given
+    // Text t of line i as UTF-8 bytes, valid while the list is unchanged.
+    QByteArrayView bytes(qsizetype i, int t) const;
+    QString text(qsizetype i, int t) const;
+    // Line i as a change: its figures are the ten texts for a new foal, none for others.
+    ExportChange at(qsizetype i) const;
+    ExportChange operator[](qsizetype i) const { return at(i); }
+    std::vector<ExportChange> changes() const;
+
+    // The bytes the list takes in memory, the spare room of its buffers too.
+    qsizetype memoryBytes() const;
+
+    friend bool operator==(const ChangeList& a, const ChangeList& b) {
+        return a.m_text == b.m_text && a.m_rows == b.m_rows;
+    }
+
+private:
+    struct Row {
+        qint64 start = 0;  // where the line's texts begin in m_text
+        qint32 id = 0;
+        ChangeType type = ChangeType::Changed;
+        friend bool operator==(const Row&, const Row&) = default;
+    };
+    void appendText(QByteArrayView utf8);
+    void squeeze();
+
+    QByteArray m_text;  // each line's texts, each after its length in 7-bit groups
+    QList<Row> m_rows;  // grows in place, without a copy of the rows so far
+};
+
+// The values under changeHeadings() of line i, as changeFields(list.at(i)) gives them.
+QStringList changeFields(const ChangeList& list, qsizetype i);
+
+// The whole list at path as changes: ChangeList::fromFile(path).changes().
 std::vector<ExportChange> readChangeList(const QString& path);
 
 // True when text is a date-time as fileDateTimeText writes it, "yyyy-MM-dd hh:mm:ss", of a real

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "breeding/export_changes.h"
-#include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "shared/number_text.h"
@@ -37,44 +36,40 @@ CommandLineMode changesMode() {
             [](const ModeRun& run) {
                 const int wanted = exportNumber(run);
                 const QString dir = historyDir(run.paths.dataDir);
-                int readable = 0;
-                for (const QString& path : keptChangeLists(dir)) {
-                    std::vector<ExportChange> changes;
-                    try {
-                        changes = readChangeList(path);
-                    } catch (const FileError& e) {
-                        run.err << problemLine(e);
-                        continue;
-                    }
-                    if (++readable < wanted) continue;
-                    if (run.parser.isSet(csvOption())) {
-                        run.out << csvLine(changeHeadings());
-                        for (const ExportChange& c : changes) run.out << csvLine(changeFields(c));
-                        return int(kShown);
-                    }
-                    int counts[3] = {0, 0, 0};
-                    std::vector<QStringList> rows;
-                    for (const ExportChange& c : changes) {
-                        const QStringList kinds{QStringLiteral("new"), QStringLiteral("gone"),
-                                                QStringLiteral("changed")};
-                        if (const qsizetype k = kinds.indexOf(c.change); k >= 0) ++counts[k];
-                        rows.push_back(changeFields(c));
-                    }
-                    run.out << QStringLiteral("Export of %1: %2 new, %3 gone, %4 changed\n")
-                                   .arg(QFileInfo(path).completeBaseName())
-                                   .arg(counts[0])
-                                   .arg(counts[1])
-                                   .arg(counts[2]);
-                    run.out << alignedTable(changeHeadings(), rows);
+                // Every kept list counts, readable or not; only the one shown is read.
+                const QStringList lists = keptChangeLists(dir);
+                if (wanted > lists.size()) {
+                    if (lists.isEmpty())
+                        run.err << "quorvane: no list of changes is kept in "
+                                << QDir::toNativeSeparators(dir) << '\n';
+                    else
+                        run.err << "quorvane: " << lists.size()
+                                << (lists.size() == 1 ? " list" : " lists")
+                                << " of changes kept in " << QDir::toNativeSeparators(dir)
+                                << ", no export " << wanted << '\n';
+                    return int(kNothingFound);
+                }
+                const QString& path = lists[wanted - 1];
+                const ChangeList list = ChangeList::fromFile(path);
+                if (run.parser.isSet(csvOption())) {
+                    run.out << csvLine(changeHeadings());
+                    for (qsizetype i = 0; i < list.size(); ++i)
+                        run.out << csvLine(changeFields(list, i));
                     return int(kShown);
                 }
-                if (readable == 0)
-                    run.err << "quorvane: no list of changes is kept in "
-                            << QDir::toNativeSeparators(dir) << '\n';
-                else
-                    run.err << "quorvane: " << readable << (readable == 1 ? " list" : " lists")
-                            << " of changes kept in " << QDir::toNativeSeparators(dir)
-                            << ", no export " << wanted << '\n';
-                return int(kNothingFound);
+                qsizetype counts[3] = {0, 0, 0};
+                for (qsizetype i = 0; i < list.size(); ++i)
+                    if (list.type(i) != ChangeType::Stopped) ++counts[int(list.type(i))];
+                run.out << QStringLiteral("Export of %1: %2 new, %3 gone, %4 changed\n")
+                               .arg(QFileInfo(path).completeBaseName())
+                               .arg(counts[int(ChangeType::New)])
+                               .arg(counts[int(ChangeType::Gone)])
+                               .arg(counts[int(ChangeType::Changed)]);
+                writeAlignedTable(run.out, changeHeadings(), list.size(), [&list](qsizetype i) {
+                    QStringList cells = changeFields(list, i);
+                    for (QString& cell : cells) cell = tableCell(cell);
+                    return cells;
+                });
+                return int(kShown);
             }};
 }

@@ -26,6 +26,14 @@ void writeAlignedTable(QTextStream& out, const QStringList& headings, qsizetype 
     for (qsizetype i = 0; i < count; ++i) line(row(i));
 }
 
+QString tableCell(const QString& text) {
+    QString cell = text;
+    cell.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : cell)
+        if (c == u'\r' || c == u'\n' || c == u'\t') c = u' ';
+    return cell;
+}
+
 QString alignedTable(const QStringList& headings, const std::vector<QStringList>& rows) {
     QString text;
     QTextStream out(&text);
@@ -82,7 +90,6 @@ QStringList figureKeys() {
             QStringLiteral("cd"),     QStringLiteral("di"), QStringLiteral("speed"),
             QStringLiteral("stamina")};
 }
-
 
 const QStringList kAdditions = {QStringLiteral("diExact"), QStringLiteral("cdExact"),
                                 QStringLiteral("duplicates")};

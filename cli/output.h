@@ -17,6 +17,9 @@
 // A table for people: the headings, then one line per row, columns left-aligned to their widest
 // text and two spaces apart; no trailing spaces.
 QString alignedTable(const QStringList& headings, const std::vector<QStringList>& rows);
+// The text as one cell of such a table: each line break (CRLF, LF or CR) and tab made one space,
+// so that a row stays on its line.
+QString tableCell(const QString& text);
 // The same written to out for count rows made by row(i), which is called twice for each row (once
 // for the widths, once to write it) so that no row is kept.
 void writeAlignedTable(QTextStream& out, const QStringList& headings, qsizetype count,

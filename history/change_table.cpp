@@ -1,6 +1,5 @@
 #include "history/change_table.h"
 
-#include <QHash>
 #include <cmath>
 #include <limits>
 
@@ -22,7 +21,9 @@ std::optional<double> numberOf(const QString& text) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-bool isNew(const ExportChange& change) { return change.change == QLatin1String("new"); }
+bool isNew(const ChangeList& changes, qsizetype row) {
+    return changes.type(row) == ChangeType::New;
+}
 
 // The ten figure texts of a profile: the figures depend on the grid's column sums only, so the
 // profile in one row of the grid gives the main window's texts.
@@ -37,29 +38,30 @@ int figureIndex(ChangeColumn column) {
     return static_cast<int>(column) - static_cast<int>(ChangeColumn::B);
 }
 
-const QString& textOf(const ExportChange& c, ChangeColumn column) {
+// The list's text under column, for the columns that show one as it stands.
+int textOf(ChangeColumn column) {
     switch (column) {
         case ChangeColumn::Name:
-            return c.name;
+            return ChangeList::Name;
         case ChangeColumn::Age:
-            return c.age;
+            return ChangeList::Age;
         case ChangeColumn::Sex:
-            return c.sex;
+            return ChangeList::Sex;
         case ChangeColumn::Sire:
-            return c.sire;
+            return ChangeList::Sire;
         case ChangeColumn::DamSire:
-            return c.damSire;
+            return ChangeList::DamSire;
         default:
-            return c.was;
+            return ChangeList::Was;
     }
 }
 
-std::optional<double> sortKey(const ExportChange& change, ChangeColumn column) {
-    if (column == ChangeColumn::Id) return change.id;
-    if (column == ChangeColumn::Age) return numberOf(change.age.trimmed());
-    if (column == ChangeColumn::CD) return exactOfChange(change).cd;
-    if (column == ChangeColumn::DI) return exactOfChange(change).di;
-    const std::optional<Profile> profile = profileOfChange(change);
+std::optional<double> sortKey(const ChangeList& changes, qsizetype row, ChangeColumn column) {
+    if (column == ChangeColumn::Id) return changes.id(row);
+    if (column == ChangeColumn::Age) return numberOf(changes.text(row, ChangeList::Age).trimmed());
+    if (column == ChangeColumn::CD) return exactOfChange(changes, row).cd;
+    if (column == ChangeColumn::DI) return exactOfChange(changes, row).di;
+    const std::optional<Profile> profile = profileOfChange(changes, row);
     if (!profile) return std::nullopt;
     const double b = double((*profile)[0]), i = double((*profile)[1]), c = double((*profile)[2]),
                  s = double((*profile)[3]), p = double((*profile)[4]);
@@ -76,15 +78,14 @@ std::optional<double> sortKey(const ExportChange& change, ChangeColumn column) {
 }
 
 template <typename LineOf>
-QString joined(const std::vector<ExportChange>& changes, const std::vector<int>& indices,
+QString joined(const ChangeList& changes, const std::vector<int>& indices,
                const std::vector<ChangeColumn>& columns, LineOf lineOf) {
     QStringList fields;
     for (const ChangeColumn column : columns) fields << changeColumnHeading(column);
     QString text = lineOf(fields);
     for (const int i : indices) {
         fields.clear();
-        for (const ChangeColumn column : columns)
-            fields << changeCellText(changes[static_cast<std::size_t>(i)], column);
+        for (const ChangeColumn column : columns) fields << changeCellText(changes, i, column);
         text += lineOf(fields);
     }
     return text;
@@ -104,38 +105,53 @@ QString kindCaption(ChangeKind kind) {
     return QStringLiteral("Changed");
 }
 
-ChangeTable changeTableOf(std::vector<ExportChange> changes) {
+ChangeTable changeTableOf(ChangeList changes) {
     ChangeTable table;
     table.changes = std::move(changes);
-    for (std::size_t i = 0; i < table.changes.size(); ++i) {
-        const ExportChange& c = table.changes[i];
-        if (c.change == QLatin1String("stopped")) {
-            table.stops << c.was;
+    const ChangeList& list = table.changes;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const ChangeType type = list.type(i);
+        if (type == ChangeType::Stopped) {
+            table.stops << list.text(i, ChangeList::Was);
             continue;
         }
-        const ChangeKind kind = isNew(c)                            ? ChangeKind::New
-                                : c.change == QLatin1String("gone") ? ChangeKind::Gone
-                                                                    : ChangeKind::Changed;
+        const ChangeKind kind = type == ChangeType::New    ? ChangeKind::New
+                                : type == ChangeType::Gone ? ChangeKind::Gone
+                                                           : ChangeKind::Changed;
         table.rows[static_cast<std::size_t>(kind)].push_back(static_cast<int>(i));
     }
     return table;
 }
 
-std::optional<Profile> profileOfChange(const ExportChange& change) {
-    if (!isNew(change) || change.figures.size() != changeFigureHeadings().size())
-        return std::nullopt;
+ChangeTable changeTableOf(const std::vector<ExportChange>& changes) {
+    return changeTableOf(ChangeList(changes));
+}
+
+std::optional<Profile> profileOfChange(const ChangeList& changes, qsizetype row) {
+    if (!isNew(changes, row)) return std::nullopt;
     Profile profile{};
     for (std::size_t c = 0; c < 5; ++c) {
         bool ok = false;
-        profile[c] = change.figures[qsizetype(c)].toLongLong(&ok);
+        profile[c] = changes.text(row, ChangeList::FirstFigure + int(c)).toLongLong(&ok);
         if (!ok) return std::nullopt;
     }
     return profile;
 }
 
+std::optional<Profile> profileOfChange(const ExportChange& change) {
+    // A line of the list always holds all ten figures; fewer are none.
+    if (change.figures.size() != changeFigureHeadings().size()) return std::nullopt;
+    return profileOfChange(ChangeList({change}), 0);
+}
+
+ExactFigures exactOfChange(const ChangeList& changes, qsizetype row) {
+    if (!isNew(changes, row)) return {};
+    return {numberOf(changes.text(row, ChangeList::FirstFigure + kCdExact)),
+            numberOf(changes.text(row, ChangeList::FirstFigure + kDiExact))};
+}
+
 ExactFigures exactOfChange(const ExportChange& change) {
-    if (!isNew(change)) return {};
-    return {numberOf(change.figures.value(kCdExact)), numberOf(change.figures.value(kDiExact))};
+    return exactOfChange(ChangeList({change}), 0);
 }
 
 std::vector<ChangeColumn> changeColumns(ChangeKind kind) {
@@ -160,54 +176,57 @@ bool isNumericChangeColumn(ChangeColumn column) {
            (column >= ChangeColumn::B && column <= ChangeColumn::Stamina);
 }
 
-QString changeCellText(const ExportChange& change, ChangeColumn column) {
-    if (column == ChangeColumn::Id) return QString::number(change.id);
-    if (column < ChangeColumn::B || column == ChangeColumn::Was) return textOf(change, column);
+QString changeCellText(const ChangeList& changes, qsizetype row, ChangeColumn column) {
+    if (column == ChangeColumn::Id) return QString::number(changes.id(row));
+    if (column < ChangeColumn::B || column == ChangeColumn::Was)
+        return changes.text(row, textOf(column));
     if (column == ChangeColumn::Speed || column == ChangeColumn::Stamina) {
-        const std::optional<Profile> profile = profileOfChange(change);
+        const std::optional<Profile> profile = profileOfChange(changes, row);
         return profile ? figureText(figuresOf(*profile)[std::size_t(figureIndex(column))])
                        : QString();
     }
-    return change.figures.value(figureIndex(column));
+    return changes.text(row, ChangeList::FirstFigure + figureIndex(column));
 }
 
-bool ChangeFilter::accepts(const ExportChange& c) const {
-    if (band && isNew(c) && !band->contains(exactOfChange(c))) return false;
+QString changeCellText(const ExportChange& change, ChangeColumn column) {
+    return changeCellText(ChangeList({change}), 0, column);
+}
+
+bool ChangeFilter::accepts(const ChangeList& changes, qsizetype row) const {
+    if (band && isNew(changes, row) && !band->contains(exactOfChange(changes, row))) return false;
     if (text.isEmpty()) return true;
-    return c.name.contains(text, Qt::CaseInsensitive) ||
-           c.sire.contains(text, Qt::CaseInsensitive) ||
-           c.damSire.contains(text, Qt::CaseInsensitive);
+    for (const int t : {ChangeList::Name, ChangeList::Sire, ChangeList::DamSire})
+        if (changes.text(row, t).contains(text, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
-std::vector<int> arrangeChanges(const std::vector<ExportChange>& changes,
-                                const std::vector<int>& rows, const ChangeFilter& filter,
-                                std::optional<ChangeColumn> column, Qt::SortOrder order) {
+std::vector<int> arrangeChanges(const ChangeList& changes, const std::vector<int>& rows,
+                                const ChangeFilter& filter, std::optional<ChangeColumn> column,
+                                Qt::SortOrder order) {
     std::vector<int> indices;
     if (filter.text.isEmpty() && !filter.band) {
         indices = rows;
     } else {
         for (const int i : rows)
-            if (filter.accepts(changes[std::size_t(i)])) indices.push_back(i);
+            if (filter.accepts(changes, i)) indices.push_back(i);
     }
     if (!column) return indices;
-    const auto change = [&changes](int i) -> const ExportChange& {
-        return changes[std::size_t(i)];
-    };
+    const std::size_t size = std::size_t(changes.size());
     if (isNumericChangeColumn(*column))
         orderByNumber(
-            indices, changes.size(), [&](int i) { return sortKey(change(i), *column); }, order);
+            indices, size, [&](int i) { return sortKey(changes, i, *column); }, order);
     else
         orderByText(
-            indices, changes.size(), [&](int i) { return textOf(change(i), *column); }, order);
+            indices, size, [&](int i) { return changes.text(i, textOf(*column)); }, order);
     return indices;
 }
 
-QString changesCsv(const std::vector<ExportChange>& changes, const std::vector<int>& indices,
+QString changesCsv(const ChangeList& changes, const std::vector<int>& indices,
                    const std::vector<ChangeColumn>& columns) {
     return joined(changes, indices, columns, csvLine);
 }
 
-QString changesTsv(const std::vector<ExportChange>& changes, const std::vector<int>& indices,
+QString changesTsv(const ChangeList& changes, const std::vector<int>& indices,
                    const std::vector<ChangeColumn>& columns) {
     return joined(changes, indices, columns, tsvLine);
 }

@@ -54,8 +54,8 @@ void ChangeModel::setFilter(ChangeFilter filter) {
     endResetModel();
 }
 
-const std::vector<ExportChange>& ChangeModel::changes() const {
-    static const std::vector<ExportChange> none;
+const ChangeList& ChangeModel::changes() const {
+    static const ChangeList none;
     return m_table ? m_table->changes : none;
 }
 
@@ -80,7 +80,7 @@ QVariant ChangeModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(
             Qt::AlignVCenter | (isNumericChangeColumn(column) ? Qt::AlignRight : Qt::AlignLeft));
     if (role != Qt::DisplayRole) return {};
-    return changeCellText(changes()[std::size_t(m_shownRows[std::size_t(index.row())])], column);
+    return changeCellText(changes(), m_shownRows[std::size_t(index.row())], column);
 }
 
 QVariant ChangeModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -228,7 +228,8 @@ void ChangesWindow::exportChoice_Activated(int index) {
         const int list = index - (m_unkept ? 1 : 0);
         if (list >= 0 && list < m_lists.size()) {
             try {
-                m_shown = changeTableOf(readChangeList(m_lists[list]));
+                // Only the list chosen is read, and only when it is chosen.
+                m_shown = changeTableOf(ChangeList::fromFile(m_lists[list]));
             } catch (const FileError& e) {
                 message = e.message();
             }
@@ -300,7 +301,7 @@ void ChangesWindow::showEvent(QShowEvent* event) {
 void ChangesWindow::openCurrent() {
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid() || !m_open) return;
-    m_open(m_model->changes()[std::size_t(m_model->shown()[std::size_t(current.row())])].id);
+    m_open(m_model->changes().id(m_model->shown()[std::size_t(current.row())]));
 }
 
 void ChangesWindow::copySelection() {

@@ -106,7 +106,7 @@ public:
     ChangeKind kind() const { return m_kind; }
     const std::vector<ChangeColumn>& columns() const { return m_columns; }
     // The list's lines; shown() holds indices into them.
-    const std::vector<ExportChange>& changes() const;
+    const ChangeList& changes() const;
     const std::vector<int>& shown() const { return m_shownRows; }
     std::size_t total() const { return m_table ? m_table->of(m_kind).size() : 0; }
 

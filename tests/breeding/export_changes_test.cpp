@@ -11,7 +11,12 @@
 #include "breeding/chunk_store.h"
 #include "breeding/stud_book.h"
 #include "shared/text_files.h"
+#include "tests/file_size_limit.h"
 #include "tests/test_support.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -734,4 +739,264 @@ TEST(ExportChanges, TheSameStampCutTwiceKeepsBothLists) {
                            "gone|2|MISS MAY|2|Filly|SIRE B|DAMSIRE",
                            "gone|3|OLD TIMER|9|Horse|SIRE B|DAMSIRE"}));
     EXPECT_EQ(data.lists(), (QStringList{between.listPath, again.listPath, once.listPath}));
+}
+
+namespace {
+
+// Every entry of a folder, hidden ones too, by name.
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// n changes of one kind, or of every kind in turn for "mixed", with texts that need quotes,
+// Latin-1 letters, and stops whose text holds line breaks.
+std::vector<ExportChange> manyChanges(const QString& kind, int n) {
+    const QStringList kinds{"new", "gone", "changed", "stopped"};
+    std::vector<ExportChange> changes;
+    for (int i = 0; i < n; ++i) {
+        ExportChange c;
+        c.change = kind == QLatin1String("mixed") ? kinds[i % 4] : kind;
+        if (c.change == QLatin1String("stopped")) {
+            c.was = QStringLiteral("file%1, line %2:\r\nthe file ends where a text was expected")
+                        .arg(i % 9)
+                        .arg(i);
+        } else {
+            c.id = i + 1;
+            c.name = QStringLiteral("CAF\u00C9 \"%1\", NOIR").arg(i);
+            c.age = QString::number(i % 20);
+            c.sex = QStringLiteral("Filly");
+            c.sire = QStringLiteral("SIRE %1").arg(i % 500);
+            c.damSire = QStringLiteral("DAM SIRE %1").arg(i % 700);
+        }
+        if (c.change == QLatin1String("changed"))
+            c.was = QStringLiteral("name: OLD %1; sire: SIRE X").arg(i);
+        if (c.change == QLatin1String("new"))
+            c.figures = QStringList{QString::number(i % 9),
+                                    "2",
+                                    "3",
+                                    "1",
+                                    "0",
+                                    "16",
+                                    "0.75",
+                                    "3.57",
+                                    "3.5714",
+                                    "0.7500"};
+        changes.push_back(std::move(c));
+    }
+    return changes;
+}
+
+}  // namespace
+
+// The program's own lists are named by a real date-time, with " (N)" from 2 on for a copy;
+// nothing else in the history folder is one.
+TEST(ExportChanges, TheProgramsOwnListNames) {
+    const struct {
+        const char* name;
+        bool kept;
+    } cases[] = {
+        {"2024-05-01 14-00-00.csv", true},
+        {"2024-05-01 14-00-00 (2).csv", true},
+        {"2024-05-01 14-00-00 (10).csv", true},
+        {"2024-05-01 14-00-00 (123456789).csv", true},
+        {"2024-05-01 14-00-00 (1).csv", false},
+        {"2024-05-01 14-00-00 (02).csv", false},
+        {"2024-05-01 14-00-00 (0).csv", false},
+        {"2024-05-01 14-00-00 (1234567890).csv", false},
+        {"2024-05-01 14-00-00 (x).csv", false},
+        {"2024-05-01 14-00-00(2).csv", false},
+        {"2024-05-01 14-00-00 (2) .csv", false},
+        {"2024-05-01 14-00-00 copy.csv", false},
+        {"2024-05-01 14-00-00.CSV", false},
+        {"2024-05-01 14-00-00.csv.bak", false},
+        {"2024-05-01 14:00:00.csv", false},
+        {"x2024-05-01 14-00-00.csv", false},
+        {"2024-02-30 10-00-00.csv", false},
+        {"2024-05-01 24-00-00.csv", false},
+        {"2024-5-01 14-00-00.csv", false},
+        {"notes.csv", false},
+        {".csv", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isKeptListName(QLatin1String(c.name)), c.kept) << c.name;
+}
+
+// Keeping the newest lists removes only the program's own: a user's CSV files in the history
+// folder are neither listed, nor counted, nor removed, whatever their names sort as.
+TEST(ExportChanges, KeepingTheNewestListsLeavesTheUsersFiles) {
+    const char* const userFiles[] = {
+        "notes.csv",
+        "0 oldest.csv",
+        "2024-05-01 14-00-00 (1).csv",
+        "2024-05-01 14-00-00 (02).csv",
+        "2024-02-30 10-00-00.csv",
+        "zzz newest.csv",
+        "2024-05-01 14-00-00 copy.csv",
+    };
+    std::vector<ExportChange> changes(1);
+    changes[0].change = QStringLiteral("gone");
+    changes[0].id = 1;
+    for (const char* userFile : userFiles) {
+        SCOPED_TRACE(userFile);
+        QTemporaryDir dir;
+        const QString mine = dir.filePath(QLatin1String(userFile));
+        writeFile(mine, "my own notes\r\n");
+        QStringList written;
+        for (const char* stamp : {"2024-05-01 14:00:00", "2024-05-02 14:00:00",
+                                  "2024-05-03 14:00:00", "2024-05-04 14:00:00"})
+            written << writeChangeList(dir.path(), QLatin1String(stamp), changes, 3);
+        EXPECT_EQ(keptChangeLists(dir.path()), (QStringList{written[3], written[2], written[1]}));
+        EXPECT_EQ(readFile(mine), QByteArray("my own notes\r\n"));
+        EXPECT_FALSE(QFileInfo::exists(written[0]));
+        EXPECT_EQ(entriesOf(dir.path()).size(), 4);
+    }
+}
+
+// A list of any kind of row takes at most three times its file's bytes once read (about once
+// its bytes: no text object per field), and reads back as written; a list longer than a chunk
+// of the reading too.
+TEST(ExportChanges, AListReadIsHeldInAboutItsFileSize) {
+    for (const char* kind : {"new", "gone", "changed", "stopped", "mixed"}) {
+        SCOPED_TRACE(kind);
+        QTemporaryDir dir;
+        const std::vector<ExportChange> changes = manyChanges(QLatin1String(kind), 3000);
+        const QString path =
+            writeChangeList(dir.path(), QStringLiteral("2024-05-01 14:00:00"), changes);
+        const qint64 fileSize = QFileInfo(path).size();
+        ASSERT_GT(fileSize, 64 * 1024);
+        const ChangeList list = ChangeList::fromFile(path);
+        EXPECT_EQ(list.size(), 3000);
+        EXPECT_LE(list.memoryBytes(), 3 * fileSize) << list.memoryBytes() << " for " << fileSize;
+        EXPECT_EQ(list, ChangeList(changes));
+        EXPECT_EQ(list.changes(), changes);
+        EXPECT_EQ(readChangeList(path), changes);
+    }
+}
+
+// The line of a bad record far into a list counts every line before it, those in quoted
+// fields of earlier chunks too.
+TEST(ExportChanges, ABadRecordFarIntoAListIsNamedByItsLine) {
+    QTemporaryDir dir;
+    const std::vector<ExportChange> changes = manyChanges(QStringLiteral("mixed"), 4000);
+    const QString path =
+        writeChangeList(dir.path(), QStringLiteral("2024-05-01 14:00:00"), changes);
+    const QByteArray good = readFile(path);
+    // 4001 records, each stop two lines.
+    const qint64 lines = 4001 + 1000;
+    ASSERT_EQ(good.count('\n'), lines);
+    const struct {
+        const char* what;
+        QByteArray bad;
+        QString problem;
+    } cases[] = {
+        {"too few fields", "gone,1,A\r\n", "expected 18 fields"},
+        {"a quote not closed", "gone,1,\"A,1\r\nColt\r\n", "a quoted field is not closed"},
+        {"no such change", "lost,1,A,1,Colt,S,D,,,,,,,,,,,\r\n",
+         "not a change: \"lost,1,A,1,Colt,S,D,,,,,,,,,,,\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, good + c.bad);
+        const FileError e = thrownFileError([&] { ChangeList::fromFile(path); });
+        EXPECT_EQ(e.path(), shown(path));
+        EXPECT_EQ(e.line(), lines + 1);
+        EXPECT_EQ(e.problem(), c.problem);
+    }
+}
+
+// A list is read only from a regular file: a FIFO would block the read, a folder is none.
+TEST(ExportChanges, OnlyARegularFileIsReadAsAList) {
+    QTemporaryDir dir;
+    std::vector<QString> paths{dir.filePath(QStringLiteral("2024-05-01 14-00-00.csv"))};
+    QDir().mkpath(paths[0]);
+#ifdef Q_OS_UNIX
+    paths.push_back(dir.filePath(QStringLiteral("2024-05-02 14-00-00.csv")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(paths[1]).constData(), 0600), 0);
+#endif
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const FileError e = thrownFileError([&] { ChangeList::fromFile(path); });
+        EXPECT_EQ(e.path(), shown(path));
+        EXPECT_EQ(e.line(), 0);
+        EXPECT_EQ(e.problem(), QStringLiteral("cannot be read: it is not a regular file"));
+    }
+    // Neither is a kept list.
+    EXPECT_EQ(keptChangeLists(dir.path()), QStringList());
+}
+
+// A list is kept only in a folder, and only under a date-time: what stands where the history
+// folder goes and is no folder, and a stamp that is no date-time, are named, and nothing is
+// written.
+TEST(ExportChanges, RefusesWhatCannotHoldOrNameAList) {
+    std::vector<ExportChange> changes(1);
+    changes[0].change = QStringLiteral("gone");
+    changes[0].id = 1;
+    struct Case {
+        QString what;
+        std::function<void(const QString& history)> make;
+        QString stamp;
+        QString problem;
+    };
+    std::vector<Case> cases{
+        {"a file", [](const QString& h) { writeFile(h, "in the way"); }, "2024-05-01 14:00:00",
+         "a file stands where the history folder goes"},
+        {"a stamp that is no date-time", [](const QString&) {}, "a/b\\c*?",
+         "no list is named by \"a/b\\c*?\": it is no date-time"},
+        {"an empty stamp", [](const QString&) {}, "",
+         "no list is named by \"\": it is no date-time"},
+    };
+#ifdef Q_OS_UNIX
+    const QString neither = QStringLiteral(
+        "something that is neither a file nor a folder stands where the history folder goes");
+    cases.push_back(
+        {"a FIFO",
+         [](const QString& h) { ASSERT_EQ(::mkfifo(QFile::encodeName(h).constData(), 0600), 0); },
+         "2024-05-01 14:00:00", neither});
+    if (QFileInfo::exists(QStringLiteral("/dev/null")))
+        cases.push_back(
+            {"a link to a device",
+             [](const QString& h) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), h)); },
+             "2024-05-01 14:00:00", neither});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        QTemporaryDir dir;
+        const QString history = historyDir(dir.path());
+        c.make(history);
+        const QStringList before = entriesOf(dir.path());
+        const FileError e = thrownFileError([&] { writeChangeList(history, c.stamp, changes); });
+        EXPECT_EQ(e.path(), shown(history));
+        EXPECT_EQ(e.line(), 0);
+        EXPECT_EQ(e.problem(), c.problem);
+        EXPECT_EQ(entriesOf(dir.path()), before);
+        if (QFileInfo(history).isDir()) EXPECT_EQ(entriesOf(history), QStringList());
+    }
+}
+
+// A history folder that fills up (here a file-size limit, as a full disk) is named with the
+// system's reason, wherever the list falls short: no part of the new list is left, and the lists
+// kept stay as they were.
+TEST(ExportChanges, AFullHistoryFolderIsNamedWithTheSystemsReason) {
+    QUORVANE_NEEDS_FILE_SIZE_LIMIT();
+    const std::vector<ExportChange> changes = manyChanges(QStringLiteral("mixed"), 2000);
+    for (const qint64 limit : {qint64(0), qint64(100), qint64(70000)}) {
+        SCOPED_TRACE(limit);
+        QTemporaryDir dir;
+        const QString history = historyDir(dir.path());
+        const QString kept =
+            writeChangeList(history, QStringLiteral("2024-05-01 14:00:00"), {changes[1]});
+        const QByteArray keptBytes = readFile(kept);
+        FileError e(QString(), 0, QString());
+        {
+            FileSizeLimit low(limit);
+            e = thrownFileError(
+                [&] { writeChangeList(history, QStringLiteral("2024-05-02 14:00:00"), changes); });
+        }
+        EXPECT_EQ(e.path(), shown(history));
+        EXPECT_EQ(e.problem(),
+                  QStringLiteral("the history folder cannot be written: File too large"));
+        EXPECT_EQ(entriesOf(history), QStringList{QFileInfo(kept).fileName()});
+        EXPECT_EQ(readFile(kept), keptBytes);
+    }
 }

@@ -212,3 +212,27 @@ TEST_F(ChangesWindowTest, ShowsASecondListOfOneExportFirstAndItsStop) {
     EXPECT_EQ(tabs(*w), (QStringList{"New (2)", "Gone (1)", "Changed (1)"}));
     EXPECT_FALSE(w->messageLabel()->isVisible());
 }
+
+// "Export of" names the program's own lists only, none of the user's CSV files beside them, and
+// without reading them: a damaged earlier list is named only once it is chosen.
+TEST_F(ChangesWindowTest, ListsOnlyTheKeptListsAndReadsOnlyTheOneShown) {
+    for (const char* name : {"notes.csv", "zz newest.csv", "2024-06-02 09-00-00 (1).csv"})
+        writeFile(QDir(history).filePath(QLatin1String(name)), "my own notes\r\n");
+    const QString older = keptChangeLists(history).last();
+    writeFile(older, "not,a,list\r\n");
+    auto w = open();
+    ASSERT_EQ(w->exportChoice()->count(), 2);
+    EXPECT_EQ(w->exportChoice()->itemText(0), QStringLiteral("2024-06-01 09-00-00"));
+    EXPECT_EQ(w->exportChoice()->itemText(1), QStringLiteral("2024-05-01 09-00-00"));
+    EXPECT_EQ(tabs(*w), (QStringList{"New (2)", "Gone (1)", "Changed (1)"}));
+    EXPECT_FALSE(w->messageLabel()->isVisible());
+
+    w->exportChoice()->setCurrentIndex(1);
+    emit w->exportChoice()->activated(1);
+    EXPECT_TRUE(w->messageLabel()->isVisible());
+    EXPECT_EQ(w->messageLabel()->text().toStdString(),
+              (QDir::toNativeSeparators(older) +
+               QStringLiteral(", line 1:\nnot a list of changes: the headings differ"))
+                  .toStdString());
+    EXPECT_EQ(tabs(*w), (QStringList{"New (0)", "Gone (0)", "Changed (0)"}));
+}
