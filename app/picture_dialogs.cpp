@@ -70,8 +70,18 @@ void printPictureDialog(QWidget* parent, const PedigreeView& view, const Picture
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print"));
     if (dialog.exec() != QDialog::Accepted) return;
-    BusyCursor busy(parent);
-    if (!printPedigree(printer, view, colours, footer)) {
+    bool printed = false;
+    try {
+        BusyCursor busy(parent);
+        printed = printPedigree(printer, view, colours, footer);
+    } catch (const FileError& e) {
+        // Printed to a file that cannot be written.
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), e.message(),
+                        QMessageBox::Ok, parent);
+        box.exec();
+        return;
+    }
+    if (!printed) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Print"),
                         QStringLiteral("The printer could not start."), QMessageBox::Ok, parent);
         box.exec();

@@ -1,17 +1,20 @@
 #include "picture/pedigree_picture.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "breeding/record_reader.h"
 #include "dosage/duplicates.h"
 #include "shared/file_error.h"
 #include "shared/ui_metrics.h"
+#include "shared/whole_file.h"
 
 namespace {
 
@@ -238,56 +241,77 @@ QImage pedigreeImage(const PedigreeView& view, const PictureColours& colours,
 
 namespace {
 
-FileError notWritten(const QString& path, const QString& why) {
-    return FileError(path, 0, QStringLiteral("cannot write the picture: ") + why);
+// Thrown when a page cannot be made into the bytes of its file; the file is then not touched.
+FileError notMade(const QString& path) {
+    return FileError(QDir::toNativeSeparators(path), 0,
+                     QStringLiteral("cannot be written: the picture could not be made"));
 }
 
-// Opens a temporary file beside path for write; commit() puts it in place.
-void openForWrite(QSaveFile& file) {
-    if (!file.open(QIODevice::WriteOnly)) throw notWritten(file.fileName(), file.errorString());
+// The bytes of a PDF document of the page on layout, at resolution dots per inch.
+QByteArray pdfBytes(const QString& path, const QPageLayout& layout, int resolution,
+                    const QString& title, const PedigreeView& view, const PictureColours& colours,
+                    const QString& footer) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) throw notMade(path);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(layout);
+    writer.setResolution(resolution);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Quorvane " QUORVANE_VERSION));
+    QPainter painter;
+    if (!painter.begin(&writer)) throw notMade(path);
+    paintPedigree(painter, QSizeF(writer.width(), writer.height()), view, colours, footer);
+    if (!painter.end()) throw notMade(path);
+    return bytes;
 }
 
-void commit(QSaveFile& file) {
-    if (!file.commit()) throw notWritten(file.fileName(), file.errorString());
+// The colours as a printer set to grey scale prints them.
+PictureColours greyColours(const PictureColours& colours) {
+    const auto grey = [](const QColor& c) {
+        const int g = qGray(c.rgb());
+        return QColor(g, g, g);
+    };
+    return {grey(colours.horse), grey(colours.sireLine), grey(colours.damLine),
+            grey(colours.cells)};
 }
 
 }  // namespace
 
+// The page is made into bytes first and written whole after, so that the target is refused
+// before the page is painted and a file written is always a whole page.
 void writePedigreePng(const QString& path, const PedigreeView& view, const PictureColours& colours,
                       const QString& footer) {
-    QSaveFile file(path);
-    openForWrite(file);
-    if (!pedigreeImage(view, colours, footer).save(&file, "PNG")) {
-        file.cancelWriting();
-        throw notWritten(path, file.errorString());
-    }
-    commit(file);
+    requireWritableTarget(path);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) ||
+        !pedigreeImage(view, colours, footer).save(&buffer, "PNG"))
+        throw notMade(path);
+    writeWholeFile(path, bytes);
 }
 
 void writePedigreePdf(const QString& path, const PedigreeView& view, const PictureColours& colours,
                       const QString& footer) {
-    QSaveFile file(path);
-    openForWrite(file);
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(600);
-        writer.setTitle(pictureTitle(view));
-        writer.setCreator(QStringLiteral("Quorvane " QUORVANE_VERSION));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            throw notWritten(path, file.errorString());
-        }
-        paintPedigree(painter, QSizeF(writer.width(), writer.height()), view, colours, footer);
-        painter.end();
-    }
-    commit(file);
+    requireWritableTarget(path);
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    writeWholeFile(path, pdfBytes(path, a4, 600, pictureTitle(view), view, colours, footer));
 }
 
 bool printPedigree(QPrinter& printer, const PedigreeView& view, const PictureColours& colours,
                    const QString& footer) {
+    // Printing to a file ("Print to File (PDF)") writes it as the PDF above is written, on the
+    // page, in the margins and at the resolution the printer is set to.
+    const QString file = printer.outputFileName();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !file.isEmpty()) {
+        requireWritableTarget(file);
+        // The layout is in full-page mode when the printer is.
+        const PictureColours shown =
+            printer.colorMode() == QPrinter::GrayScale ? greyColours(colours) : colours;
+        writeWholeFile(file, pdfBytes(file, printer.pageLayout(), printer.resolution(),
+                                      printer.docName(), view, shown, footer));
+        return true;
+    }
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     paintPedigree(painter, QSizeF(printer.width(), printer.height()), view, colours, footer);

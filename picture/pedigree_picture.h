@@ -67,14 +67,17 @@ inline constexpr QSize kPictureSize(1654, 2339);
 QImage pedigreeImage(const PedigreeView& view, const PictureColours& colours,
                      const QString& footer);
 
-// Write the page to path, a PNG picture or a PDF document of one A4 page, through a temporary
-// file: the file named is replaced only when the whole page is written. Throw FileError naming
-// the path when it cannot be written.
+// Write the page to path, a PNG picture or a PDF document of one A4 page, as writeWholeFile
+// writes a file: only over a regular file or where none is, the file named replaced only when
+// the whole page is written. Throw FileError naming the path when it cannot be written (a folder,
+// a FIFO or a device there, a full disk), the file there then as it was.
 void writePedigreePng(const QString& path, const PedigreeView& view, const PictureColours& colours,
                       const QString& footer);
 void writePedigreePdf(const QString& path, const PedigreeView& view, const PictureColours& colours,
                       const QString& footer);
 
-// Prints the page on the printer as it is set up. False when the printer cannot start.
+// Prints the page on the printer as it is set up. False when the printer cannot start. A printer
+// that prints to a PDF file writes it as writePedigreePdf writes its file (whole, only a regular
+// file) and throws FileError as it does.
 bool printPedigree(QPrinter& printer, const PedigreeView& view, const PictureColours& colours,
                    const QString& footer);

@@ -1,13 +1,13 @@
 #include "ranking/ranking_table.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
 #include "dosage/duplicates.h"
 #include "shared/csv.h"
 #include "shared/row_order.h"
+#include "shared/whole_file.h"
 
 namespace {
 
@@ -222,10 +222,5 @@ QString tsvText(const RankingSource& source, const RankingRows& rows,
 }
 
 void writeTextFile(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(path, 0, QStringLiteral("cannot be written: ") + file.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(path, 0, QStringLiteral("cannot be written: ") + file.errorString());
+    writeWholeFile(path, text.toUtf8());
 }

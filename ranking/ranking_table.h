@@ -110,6 +110,7 @@ QString csvText(const RankingSource& source, const RankingRows& rows,
 QString tsvText(const RankingSource& source, const RankingRows& rows,
                 const std::vector<int>& indices, const std::vector<RankColumn>& columns);
 
-// Writes text as UTF-8 to path, replacing the file only once all of it is written. Throws
-// FileError naming the file when it cannot be written.
+// Writes text as UTF-8 to path through writeWholeFile: only over a regular file or where none
+// is, replacing it only once all of it is written. Throws FileError naming the file when it
+// cannot be written (a folder, a FIFO or a device there, a full disk), the file then as it was.
 void writeTextFile(const QString& path, const QString& text);

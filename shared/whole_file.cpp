@@ -35,14 +35,22 @@ void openWholeFile(QSaveFile& file) {
     requireWritableTarget(file.fileName());
     // A write past a file-size limit then fails with its reason instead of ending the program.
     ignoreFileSizeSignal();
-    if (!file.open(QIODevice::WriteOnly)) throw notWritten(file.fileName(), reason(file));
+    // Unbuffered, so that a write that falls short is seen at once, where the system says why.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw notWritten(file.fileName(), reason(file));
 }
 
 void writeAll(QSaveFile& file, const QByteArray& bytes) {
-    if (file.write(bytes) != bytes.size()) {
-        const FileError error = notWritten(file.fileName(), reason(file));
-        file.cancelWriting();
-        throw error;
+    // A write that falls short (a file-size limit reached) gives no reason; the next one fails
+    // with it.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            const FileError error = notWritten(file.fileName(), reason(file));
+            file.cancelWriting();
+            throw error;
+        }
+        done += written;
     }
 }
 

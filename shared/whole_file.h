@@ -20,10 +20,12 @@ void requireWritableTarget(const QString& path);
 // file at path is then as it was.
 void writeWholeFile(const QString& path, const QByteArray& bytes);
 
-// For a writer that streams into the file itself (a picture): opens file (a QSaveFile on the
+// For a writer that hands the file its bytes in pieces: opens file (a QSaveFile on the
 // target, checked with requireWritableTarget) for writing; commitWholeFile puts it in place once
 // flushed. Both throw FileError as writeWholeFile does; after a throw nothing was put in place.
 void openWholeFile(QSaveFile& file);
 void commitWholeFile(QSaveFile& file);
-// Appends bytes to a file opened by openWholeFile; throws FileError when a write falls short.
+// Appends bytes to a file opened by openWholeFile, straight to the system (the file is unbuffered:
+// hand it pieces of some size); throws FileError with the system's reason when a write falls
+// short, the file then cancelled.
 void writeAll(QSaveFile& file, const QByteArray& bytes);

@@ -8,7 +8,9 @@
 #include "shared/text_files.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/cli/cli_process.h"
+#include "tests/file_size_limit.h"
 #include "tests/picture/picture_support.h"
+#include "tests/refused_targets.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -16,6 +18,14 @@ namespace {
 // The files in a folder, by name.
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A run of each mode with each picture option, the picture going to path.
+std::vector<QStringList> pictureRuns(const QString& path) {
+    return {{"show", "1", "--png", path},
+            {"show", "1", "--pdf", path},
+            {"mate", "ALPHA", "DELTA", "ECHO", "--png", path},
+            {"mate", "ALPHA", "DELTA", "ECHO", "--pdf", path}};
 }
 
 }  // namespace
@@ -87,10 +97,10 @@ TEST(PictureOption, ProblemsAndNothingFound) {
     } cases[] = {
         {{"show", "1", "--png", missing},
          2,
-         "quorvane: " + QDir::toNativeSeparators(missing) + ": cannot write the picture"},
+         "quorvane: " + QDir::toNativeSeparators(missing) + ": cannot be written: "},
         {{"mate", "ALPHA", "DELTA", "ECHO", "--pdf", missing},
          2,
-         "quorvane: " + QDir::toNativeSeparators(missing) + ": cannot write the picture"},
+         "quorvane: " + QDir::toNativeSeparators(missing) + ": cannot be written: "},
         {{"show", "1", "--png", page, "--json"}, 2, "quorvane: --json and a picture: choose one\n"},
         {{"show", "1", "--png", ""}, 2, "quorvane: --png needs a file name\n"},
         {{"show", "99", "--png", page}, 1, "quorvane: no horse with ID 99"},
@@ -102,5 +112,49 @@ TEST(PictureOption, ProblemsAndNothingFound) {
         EXPECT_TRUE(run.err.contains(c.err)) << what << ": " << run.err.toStdString();
         EXPECT_EQ(run.out, "") << what;
         EXPECT_EQ(filesIn(out.path()), QStringList{}) << what;
+    }
+}
+
+// A picture goes only to a regular file: a folder, a FIFO or a device where it is to go ends the
+// run with status 2, naming it, and is left as it was, with no file beside it.
+TEST(PictureOption, OnlyARegularFileIsWritten) {
+    CliData data;
+    QTemporaryDir out;
+    const RefusedTargets refused = refusedTargets(out);
+    for (const RefusedTarget& target : refused.targets) {
+        for (const QStringList& arguments : pictureRuns(target.path)) {
+            const CliRun run = runQuorvane(data.args(arguments));
+            const std::string what = arguments.join(u' ').toStdString();
+            EXPECT_EQ(run.status, 2) << what;
+            const QString line = "quorvane: " + shown(target.path) + ": " + target.problem + "\n";
+            EXPECT_TRUE(run.err.contains(line)) << what << ": " << run.err.toStdString();
+            EXPECT_EQ(run.out, "") << what;
+            EXPECT_EQ(kindAt(target.path), target.kind) << what;
+        }
+    }
+    EXPECT_EQ(entriesOf(out.path()), refused.madeIn);
+}
+
+// A picture that cannot be written whole (a file-size limit) ends the run with status 2 and the
+// system's reason, and leaves no file.
+TEST(PictureOption, AShortWriteLeavesNoPicture) {
+    QUORVANE_NEEDS_FILE_SIZE_LIMIT();
+    CliData data;
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("page"));
+    for (const QStringList& arguments : pictureRuns(path)) {
+        const std::string what = arguments.join(u' ').toStdString();
+        CliRun run;
+        {
+            // The run inherits the limit; no test file is written while it holds.
+            FileSizeLimit limit(8 * 1024);
+            run = runQuorvane(data.args(arguments));
+        }
+        EXPECT_EQ(run.status, 2) << what;
+        EXPECT_TRUE(
+            run.err.contains("quorvane: " + shown(path) + ": cannot be written: File too large\n"))
+            << what << ": " << run.err.toStdString();
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_EQ(entriesOf(out.path()), QStringList{}) << what;
     }
 }

@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <memory>
 
 #include "shared/file_error.h"
+#include "tests/file_size_limit.h"
 #include "tests/picture/picture_support.h"
+#include "tests/refused_targets.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -43,6 +52,28 @@ PedigreeView foal() {
 QColor colourAt(const QImage& image, const QRectF& box) {
     return image.pixelColor(box.center().toPoint());
 }
+
+using WritePicture = void (*)(const QString&, const PedigreeView&, const PictureColours&,
+                              const QString&);
+struct Writer {
+    const char* what;
+    WritePicture write;
+    QString suffix;
+};
+const Writer kWriters[] = {{"png", writePedigreePng, QStringLiteral(".png")},
+                           {"pdf", writePedigreePdf, QStringLiteral(".pdf")}};
+
+// A printer that prints to a PDF file at path, on A4.
+std::unique_ptr<QPrinter> filePrinter(const QString& path) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+}
+
+// A file-size limit well below the size of either picture.
+constexpr long long kSmallLimit = 8 * 1024;
 
 }  // namespace
 
@@ -147,12 +178,165 @@ TEST(PedigreePicture, AFileThatCannotBeWrittenIsNamed) {
     QTemporaryDir dir;
     const PedigreeView view = horse("Colt");
     const QString inMissingFolder = dir.filePath(QStringLiteral("no such folder/horse.png"));
-    for (const auto& write : {writePedigreePng, writePedigreePdf}) {
-        const FileError e =
-            thrownFileError([&] { write(inMissingFolder, view, pictureColours(view), QString()); });
-        EXPECT_EQ(e.path(), inMissingFolder);
-        EXPECT_TRUE(e.problem().startsWith("cannot write the picture"))
-            << e.problem().toStdString();
+    for (const Writer& w : kWriters) {
+        const FileError e = thrownFileError(
+            [&] { w.write(inMissingFolder, view, pictureColours(view), QString()); });
+        EXPECT_EQ(e.path(), shown(inMissingFolder)) << w.what;
+        EXPECT_TRUE(e.problem().startsWith("cannot be written: ")) << e.problem().toStdString();
     }
     EXPECT_FALSE(QFile::exists(inMissingFolder));
+}
+
+// A folder, a FIFO or a device where the picture goes is refused, named, and left as it was: no
+// picture takes its place, no temporary file is left beside it.
+TEST(PedigreePicture, OnlyARegularFileIsWritten) {
+    QTemporaryDir dir;
+    const PedigreeView view = horse("Mare");
+    const RefusedTargets refused = refusedTargets(dir);
+    for (const RefusedTarget& target : refused.targets) {
+        for (const Writer& w : kWriters) {
+            const std::string what = w.what + std::string(" to ") + target.path.toStdString();
+            const FileError e = thrownFileError(
+                [&] { w.write(target.path, view, pictureColours(view), QString()); });
+            EXPECT_EQ(e.path(), shown(target.path)) << what;
+            EXPECT_EQ(e.problem(), target.problem) << what;
+            EXPECT_EQ(kindAt(target.path), target.kind) << what;
+        }
+    }
+    EXPECT_EQ(entriesOf(dir.path()), refused.madeIn) << "left beside them";
+    EXPECT_EQ(entriesOf(dir.filePath(QStringLiteral("folder"))), QStringList{});
+}
+
+// A write that falls short (a file-size limit) leaves no picture where there was none and the
+// earlier picture where there was one, and says why.
+TEST(PedigreePicture, AShortWriteLeavesNoPictureAndKeepsTheOneBefore) {
+    QUORVANE_NEEDS_FILE_SIZE_LIMIT();
+    const PedigreeView view = horse("Horse");
+    for (const Writer& w : kWriters) {
+        {
+            QTemporaryDir dir;
+            const QString whole = dir.filePath(QStringLiteral("whole") + w.suffix);
+            w.write(whole, view, pictureColours(view), QString());
+            ASSERT_GT(QFileInfo(whole).size(), 2 * kSmallLimit) << w.what << " fits the limit";
+        }
+        for (const bool before : {false, true}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("horse") + w.suffix);
+            if (before) writeFile(path, "the picture before");
+            const std::string what = w.what + std::string(before ? " over a picture" : " new");
+            const FileError e = thrownFileError([&] {
+                FileSizeLimit limit(kSmallLimit);
+                w.write(path, view, pictureColours(view), QString());
+            });
+            EXPECT_EQ(e.path(), shown(path)) << what;
+            EXPECT_EQ(e.problem(), QStringLiteral("cannot be written: File too large")) << what;
+            EXPECT_EQ(entriesOf(dir.path()),
+                      before ? QStringList{QFileInfo(path).fileName()} : QStringList{})
+                << what;
+            if (before) {
+                EXPECT_EQ(readFile(path), QByteArray("the picture before")) << what;
+            }
+        }
+    }
+}
+
+// Printing to a file ("Print to File (PDF)") writes only a regular file: a folder, a FIFO (which
+// the printer would wait on) or a device there is refused, named and left as it was.
+TEST(PedigreePicture, PrintingToAFileWritesOnlyARegularFile) {
+    QTemporaryDir dir;
+    const PedigreeView view = horse("Mare");
+    const RefusedTargets refused = refusedTargets(dir);
+    for (const RefusedTarget& target : refused.targets) {
+        const std::string what = target.path.toStdString();
+        const auto printer = filePrinter(target.path);
+        const FileError e = thrownFileError(
+            [&] { printPedigree(*printer, view, pictureColours(view), QString()); });
+        EXPECT_EQ(e.path(), shown(target.path)) << what;
+        EXPECT_EQ(e.problem(), target.problem) << what;
+        EXPECT_EQ(kindAt(target.path), target.kind) << what;
+    }
+    EXPECT_EQ(entriesOf(dir.path()), refused.madeIn);
+}
+
+// Printing to a file that cannot be written whole leaves no file, or the one before as it was.
+TEST(PedigreePicture, PrintingToAFileThatFallsShortKeepsTheFileBefore) {
+    QUORVANE_NEEDS_FILE_SIZE_LIMIT();
+    const PedigreeView view = horse("Mare");
+    for (const bool before : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+        if (before) writeFile(path, "printed before");
+        const auto printer = filePrinter(path);
+        const FileError e = thrownFileError([&] {
+            FileSizeLimit limit(kSmallLimit);
+            printPedigree(*printer, view, pictureColours(view), QString());
+        });
+        const char* what = before ? "over a file" : "new";
+        EXPECT_EQ(e.path(), shown(path)) << what;
+        EXPECT_EQ(e.problem(), QStringLiteral("cannot be written: File too large")) << what;
+        EXPECT_EQ(entriesOf(dir.path()),
+                  before ? QStringList{QStringLiteral("printed.pdf")} : QStringList{})
+            << what;
+        if (before) {
+            EXPECT_EQ(readFile(path), QByteArray("printed before")) << what;
+        }
+    }
+}
+
+// A file printed keeps the printer's settings: grey scale, and the page painted up to its edges
+// when the printer paints so, within the margins otherwise.
+TEST(PedigreePicture, PrintingToAFileKeepsThePrintersSettings) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (Debian's poppler-utils) is missing";
+    const PedigreeView view = horse("Mare");
+    const auto same = [](const QColor& c) { return c; };
+    const auto grey = [](const QColor& c) {
+        const int g = qGray(c.rgb());
+        return QColor(g, g, g);
+    };
+    const struct {
+        const char* what;
+        QPrinter::ColorMode mode;
+        bool fullPage;
+        std::function<QColor(const QColor&)> printed;
+    } cases[] = {
+        {"colour, whole page", QPrinter::Color, true, same},
+        {"grey scale, whole page", QPrinter::GrayScale, true, grey},
+        {"colour, within the margins", QPrinter::Color, false, same},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+        const auto printer = filePrinter(path);
+        printer->setColorMode(c.mode);
+        printer->setFullPage(c.fullPage);
+        printer->setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+        ASSERT_TRUE(printPedigree(*printer, view, pictureColours(view), QString())) << c.what;
+        // The page at 100 dots per inch.
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                      QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("page"))});
+        ASSERT_TRUE(render.waitForFinished(60000) && render.exitCode() == 0) << c.what;
+        const QImage page(dir.filePath(QStringLiteral("page.png")));
+        ASSERT_FALSE(page.isNull()) << c.what;
+        // Where the page was painted: all of it, or the part within the 20 mm margins.
+        const double margin = c.fullPage ? 0 : 20 / 25.4 * 100;
+        const PictureLayout l =
+            pictureLayout(QSizeF(page.width() - 2 * margin, page.height() - 2 * margin));
+        const auto colourIn = [&](const QRectF& box) {
+            return page.pixelColor((box.center() + QPointF(margin, margin)).toPoint());
+        };
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+                   std::abs(a.blue() - b.blue()) <= 1;
+        };
+        EXPECT_TRUE(near(colourIn(l.horseBox), c.printed(kFemalePink)))
+            << c.what << ": " << colourIn(l.horseBox).name().toStdString();
+        // The small boxes of the last column, which a page painted out of place would miss.
+        for (size_t k = 3; k < 7; ++k) {
+            EXPECT_TRUE(near(colourIn(l.sireLine[k]), c.printed(kMaleBlue))) << c.what << " " << k;
+            EXPECT_TRUE(near(colourIn(l.damLine[k]), c.printed(kFemalePink))) << c.what << " " << k;
+        }
+    }
 }

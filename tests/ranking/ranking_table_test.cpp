@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/file_size_limit.h"
 #include "tests/ranking/ranking_fixture.h"
+#include "tests/refused_targets.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -242,7 +244,50 @@ TEST(RankingTable, WritesUtf8AndReportsAFolderThatCannotBeWritten) {
     EXPECT_EQ(readFile(path), QByteArray("CAF\xC3\x89,1\r\n"));
     const QString bad = dir.filePath(QStringLiteral("no/such/folder/out.csv"));
     const FileError e = thrownFileError([&] { writeTextFile(bad, QStringLiteral("x")); });
-    EXPECT_EQ(e.path(), bad);
+    EXPECT_EQ(e.path(), shown(bad));
+}
+
+// An export goes only to a regular file: a folder, a FIFO or a device where it is to go is
+// refused, named, and left as it was, with no file beside it.
+TEST(RankingTable, WritesOnlyARegularFile) {
+    QTemporaryDir dir;
+    const RefusedTargets refused = refusedTargets(dir);
+    for (const RefusedTarget& target : refused.targets) {
+        const std::string what = target.path.toStdString();
+        const FileError e =
+            thrownFileError([&] { writeTextFile(target.path, QStringLiteral("ID,Mare\r\n")); });
+        EXPECT_EQ(e.path(), shown(target.path)) << what;
+        EXPECT_EQ(e.problem(), target.problem) << what;
+        EXPECT_EQ(e.message(), QString(shown(target.path) + ":\n" + target.problem)) << what;
+        EXPECT_EQ(kindAt(target.path), target.kind) << what;
+    }
+    EXPECT_EQ(entriesOf(dir.path()), refused.madeIn);
+    EXPECT_EQ(entriesOf(dir.filePath(QStringLiteral("folder"))), QStringList{});
+}
+
+// An export that cannot be written whole (a file-size limit) says why and leaves the file as it
+// was, or no file where there was none.
+TEST(RankingTable, AShortWriteKeepsTheFileAsItWas) {
+    QUORVANE_NEEDS_FILE_SIZE_LIMIT();
+    const QString rows = QStringLiteral("ID,Mare\r\n") + QString(64 * 1024, u'x');
+    for (const bool before : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("best-mates.csv"));
+        if (before) writeFile(path, "ID,Mare\r\n1,BEFORE\r\n");
+        const FileError e = thrownFileError([&] {
+            FileSizeLimit limit(16 * 1024);
+            writeTextFile(path, rows);
+        });
+        const char* what = before ? "over an export" : "new";
+        EXPECT_EQ(e.path(), shown(path)) << what;
+        EXPECT_EQ(e.problem(), QStringLiteral("cannot be written: File too large")) << what;
+        EXPECT_EQ(entriesOf(dir.path()),
+                  before ? QStringList{QStringLiteral("best-mates.csv")} : QStringList{})
+            << what;
+        if (before) {
+            EXPECT_EQ(readFile(path), QByteArray("ID,Mare\r\n1,BEFORE\r\n")) << what;
+        }
+    }
 }
 
 }  // namespace
