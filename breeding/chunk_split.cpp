@@ -1,6 +1,8 @@
 #include "breeding/chunk_split.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -12,7 +14,6 @@
 #include <memory>
 
 #include "breeding/breeding_record.h"
-
 #include "shared/file_error.h"
 #include "shared/platform.h"
 #include "shared/text_files.h"
@@ -42,6 +43,67 @@ void writeStamp(const QString& stampPath, const QString& stamp) {
     TextWriter writer(stampPath);
     writer.write(stamp.toLatin1() + ',');
     writer.close();
+}
+
+QString cutRecordFile(const DataPaths& paths) {
+    return paths.chunkDir() + QStringLiteral("/cut-from.txt");
+}
+
+QByteArray cutRecordText(const QString& stamp, const FileFingerprint& fingerprint) {
+    return "Quorvane chunks cut from breeding.txt\r\nstamp: " + stamp.toLatin1() +
+           "\r\nsize: " + QByteArray::number(fingerprint.size) +
+           "\r\nmodified (UTC): " + utcNanosecondText(fingerprint.modifiedNs).toLatin1() +
+           "\r\nfirst and last 64 KiB (SHA-256): " + fingerprint.ends + "\r\n";
+}
+
+namespace {
+
+const QByteArray kReplacing = QByteArrayLiteral("Quorvane chunks being replaced\r\n");
+
+void writeRecord(const DataPaths& paths, const QByteArray& text) {
+    const QString path = cutRecordFile(paths);
+    ignoreFileSizeSignal();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(path, 0, QStringLiteral("cannot be created: ") + file.errorString());
+    writeWhole(file, path, text.constData(), text.size());
+    if (!file.commit())
+        throw FileError(path, 0, QStringLiteral("cannot be written: ") + file.errorString());
+}
+
+}  // namespace
+
+void writeCutRecord(const DataPaths& paths, const QString& stamp,
+                    const FileFingerprint& fingerprint) {
+    writeRecord(paths, cutRecordText(stamp, fingerprint));
+}
+
+void writeReplacingRecord(const DataPaths& paths) { writeRecord(paths, kReplacing); }
+
+bool chunksBeingReplaced(const DataPaths& paths) {
+    try {
+        const std::optional<QByteArray> record = readCutRecord(paths);
+        return record && *record == kReplacing;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+std::optional<QByteArray> readCutRecord(const DataPaths& paths) {
+    const QString path = cutRecordFile(paths);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return std::nullopt;
+    requireRegularFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(path, 0, QStringLiteral("cannot be opened: ") + file.errorString());
+    // A record is a few hundred bytes; anything much longer is no record.
+    constexpr qint64 kMost = 4096;
+    const QByteArray bytes = file.read(kMost + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(path, 0, QStringLiteral("cannot be read: ") + file.errorString());
+    if (bytes.size() > kMost) throw FileError(path, 0, QStringLiteral("is too long for a record"));
+    return bytes;
 }
 
 namespace {
@@ -78,8 +140,8 @@ inline qint64 crlfLines(const char* p) {
         const __m128i crs = _mm_cmpeq_epi8(load(p + k), cr);
         const __m128i lfsAfter = _mm_cmpeq_epi8(load(p + k + 1), lf);
         counts = _mm_sub_epi8(counts, lfs);
-        other = _mm_or_si128(other, _mm_or_si128(_mm_andnot_si128(crsBefore, lfs),
-                                                 _mm_andnot_si128(lfsAfter, crs)));
+        other = _mm_or_si128(
+            other, _mm_or_si128(_mm_andnot_si128(crsBefore, lfs), _mm_andnot_si128(lfsAfter, crs)));
     }
     if (_mm_movemask_epi8(other) != 0) return -1;
     const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
@@ -250,11 +312,11 @@ private:
     qsizetype m_pos = 0;
     qsizetype m_end = 0;
     qsizetype m_outSize = 0;
-    char m_previous = 0;      // the last byte of the previous input buffer
-    bool m_partial = false;   // bytes of an unfinished line are already copied
+    char m_previous = 0;     // the last byte of the previous input buffer
+    bool m_partial = false;  // bytes of an unfinished line are already copied
     bool m_eof = false;
     bool m_otherSeen = false;  // the file has other line ends than CRLF: stretches would not pay
-    qint64 m_lines = 0;       // lines copied so far, for messages
+    qint64 m_lines = 0;        // lines copied so far, for messages
 
     // Keeps the unread bytes [m_pos, m_end), moved to the buffer's start, and reads more after
     // them. False when nothing more could be read.

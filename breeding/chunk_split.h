@@ -6,6 +6,8 @@
 
 #include "shared/data_paths.h"
 
+struct FileFingerprint;
+
 // The stored stamp as the chunk check reads it: the first character always, then the characters
 // up to the next comma (or to the end of the file when there is none). nullopt when the stamp
 // file does not exist; an empty file gives the empty text. *closed tells whether a comma after
@@ -15,6 +17,35 @@ std::optional<QString> readStoredStamp(const QString& stampPath, bool* closed = 
 
 // Writes the stamp file: the stamp followed by "," and no line end. Throws FileError.
 void writeStamp(const QString& stampPath, const QString& stamp);
+
+// The record of the breeding file the chunks were cut from: "cut-from.txt" in the chunk folder.
+QString cutRecordFile(const DataPaths& paths);
+
+// The record's text for a cut with stamp of the file with fingerprint; CRLF line ends:
+//   Quorvane chunks cut from breeding.txt
+//   stamp: 2024-05-01 14:00:00
+//   size: 13107200
+//   modified (UTC): 2024-05-01T12:00:00.123456789Z
+//   first and last 64 KiB (SHA-256): 4f1c...
+QByteArray cutRecordText(const QString& stamp, const FileFingerprint& fingerprint);
+
+// Writes the record atomically: a reader sees the old record or the new one, never a part.
+// Throws FileError.
+void writeCutRecord(const DataPaths& paths, const QString& stamp,
+                    const FileFingerprint& fingerprint);
+
+// Marks the chunks as being replaced, atomically, in the record's place: until the record of the
+// next cut is written, every program on the folder takes the chunks for a possible mix. Throws
+// FileError.
+void writeReplacingRecord(const DataPaths& paths);
+
+// True when the record holds the mark of writeReplacingRecord; false when it holds anything
+// else, cannot be read or is missing.
+bool chunksBeingReplaced(const DataPaths& paths);
+
+// The record's bytes; nullopt when there is no record at all. Throws FileError when something is
+// there that cannot be read as a record: no regular file, more than a record's size, a read error.
+std::optional<QByteArray> readCutRecord(const DataPaths& paths);
 
 // Cuts the breeding file into file0 (lines 1 to 39,996), file1 to file7 (40,000 lines each) and
 // file8 (the rest) and puts them in place of the old chunk files: writeNewChunks, then

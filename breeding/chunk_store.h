@@ -7,21 +7,33 @@
 
 class FileError;
 
-// The chunk files of one data folder and the stamp file that says which breeding file they were
-// cut from. The start-up and the breeding-file watcher both cut through it, so a cut that fails
-// at any point leaves either the previous nine chunks whole or no stamp, never a stamp over a mix.
+// The chunk files of one data folder, the stamp file that says which breeding file they were
+// cut from and the record of that file in the chunk folder (cutRecordFile). The start-up and the
+// breeding-file watcher both cut through it, so a cut that fails at any point leaves either the
+// previous nine chunks whole or no stamp, never a stamp over a mix. Two programs on one data
+// folder take turns: a cut and its moves run under a lock file in the chunk folder.
 class ChunkStore {
 public:
     explicit ChunkStore(DataPaths paths);
 
-    // True when the stamp file holds stamp, closed by its comma as writeStamp leaves it; a stamp
-    // file that cannot be read differs.
+    // True when the stamp file holds stamp, closed by its comma as the cut leaves it, and the
+    // record in the chunk folder, when there is one, names stamp and the breeding file as it is
+    // now (size, modification time, first and last 64 KiB). Without a record (chunks cut by an
+    // older version) the stamp alone decides. A stamp file or record that cannot be read, and a
+    // breeding file that cannot, differ.
     bool isCurrent(const QString& stamp) const;
 
     // Cuts the breeding file into new chunk files beside the old ones; when all nine are written
-    // and closed, removes the stamp file, moves them into place and writes stamp. progress as
-    // writeNewChunks. Throws FileError; failureText then tells what the lookups read.
-    void cut(const QString& stamp, const std::function<void(int)>& progress);
+    // and closed, removes the stamp file, moves them into place, writes the record and then
+    // stamp. progress as writeNewChunks. Runs under the chunk folder's lock: when another program
+    // holds it, calls waiting once and waits for it (on this thread, with no events) for as long
+    // as the lock names a running program of this machine, or for lockWait at most when it names
+    // none that can be seen; a lock whose program has ended is taken over. After a wait, chunks
+    // that the other program made current for stamp (isCurrent) are kept: nothing is cut and the
+    // result is false. True when this call cut. Throws FileError; failureText then tells what the
+    // lookups read.
+    bool cut(const QString& stamp, const std::function<void(int)>& progress,
+             const std::function<void()>& waiting = {});
 
     // The chunk file a lookup of id reads. Throws FileError when a failed cut left the chunk
     // files a mix of two breeding files, until a cut succeeds.
@@ -34,10 +46,19 @@ public:
     // next cut.
     QString failureText(const FileError& e) const;
 
+    // The lock file of the chunk folder: "cut.lock" in it.
+    QString lockFile() const;
+    // The longest the cut waits for a lock that names no running program it can see (unreadable,
+    // or another machine's); 30 seconds unless set.
+    void setLockWait(int milliseconds) { m_lockWait = milliseconds; }
 
 private:
-    enum class Chunks { Whole, None, Mixed };
+    // What the chunk files are after the last cut: the previous breeding file's, none, a mix, or
+    // the new breeding file's with no stamp written for them.
+    enum class Chunks { Whole, None, Mixed, NewWithoutStamp };
     DataPaths m_paths;
-    Chunks m_chunks = Chunks::Whole;  // what the chunk files are after the last cut
-    bool allChunksPresent() const;
+    Chunks m_chunks = Chunks::Whole;
+    int m_lockWait = 30000;
+    Chunks chunksNow() const;
+    bool cutLocked(const QString& stamp, const std::function<void(int)>& progress);
 };

@@ -115,11 +115,10 @@ bool wantsPicture(const QStringList& arguments) {
 }
 
 DataPaths windowDataPaths(const QStringList& arguments) {
-    DataPaths paths = DataPaths::standard();
     std::optional<QString> folder;
     withoutData(arguments, &folder);
-    if (folder && !folder->isEmpty()) paths.dataDir = *folder;
-    return paths;
+    if (folder && !folder->isEmpty()) return DataPaths::given(*folder);
+    return DataPaths::standard();
 }
 
 int runReporting(QTextStream& err, const std::function<int()>& run) {
@@ -183,7 +182,7 @@ int runArguments(QTextStream& out, QTextStream& err, const PictureWriters& pictu
         if (folder.isEmpty()) throw UsageError{QStringLiteral("--data names no folder")};
         if (!usableDataFolder(folder))
             throw FileError(folder, 0, QStringLiteral("the data folder is not a folder"));
-        paths.dataDir = folder;
+        paths = DataPaths::given(folder);
     }
     if (!mode)
         throw UsageError{QStringLiteral("unknown mode \"%1\"; see quorvane --help")

@@ -15,7 +15,8 @@
 // line refuses.
 bool wantsCommandLine(const QStringList& arguments);
 
-// The data folder for the window: the one after --data, or the standard one.
+// The data folder for the window: the one after --data, with the stamp file in it, or the
+// standard one.
 DataPaths windowDataPaths(const QStringList& arguments);
 
 // True when the arguments of a command-line run ask for a picture (--png or --pdf), which needs a

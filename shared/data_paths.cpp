@@ -11,6 +11,8 @@ DataPaths DataPaths::standard() {
     return DataPaths{data, QStringLiteral(".")};
 }
 
+DataPaths DataPaths::given(const QString& dataDir) { return DataPaths{dataDir, dataDir}; }
+
 QString DataPaths::chefFile() const { return dataDir + QStringLiteral("/ChefTable"); }
 QString DataPaths::sireListFile() const { return dataDir + QStringLiteral("/QV_SireList"); }
 QString DataPaths::breedingFile() const { return dataDir + QStringLiteral("/breeding.txt"); }

@@ -7,11 +7,14 @@
 // folders.
 struct DataPaths {
     QString dataDir;   // holds ChefTable, QV_SireList and breeding.txt
-    QString stampDir;  // holds the stamp file; the current directory for the real program
+    QString stampDir;  // holds the stamp file: the current directory, or the data folder given
 
     // C:\qmx on Windows, the folder qmx in the home directory elsewhere; the stamp file in the
     // current directory.
     static DataPaths standard();
+    // A data folder given by name (the command line's --data): its stamp file lies in it, so
+    // that two data folders started from one folder never share one.
+    static DataPaths given(const QString& dataDir);
 
     QString chefFile() const;        // ChefTable
     QString sireListFile() const;    // QV_SireList

@@ -1,9 +1,15 @@
 #include "shared/text_files.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimeZone>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include "shared/file_error.h"
 #include "shared/platform.h"
@@ -106,7 +112,7 @@ void TextWriter::close() {
         throw FileError(m_path, 0, QStringLiteral("cannot be written: ") + m_file.errorString());
 }
 
-void writeWhole(QFile& file, const QString& path, const char* data, qint64 size) {
+void writeWhole(QFileDevice& file, const QString& path, const char* data, qint64 size) {
     while (size > 0) {
         const qint64 written = file.write(data, size);
         if (written <= 0) {
@@ -153,4 +159,56 @@ QString fileDateTimeText(const QString& path) {
     requireRegularFile(path);
     const QFileInfo info(path);
     return info.lastModified().toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+namespace {
+
+constexpr qint64 kNsPerMs = 1000000;
+
+// a / b rounded towards minus infinity, so that times before 1970 split as those after.
+constexpr qint64 floorDiv(qint64 a, qint64 b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// The modification time as std::filesystem gives it, in nanoseconds since 1970 UTC.
+std::optional<qint64> filesystemModifiedNs(const QString& path) {
+    std::error_code error;
+    const auto time =
+        std::filesystem::last_write_time(std::filesystem::path(path.toStdU16String()), error);
+    if (error) return std::nullopt;
+    const auto system = std::chrono::file_clock::to_sys(time);
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(system.time_since_epoch()).count();
+}
+
+}  // namespace
+
+FileFingerprint fileFingerprint(const QString& path) {
+    requireRegularFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw FileError(path, 0, QStringLiteral("cannot be opened: ") + file.errorString());
+    FileFingerprint fingerprint;
+    fingerprint.size = file.size();
+    const qint64 ms = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+    const std::optional<qint64> ns = filesystemModifiedNs(path);
+    fingerprint.modifiedNs = ns && floorDiv(*ns, kNsPerMs) == ms ? *ns : ms * kNsPerMs;
+
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray bytes(kChunk, Qt::Uninitialized);
+    const auto add = [&](qint64 from) {
+        const qint64 got = file.seek(from) ? file.read(bytes.data(), kChunk) : -1;
+        if (got < 0)
+            throw FileError(path, 0, QStringLiteral("cannot be read: ") + file.errorString());
+        hash.addData(QByteArrayView(bytes.constData(), got));
+    };
+    add(0);
+    add(std::max<qint64>(0, fingerprint.size - kChunk));
+    fingerprint.ends = hash.result().toHex();
+    return fingerprint;
+}
+
+QString utcNanosecondText(qint64 nanoseconds) {
+    const qint64 ms = floorDiv(nanoseconds, kNsPerMs);
+    const qint64 belowMs = nanoseconds - ms * kNsPerMs;
+    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone(0))
+               .toString(QStringLiteral("yyyy-MM-ddThh:mm:ss.zzz")) +
+           QStringLiteral("%1Z").arg(belowMs, 6, 10, QLatin1Char('0'));
 }

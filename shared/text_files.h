@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
 
 // Line-oriented access to 8-bit text files, through a buffer. Every failure throws FileError
 // naming the file and the reason.
@@ -45,7 +46,7 @@ private:
 // Writes size bytes of data to file, which is open for writing. A short write is tried again, so
 // that the failure brings the system's reason ("No space left on device", "File too large").
 // Throws FileError (path, "cannot be written: " and the reason).
-void writeWhole(QFile& file, const QString& path, const char* data, qint64 size);
+void writeWhole(QFileDevice& file, const QString& path, const char* data, qint64 size);
 
 // Throws FileError (path, "cannot be opened: " and why) unless path names a
 // regular file: a folder, a FIFO or a device is never opened for reading.
@@ -59,3 +60,22 @@ void createFolder(const QString& path);  // throws FileError when the folder can
 // The file's last-modified local date-time as "yyyy-MM-dd hh:mm:ss" (no comma, the same text
 // for the same date-time); throws FileError when the file does not exist or is not a regular file.
 QString fileDateTimeText(const QString& path);
+
+// What tells one version of a file from another without reading it whole.
+struct FileFingerprint {
+    qint64 size = 0;
+    // Last modified, in nanoseconds since 1970-01-01 00:00 UTC: std::filesystem's time where it
+    // is at least as fine as QFileInfo's milliseconds (nanoseconds on Linux), QFileInfo's
+    // milliseconds where it is coarser (MinGW's gives whole seconds).
+    qint64 modifiedNs = 0;
+    QByteArray ends;  // SHA-256 of the first 64 KiB followed by the last 64 KiB, in hex
+
+    bool operator==(const FileFingerprint&) const = default;
+};
+
+// The fingerprint of the regular file at path. Reads at most 128 KiB. Throws FileError as
+// requireRegularFile does, or when the file cannot be read.
+FileFingerprint fileFingerprint(const QString& path);
+
+// nanoseconds since 1970-01-01 00:00 UTC as "yyyy-MM-ddThh:mm:ss.nnnnnnnnnZ".
+QString utcNanosecondText(qint64 nanoseconds);

@@ -33,6 +33,20 @@ TEST(DataPathsTest, MissingFileNamesTheDataFolderInUse) {
     }
 }
 
+// The standard start keeps the stamp file in the current folder; a data folder given by name
+// keeps its own, so that two of them started from one folder never share one.
+TEST(DataPathsTest, StampFileOfTheStandardAndOfAGivenFolder) {
+    const DataPaths standard = DataPaths::standard();
+    EXPECT_EQ(standard.stampFile(), QStringLiteral("./Quorvane.nnn"));
+    EXPECT_EQ(standard.chunkDir(), standard.dataDir + QStringLiteral("/QVsubBtxt"));
+    const DataPaths first = DataPaths::given(QStringLiteral("/games/save one"));
+    const DataPaths second = DataPaths::given(QStringLiteral("/games/save two"));
+    EXPECT_EQ(first.dataDir, QStringLiteral("/games/save one"));
+    EXPECT_EQ(first.stampFile(), QStringLiteral("/games/save one/Quorvane.nnn"));
+    EXPECT_EQ(first.chunkFile(8), QStringLiteral("/games/save one/QVsubBtxt/file8"));
+    EXPECT_EQ(second.stampFile(), QStringLiteral("/games/save two/Quorvane.nnn"));
+}
+
 TEST(DataPathsTest, MissingFileOnThisSystem) {
     const DataPaths paths{QStringLiteral("/home/ann/qmx"), QStringLiteral(".")};
 #ifdef Q_OS_WIN

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <functional>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -149,6 +149,81 @@ TEST(TextFilesTest, FileAndFolderQueries) {
         << e.problem().toStdString();
 }
 
+TEST(TextFilesTest, UtcNanosecondText) {
+    const struct Case {
+        qint64 ns;
+        const char* text;
+    } cases[] = {
+        {0, "1970-01-01T00:00:00.000000000Z"},
+        {1, "1970-01-01T00:00:00.000000001Z"},
+        {1714572000123456789, "2024-05-01T14:00:00.123456789Z"},
+        {1714572000999999999, "2024-05-01T14:00:00.999999999Z"},
+        {-1, "1969-12-31T23:59:59.999999999Z"},
+        {-1000000, "1969-12-31T23:59:59.999000000Z"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utcNanosecondText(c.ns), QLatin1String(c.text)) << c.ns;
+}
+
+// The fingerprint reads the size, the time and the first and last 64 KiB: two versions of a file
+// differ in one of them, unless only bytes between the two ends change at the very same time.
+TEST(TextFilesTest, FingerprintTellsVersionsOfAFileApart) {
+    QByteArray base(200 * 1024, 'a');
+    for (qsizetype i = 0; i < base.size(); ++i) base[i] = char('a' + i % 23);
+    const qint64 ms = 1714572000100;  // 2024-05-01 14:00:00.100 UTC
+    const auto changed = [&](qsizetype at) {
+        QByteArray bytes = base;
+        bytes[at] = 'Z';
+        return bytes;
+    };
+    const struct Case {
+        const char* what;
+        QByteArray bytes;
+        qint64 ms;
+        bool same;
+    } cases[] = {
+        {"the same bytes at the same time", base, ms, true},
+        {"one byte more", base + 'x', ms, false},
+        {"the first byte", changed(0), ms, false},
+        {"the last byte of the first 64 KiB", changed(65535), ms, false},
+        {"the first byte of the last 64 KiB", changed(base.size() - 65536), ms, false},
+        {"the last byte", changed(base.size() - 1), ms, false},
+        {"a byte between the ends", changed(100 * 1024), ms, true},
+        {"a byte between the ends, 1 ms later", changed(100 * 1024), ms + 1, false},
+        {"the same bytes 1 ms later", base, ms + 1, false},
+        {"the same bytes an hour later", base, ms + 3600 * 1000, false},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("breeding.txt"));
+    const auto write = [&](const QByteArray& bytes, qint64 at) {
+        writeFile(path, bytes);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromMSecsSinceEpoch(at),
+                                     QFileDevice::FileModificationTime));
+    };
+    write(base, ms);
+    const FileFingerprint original = fileFingerprint(path);
+    EXPECT_EQ(original.size, base.size());
+    EXPECT_EQ(original.modifiedNs, ms * 1000000);
+    EXPECT_EQ(original.ends, QCryptographicHash::hash(base.left(65536) + base.right(65536),
+                                                      QCryptographicHash::Sha256)
+                                 .toHex());
+    for (const Case& c : cases) {
+        write(c.bytes, c.ms);
+        EXPECT_EQ(fileFingerprint(path) == original, c.same) << c.what;
+    }
+
+    // A file shorter than the two ends together is read whole, twice where they overlap.
+    write("abc", ms);
+    EXPECT_EQ(fileFingerprint(path).ends,
+              QCryptographicHash::hash("abcabc", QCryptographicHash::Sha256).toHex());
+    write("", ms);
+    EXPECT_EQ(fileFingerprint(path).size, 0);
+    EXPECT_EQ(fileFingerprint(path).ends,
+              QCryptographicHash::hash("", QCryptographicHash::Sha256).toHex());
+    EXPECT_THROW(fileFingerprint(dir.filePath(QStringLiteral("gone"))), FileError);
+}
+
 TEST(TextFilesTest, DateTimeTextIsLocalAndStable) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -186,7 +261,7 @@ TEST(TextFilesTest, OnlyRegularFilesAreRead) {
         EXPECT_FALSE(fileExists(path)) << what;
         for (const auto& open : std::initializer_list<std::function<void()>>{
                  [&] { TextReader reader(path); }, [&] { FieldReader reader(path); },
-                 [&] { fileDateTimeText(path); }}) {
+                 [&] { fileDateTimeText(path); }, [&] { fileFingerprint(path); }}) {
             const FileError e = thrownFileError(open);
             EXPECT_EQ(e.path(), path) << what;
             EXPECT_EQ(e.problem(), QStringLiteral("cannot be opened: it is not a regular file"))
