@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(window && window->started()) << data.startupMessage.toStdString();
         window->show();
         QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs));
     }
 
     // Presses the function key in the main window and returns the window it opened.
@@ -366,12 +366,12 @@ TEST_F(BestMatesAppTest, RowMenusMarkTheNotesFileAndTheRankingsFollow) {
     EXPECT_EQ(names(mares, RankColumn::Name), (QStringList{"HORSE 3"}));
     window->lookUp(1);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kStateTimeoutMs));
     for (QAction* action : window->actions())
         if (action->text() == "Leave out") action->trigger();
     EXPECT_FALSE(BreederNotes::read(notesFile).horse(1).leftOut);
     EXPECT_EQ(names(mares, RankColumn::Name), (QStringList{"HORSE 1", "HORSE 3"}));
     EXPECT_FALSE(mares->model()->data(mares->model()->index(0, 1), Qt::ForegroundRole).isValid());
-    mares->grab().save(QDir::temp().filePath("quorvane-best-mares-notes.png"));
-    mates->grab().save(QDir::temp().filePath("quorvane-best-mates-notes.png"));
+    mares->grab().save(shotFile(QStringLiteral("quorvane-best-mares-notes.png")));
+    mates->grab().save(shotFile(QStringLiteral("quorvane-best-mates-notes.png")));
 }

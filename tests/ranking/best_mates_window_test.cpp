@@ -296,7 +296,7 @@ protected:
     std::unique_ptr<BestMatesWindow> openMares() {
         auto w = open(CandidateKind::Mare);
         QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), kStateTimeoutMs));
         w->nameBox()->setFocus();
         return w;
     }
@@ -311,7 +311,7 @@ protected:
             return nullptr;
         }
         QAbstractItemView* list = completer->popup();
-        if (!QTest::qWaitFor([list] { return list->isVisible(); })) {
+        if (!QTest::qWaitFor([list] { return list->isVisible(); }, kStateTimeoutMs)) {
             ADD_FAILURE() << "no list of completions shows for " << typed.toStdString();
             return nullptr;
         }
@@ -558,7 +558,7 @@ TEST_F(BestMatesWindowTest, AClickOnAPointSelectsItsRow) {
     w->resize(1180, 660);
     w->rankForId(1);
     const auto& rows = w->model()->rows();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kStateTimeoutMs));
     layOutNow();
     // ECHO, row 2: CD 0.45, DI 1.58.
     const QPointF at = w->plot()->position(rows[2].cd, rows[2].di);
@@ -577,7 +577,7 @@ TEST_F(BestMatesWindowTest, RendersTheWindowWithItsPointsAndTheSelectedRing) {
     auto w = open(CandidateKind::Stallion);
     w->resize(1180, 660);
     w->rankForId(1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), kStateTimeoutMs));
     layOutNow();
     // Every control of the filter row fits the default width.
     EXPECT_EQ(w->width(), 1180);
