@@ -9,7 +9,10 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "shared/json_keys.h"
 #include "shared/number_text.h"
+#include "shared/text_files.h"
+#include "shared/whole_file.h"
 
 namespace {
 
@@ -27,18 +30,62 @@ const QString kPinKey = QStringLiteral("pin");
 const QString kNoteKey = QStringLiteral("note");
 const QString kShowChangesKey = QStringLiteral("showAfterEachExport");
 
+// "KEY" > "KEY" ...
+QString shownKeys(const QStringList& keys) {
+    QStringList shown;
+    for (const QString& key : keys) shown << QLatin1Char('"') + key + QLatin1Char('"');
+    return shown.join(QStringLiteral(" > "));
+}
+
+// The bytes of the notes file at path, read only when it is a regular file of at most
+// BreederNotes::kMostBytes.
+QByteArray notesFileBytes(const QString& path) {
+    // A FIFO would hold the open until a writer came; a device may never end.
+    requireRegularFile(path);
+    const qint64 size = QFileInfo(path).size();
+    if (size > BreederNotes::kMostBytes)
+        throw FileError(path, 0,
+                        QStringLiteral("the notes file is %1 bytes, more than the %2 (16 MiB) it "
+                                       "may hold")
+                            .arg(size)
+                            .arg(BreederNotes::kMostBytes));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(path, 0, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    const QByteArray bytes = file.read(BreederNotes::kMostBytes + 1);
+    if (bytes.size() > BreederNotes::kMostBytes)
+        throw FileError(path, 0, QStringLiteral("the notes file is more than 16 MiB"));
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(path, 0, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    return bytes;
+}
+
+// Two keys of "horses" that are the same number: the second in the text is named, with its line.
+[[noreturn]] void failTwice(const QByteArray& bytes, const QString& path, qint32 id) {
+    std::vector<std::pair<QString, qint64>> same;
+    for (const auto& key : jsonKeysOf(bytes, {kHorsesKey}))
+        if (wholeNumber(key.first) == id) same.push_back(key);
+    const std::pair<QString, qint64> first =
+        same.empty() ? std::pair<QString, qint64>() : same.front();
+    const std::pair<QString, qint64> second = same.size() < 2 ? first : same[1];
+    throw FileError(path, second.second,
+                    QStringLiteral("at %1: the horse ID %2 is given twice (first as \"%3\" on "
+                                   "line %4), and only one of the two could be kept")
+                        .arg(shownKeys({kHorsesKey, second.first}))
+                        .arg(id)
+                        .arg(first.first)
+                        .arg(first.second));
+}
+
 // Reads one document, naming the place of a wrong value: the keys that lead to it, and the line
-// where the last of them that the text shows stands.
+// where the deepest of them that the text shows stands.
 class Reader {
 public:
     Reader(const QByteArray& bytes, const QString& path) : m_bytes(bytes), m_path(path) {}
 
     [[noreturn]] void fail(const QStringList& keys, const QString& problem) const {
-        QStringList shown;
-        for (const QString& key : keys) shown << QLatin1Char('"') + key + QLatin1Char('"');
-        throw FileError(
-            m_path, lineOf(keys),
-            QStringLiteral("at %1: %2").arg(shown.join(QStringLiteral(" > ")), problem));
+        throw FileError(m_path, lineOf(keys),
+                        QStringLiteral("at %1: %2").arg(shownKeys(keys), problem));
     }
 
     QJsonObject object(const QJsonValue& value, const QStringList& keys) const {
@@ -64,17 +111,10 @@ public:
         return qint32(d);
     }
 
-private:
-    qint64 lineOf(const QStringList& keys) const {
-        qsizetype at = -1;
-        for (const QString& key : keys) {
-            const qsizetype found = m_bytes.indexOf('"' + key.toUtf8() + '"', at < 0 ? 0 : at);
-            if (found < 0) break;
-            at = found;
-        }
-        return at < 0 ? 0 : m_bytes.left(at).count('\n') + 1;
-    }
+    // The line of the key at keys.
+    qint64 lineOf(const QStringList& keys) const { return jsonLineOf(m_bytes, keys); }
 
+private:
     const QByteArray& m_bytes;
     const QString& m_path;
 };
@@ -85,37 +125,68 @@ QJsonObject otherKeys(QJsonObject entry, std::initializer_list<QString> known) {
     return entry;
 }
 
-// text as a JSON string in UTF-8: quotes, backslashes and control characters escaped.
+// The keys written for a horse and for a stallion: the keys of their other that bear these names
+// are not written again.
+const std::initializer_list<QString> kHorseKeys{kNameKey, kLeftOutKey, kMustBreedKey, kPinKey,
+                                                kNoteKey};
+const std::initializer_list<QString> kStallionKeys{kLeftOutKey, kNoteKey};
+
+const char kHex[] = "0123456789abcdef";
+
+void appendUnitEscape(QByteArray& out, char16_t unit) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+}
+
+// c, a quote, a backslash or a control character, as JSON escapes it.
+void appendEscaped(QByteArray& out, char c) {
+    switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            appendUnitEscape(out, char16_t(c));
+    }
+}
+
+// text as a JSON string in UTF-8: quotes, backslashes and control characters escaped, and a
+// surrogate that is not one of a pair (text that is not valid UTF-16) as its \u escape, so that
+// it reads back the same.
 void appendString(QByteArray& out, const QString& text) {
-    static const char hex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += "\\u00";
-                    out += hex[(c >> 4) & 0xF];
-                    out += hex[c & 0xF];
-                } else {
-                    out += c;
-                }
+    qsizetype run = 0;  // the start of the characters not yet written
+    const auto flush = [&](qsizetype end) {
+        if (end > run) out += QStringView(text).mid(run, end - run).toUtf8();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(unit)) {
+            flush(i);
+            appendUnitEscape(out, unit);
+            run = i + 1;
+        } else if (unit < 0x20 || unit == u'"' || unit == u'\\') {
+            flush(i);
+            appendEscaped(out, char(unit));
+            run = i + 1;
         }
     }
+    flush(text.size());
     out += '"';
 }
 
@@ -145,8 +216,10 @@ public:
         next(key);
         m_out += value;
     }
-    void others(const QJsonObject& other) {
+    // The keys of other but those written already, which a file must not give twice.
+    void others(const QJsonObject& other, std::initializer_list<QString> written) {
         for (auto it = other.begin(); it != other.end(); ++it) {
+            if (std::find(written.begin(), written.end(), it.key()) != written.end()) continue;
             next(it.key());
             const QByteArray compact =
                 QJsonDocument(QJsonArray{*it}).toJson(QJsonDocument::Compact);
@@ -186,25 +259,20 @@ QString BreederNotes::fileIn(const QString& dataDir) { return QDir(dataDir).file
 BreederNotes::BreederNotes(QString path) : m_path(std::move(path)) {}
 
 BreederNotes BreederNotes::read(const QString& path) {
+    tidyAfterKilledWrite(path);
+    return readNow(path);
+}
+
+BreederNotes BreederNotes::readNow(const QString& path) {
     BreederNotes blank(path);
-    const QFileInfo info(path);
-    if (!info.exists()) return blank;
+    // Taken before the bytes: a change while they are read makes the next change read again.
+    blank.m_stamp = fileStampOf(path);
+    if (!blank.m_stamp.exists) return blank;
     blank.m_found = true;
     try {
-        if (info.size() > kMostBytes)
-            throw FileError(path, 0,
-                            QStringLiteral("the notes file is %1 bytes, more than the %2 (16 MiB) "
-                                           "it may hold")
-                                .arg(info.size())
-                                .arg(kMostBytes));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileError(path, 0, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-        const QByteArray bytes = file.read(kMostBytes + 1);
-        if (bytes.size() > kMostBytes)
-            throw FileError(path, 0, QStringLiteral("the notes file is more than 16 MiB"));
-        BreederNotes notes = parse(bytes, path);
+        BreederNotes notes = parse(notesFileBytes(path), path);
         notes.m_found = true;
+        notes.m_stamp = blank.m_stamp;
         return notes;
     } catch (const FileError& e) {
         blank.m_problem = e;
@@ -221,6 +289,11 @@ BreederNotes BreederNotes::parse(const QByteArray& bytes, const QString& path) {
     if (!document.isObject())
         throw FileError(path, 1, QStringLiteral("the notes are not one JSON object {...}"));
     const Reader reader(bytes, path);
+    if (const std::optional<JsonPlace> repeated = firstRepeatedJsonKey(bytes))
+        throw FileError(path, repeated->line,
+                        QStringLiteral("at %1: the key is given twice, and only one of the two "
+                                       "could be kept")
+                            .arg(shownKeys(repeated->keys)));
     const QJsonObject root = document.object();
     BreederNotes notes(path);
     notes.m_other = otherKeys(root, {kVersionKey, kMyMaresKey, kBandsKey, kBooksKey, kHorsesKey,
@@ -270,6 +343,7 @@ BreederNotes BreederNotes::parse(const QByteArray& bytes, const QString& path) {
             const QStringList keys{kHorsesKey, it.key()};
             const std::optional<qint32> id = wholeNumber(it.key());
             if (!id || *id < 1) reader.fail(keys, QStringLiteral("the key is not a horse ID"));
+            if (notes.m_horses.count(*id)) failTwice(bytes, path, *id);
             const QJsonObject entry = reader.object(it.value(), keys);
             HorseNote note;
             for (auto field = entry.begin(); field != entry.end(); ++field) {
@@ -345,7 +419,7 @@ QByteArray BreederNotes::toJson() const {
         if (note.mustBreed) fields.literal(kMustBreedKey, "true");
         if (!note.pin.isEmpty()) fields.string(kPinKey, note.pin);
         if (!note.note.isEmpty()) fields.string(kNoteKey, note.note);
-        fields.others(note.other);
+        fields.others(note.other, kHorseKeys);
         out += '}';
     }
     out += m_horses.empty() ? "}" : "\n    }";
@@ -357,7 +431,7 @@ QByteArray BreederNotes::toJson() const {
         Fields fields(out);
         if (it->leftOut) fields.literal(kLeftOutKey, "true");
         if (!it->note.isEmpty()) fields.string(kNoteKey, it->note);
-        fields.others(it->other);
+        fields.others(it->other, kStallionKeys);
         out += '}';
     }
     out += m_stallions.isEmpty() ? "}" : "\n    }";
@@ -384,42 +458,151 @@ StallionNote BreederNotes::stallion(const QString& name) const { return m_stalli
 
 template <class Change>
 QString BreederNotes::change(Change apply) {
-    if (m_problem)
-        return QStringLiteral("The notes are read-only until the file is mended or removed: %1")
-            .arg(m_problem->message());
+    if (m_path.isEmpty()) {
+        apply();
+        return QString();
+    }
+    // While the file that could not be read stays as it was, nothing beside it is touched.
+    if (m_problem && fileStampOf(m_path) == m_stamp) return readOnlyMessage();
+    NotesWriteLock lock(m_path);
+    if (!lock.problem().isEmpty()) return lock.problem();
+    followFile();
+    if (m_problem) return readOnlyMessage();
     BreederNotes before = *this;
     apply();
-    const QString error = write();
-    if (error.isEmpty())
-        m_found = m_found || !m_path.isEmpty();
-    else
+    const QString error = write(lock);
+    if (!error.isEmpty()) {
         *this = std::move(before);
-    return error;
+        return error;
+    }
+    m_found = true;
+    m_stamp = fileStampOf(m_path);
+    return QString();
 }
 
-QString BreederNotes::write() const {
-    if (m_path.isEmpty()) return QString();
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toJson()) < 0) {
-        return FileError(m_path, 0, QStringLiteral("cannot be written: %1").arg(file.errorString()))
-            .message();
+void BreederNotes::followFile() {
+    if (fileStampOf(m_path) == m_stamp) return;
+    BreederNotes now = readNow(m_path);
+    if (!now.m_problem) {
+        *this = std::move(now);
+        return;
     }
-    // The file before this change is kept beside it; it is copied before the new one takes its
-    // place, so one of the two always holds the notes whole.
-    if (QFileInfo::exists(m_path)) {
-        const QString backup = m_path + QStringLiteral(".bak");
-        QFile::remove(backup);
-        if (!QFile::copy(m_path, backup)) {
-            file.cancelWriting();
-            return FileError(backup, 0,
-                             QStringLiteral("cannot be written: the notes were not "
-                                            "changed"))
-                .message();
+    // The notes shown stay as last read; none of them is written over the file.
+    m_problem = std::move(now.m_problem);
+    m_stamp = now.m_stamp;
+    m_found = true;
+}
+
+QString BreederNotes::readOnlyMessage() const {
+    return QStringLiteral("The notes are read-only until the file is mended or removed: %1")
+        .arg(m_problem->message());
+}
+
+namespace {
+
+// A problem of the backup, which its name alone does not tell.
+FileError backupError(const FileError& e) {
+    return FileError(e.path(), e.line(),
+                     e.problem() + QStringLiteral("; the notes were not changed"));
+}
+
+// What a backup held before it was written, to put back when the notes then cannot take their
+// new place.
+struct BackupBefore {
+    bool existed = false;
+    std::optional<QByteArray> bytes;  // none when it could not be kept
+};
+
+BackupBefore backupBefore(const QString& backup) {
+    BackupBefore before;
+    const QFileInfo info(backup);
+    before.existed = info.exists();
+    QFile file(backup);
+    if (info.isFile() && info.size() <= BreederNotes::kMostBytes &&
+        file.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) before.bytes = std::move(bytes);
+    }
+    return before;
+}
+
+// Writes what file still holds in its buffer to its temporary file. A write that falls short is
+// tried again, so that the failure brings the system's reason ("File too large"); throws
+// FileError naming path, the temporary file then discarded.
+void flushWhole(QSaveFile& file, const QString& path) {
+    if (file.flush() || file.flush()) return;
+    const QString reason = file.error() == QFileDevice::NoError || file.errorString().isEmpty()
+                               ? QStringLiteral("the file could not be written whole")
+                               : file.errorString();
+    file.cancelWriting();
+    throw FileError(path, 0, QStringLiteral("cannot be written: ") + reason);
+}
+
+void putBack(const QString& backup, const BackupBefore& before) {
+    try {
+        if (before.bytes)
+            writeWholeFile(backup, *before.bytes);
+        else if (!before.existed)
+            QFile::remove(backup);
+    } catch (const FileError&) {
+        // The change is refused all the same; its own message says why.
+    }
+}
+
+}  // namespace
+
+QString BreederNotes::write(NotesWriteLock& lock) const {
+    const QByteArray bytes = toJson();
+    if (bytes.size() > kMostBytes)
+        return FileError(m_path, 0,
+                         QStringLiteral("cannot be written: the notes would be %1 bytes, more "
+                                        "than the %2 (16 MiB) the file may hold")
+                             .arg(bytes.size())
+                             .arg(kMostBytes))
+            .message();
+    const QString backup = m_path + QStringLiteral(".bak");
+    try {
+        requireWritableTarget(m_path);
+        // The file before this change is kept beside it. Both new files are written whole before
+        // either takes its place, so that a refused change leaves both files as they were; should
+        // the notes then not take their place, the backup before is put back.
+        std::optional<QByteArray> replaced;
+        BackupBefore kept;
+        if (fileStampOf(m_path).exists) {
+            replaced = notesFileBytes(m_path);
+            try {
+                requireWritableTarget(backup);
+            } catch (const FileError& e) {
+                throw backupError(e);
+            }
+            kept = backupBefore(backup);
         }
+        lock.writing();
+        QSaveFile notes(m_path);
+        openWholeFile(notes);
+        writeAll(notes, bytes);
+        flushWhole(notes, m_path);
+        if (replaced) {
+            try {
+                QSaveFile file(backup);
+                openWholeFile(file);
+                writeAll(file, *replaced);
+                flushWhole(file, backup);
+                commitWholeFile(file);
+            } catch (const FileError& e) {
+                throw backupError(e);
+            }
+        }
+        try {
+            commitWholeFile(notes);
+        } catch (const FileError&) {
+            if (replaced) putBack(backup, kept);
+            throw;
+        }
+        lock.written();
+    } catch (const FileError& e) {
+        return e.message();
     }
-    if (!file.commit())
-        return FileError(m_path, 0, QStringLiteral("cannot be written: %1").arg(file.errorString()))
-            .message();
     return QString();
 }
 

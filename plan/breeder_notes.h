@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dosage/band.h"
+#include "plan/notes_writing.h"
 #include "shared/file_error.h"
 
 // The breeder's marks and note on one horse of the breeding file, kept by ID.
@@ -46,8 +47,21 @@ struct StallionNote {
 // The breeder's own data of one data folder, in the file Quorvane.notes there (indented UTF-8
 // JSON): my mares, the kept bands, the stallions' books, and the marks and notes of horses and
 // stallions. Every change is written at once through QSaveFile, the file before it kept as
-// Quorvane.notes.bak. A file that cannot be read makes the notes read-only: nothing is written
-// over it, and each change is refused with the reason. Qt Core only.
+// Quorvane.notes.bak; a change that is refused leaves both files as they were. A file that
+// cannot be read makes the notes read-only: nothing is written over it, and each change is
+// refused with the reason. Only a regular file is ever opened or replaced: a folder, a FIFO or a
+// device where the file or its backup stands is a problem named so.
+//
+// The file may change beside the program: by hand (a person mending it), or by a second window or
+// program on the same folder. So each change first reads the file again when it is not the file
+// last read or written (its size or a date-time differ), and is made on what the file holds now;
+// a file that cannot be read then makes the notes read-only as at the start. A change holds the
+// lock of notes_writing.h while it reads and writes.
+//
+// A file is read only when each of its objects gives each key once and each horse ID stands for
+// another number: QJsonDocument would keep only one of two, and the next change would lose the
+// other. Texts are kept exactly, also those that are not valid UTF-16 (a lone surrogate is
+// written as its \u escape, as QJsonDocument writes the keys this program does not know).
 class BreederNotes {
 public:
     static constexpr qint64 kMostBytes = 16 * 1024 * 1024;
@@ -55,11 +69,13 @@ public:
 
     // Quorvane.notes in dataDir.
     static QString fileIn(const QString& dataDir);
-    // Blank notes to be written to path (nothing is read).
+    // Blank notes for path, as if there were no file yet: nothing is read now, and the first
+    // change reads the file first when one stands there.
     explicit BreederNotes(QString path = QString());
 
     // The notes of the file at path: blank and writable when there is none; blank and read-only,
-    // with the problem, when it cannot be read.
+    // with the problem, when it cannot be read. It first tidies what a killed write of the notes
+    // left beside the file (notes_writing.h).
     static BreederNotes read(const QString& path);
     // The notes that bytes hold, to be written to path. Throws FileError naming path and the
     // place (a line, or the keys leading to a wrong value).
@@ -88,8 +104,9 @@ public:
     HorseNote horse(qint32 id) const;
     StallionNote stallion(const QString& name) const;
 
-    // Changes, each written at once. They return the empty text, or why nothing changed (the
-    // notes are read-only, or the file could not be written: the notes then stay as they were).
+    // Changes, each written at once, each made on what the file holds now. They return the empty
+    // text, or why nothing changed (the notes are read-only, another change holds the file, or the
+    // file could not be written: the notes then hold what the file holds).
     QString setMyMares(const std::vector<qint32>& ids);
     QString setBands(const std::vector<Band>& bands);
     QString setBooks(const QMap<QString, int>& books);
@@ -101,11 +118,18 @@ public:
     QString removeStallion(const QString& name);
 
 private:
+    // The notes that the file at path holds now, with its stamp; nothing is tidied.
+    static BreederNotes readNow(const QString& path);
     template <class Change>
     QString change(Change apply);
-    QString write() const;
+    // Reads the file again when it is not the one last read or written.
+    void followFile();
+    QString readOnlyMessage() const;
+    // The file and its backup written whole, or why not (both then stay as they were).
+    QString write(NotesWriteLock& lock) const;
 
     QString m_path;
+    FileStamp m_stamp;  // of the file last read or written; blank for none
     bool m_found = false;
     std::optional<FileError> m_problem;
     QJsonObject m_other;  // top-level keys this program does not know

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "plan/breeder_notes.h"
 #include "tests/cli/cli_fixture.h"
@@ -97,6 +104,33 @@ TEST_F(NotesModeTest, ABadNotesFileEndsTheRunNamingIt) {
     }
     EXPECT_EQ(run({"plan", "--mares", "3", "--ignore-notes"}).status, 0);
     EXPECT_EQ(readFile(notesFile), "{\n  \"horses\": {\"12\": {\"pin\": 4}}\n}\n");
+}
+
+// A folder or a FIFO named as the notes file ends each run that reads the notes at once, naming
+// it: a FIFO is never opened, which would wait for a writer for ever.
+TEST_F(NotesModeTest, ANotesFileThatIsNoRegularFileEndsTheRunAtOnce) {
+    const QString problem = "quorvane: " + QDir::toNativeSeparators(notesFile) +
+                            ": cannot be opened: it is not a regular file\n";
+    const auto runsEnd = [&](const char* what) {
+        for (const QStringList& arguments :
+             {QStringList{"notes"}, QStringList{"plan", "--mares", "3"},
+              QStringList{"show", "3"}}) {
+            const std::string call = what + (" " + arguments.join(' ').toStdString());
+            const CliRun r = run(arguments);
+            EXPECT_EQ(r.status, 2) << call;
+            EXPECT_EQ(r.err, problem) << call;
+            EXPECT_EQ(r.out, "") << call;
+        }
+        EXPECT_TRUE(QFileInfo::exists(notesFile) && !QFileInfo(notesFile).isFile()) << what;
+        EXPECT_EQ(run({"plan", "--mares", "3", "--ignore-notes"}).status, 0) << what;
+    };
+    ASSERT_TRUE(QDir().mkpath(notesFile));
+    runsEnd("a folder");
+    ASSERT_TRUE(QDir().rmdir(notesFile));
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(::mkfifo(QFile::encodeName(notesFile).constData(), 0600), 0);
+    runsEnd("a FIFO");
+#endif
 }
 
 }  // namespace

@@ -132,6 +132,63 @@ TEST(BreederNotesTest, EveryTextAndUnknownValueComesBack) {
         << written.toStdString();
 }
 
+// Text that is not valid UTF-16 (a surrogate that is not one of a pair, as a paste or an escape
+// in the file may bring) is kept exactly: in the window's changes and from the file, in every text
+// and key, and as the unknown values QJsonDocument writes. UTF-8 cannot hold it, so it is written
+// as its escape.
+TEST(BreederNotesTest, TextThatIsNotValidUtf16IsKeptExactly) {
+    const QChar high(char16_t(0xD800)), low(char16_t(0xDC0E)), pairHigh(char16_t(0xD83D));
+    const struct {
+        const char* why;
+        QString text;
+        QByteArray written;  // as the file holds it
+    } cases[] = {
+        {"a high one last", QString("a") + high, "a\\ud800"},
+        {"a low one first", QString(low) + "b", "\\udc0eb"},
+        {"a pair the wrong way round", QString(low) + pairHigh, "\\udc0e\\ud83d"},
+        {"a high one before a pair", QString(high) + pairHigh + low, "\\ud800\xF0\x9F\x90\x8E"},
+        {"a pair alone", QString(pairHigh) + low, "\xF0\x9F\x90\x8E"},
+        {"a pair cut by a quote", QString(pairHigh) + "\"" + low, "\\ud83d\\\"\\udc0e"},
+    };
+    QTemporaryDir dir;
+    const QString path = BreederNotes::fileIn(dir.path());
+    writeFile(path, R"({"horses": {"1": {"note": "from the file \ud800", "said": "\udc00"}}})");
+    BreederNotes notes = BreederNotes::read(path);
+    ASSERT_FALSE(notes.readOnly()) << notes.problem()->message().toStdString();
+    QMap<QString, int> books;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString& text = cases[i].text;
+        HorseNote note;
+        note.name = text;
+        note.pin = text;
+        note.note = text;
+        ASSERT_EQ(notes.setHorse(10 + i, note), "") << cases[i].why;
+        StallionNote stallion;
+        stallion.note = text;
+        ASSERT_EQ(notes.setStallion(text, stallion), "") << cases[i].why;
+        books.insert(text, i);
+    }
+    ASSERT_EQ(notes.setBooks(books), "");
+    const QByteArray written = readFile(path);
+    EXPECT_EQ(QString::fromUtf8(written).toUtf8(), written) << "valid UTF-8";
+    const BreederNotes again = BreederNotes::read(path);
+    ASSERT_FALSE(again.readOnly()) << again.problem()->message().toStdString();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(again.horse(10 + i).name, c.text) << c.why;
+        EXPECT_EQ(again.horse(10 + i).pin, c.text) << c.why;
+        EXPECT_EQ(again.horse(10 + i).note, c.text) << c.why;
+        EXPECT_EQ(again.stallion(c.text).note, c.text) << c.why;
+        EXPECT_EQ(again.books().value(c.text, -1), i) << c.why;
+        EXPECT_TRUE(written.contains("\"note\": \"" + c.written + "\"}")) << c.why;
+    }
+    EXPECT_EQ(again.horse(1).note, QString("from the file ") + high);
+    EXPECT_EQ(again.horse(1).other.value("said").toString(), QString(QChar(char16_t(0xDC00))));
+    EXPECT_TRUE(written.contains(R"("note": "from the file \ud800", "said": "\udc00"})"))
+        << written.toStdString();
+    EXPECT_EQ(again.toJson(), written);
+}
+
 // A file the program cannot read: the message names the file and the place, the notes are
 // read-only, and the file is never written over (nor a backup made).
 TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
@@ -182,6 +239,72 @@ TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
     }
 }
 
+// QJsonDocument keeps only the last of two equal keys, and two IDs of one number would be one
+// horse: such a file is refused with the place and line of the second, and left untouched, as
+// any other value the notes could not keep.
+TEST(BreederNotesTest, AKeyOrAHorseIdGivenTwiceIsRefusedWithItsLine) {
+    const QString twice =
+        QStringLiteral(": the key is given twice, and only one of the two could be kept");
+    const struct {
+        const char* why;
+        QByteArray bytes;
+        qint64 line;
+        QString problem;
+    } cases[] = {
+        {"\"horses\" twice",
+         "{\n    \"horses\": {\"1\": {\"note\": \"first\"}},\n    \"myMares\": [1],\n    "
+         "\"horses\": "
+         "{\"2\": {\"note\": \"second\"}}\n}\n",
+         4, "at \"horses\"" + twice},
+        {"an ID twice",
+         "{\"horses\": {\n  \"5\": {\"note\": \"a\"},\n  \"5\": {\"note\": \"b\"}\n}}", 3,
+         "at \"horses\" > \"5\"" + twice},
+        {"0001 after 1",
+         "{\"horses\": {\n  \"1\": {\"note\": \"a\"},\n  \"0001\": {\"note\": \"b\"}\n}}", 3,
+         "at \"horses\" > \"0001\": the horse ID 1 is given twice (first as \"1\" on line 2), and "
+         "only one of the two could be kept"},
+        {"1 after 0001", "{\"horses\": {\n  \"0001\": {\"note\": \"a\"},\n\n  \"1\": {}\n}}", 4,
+         "at \"horses\" > \"1\": the horse ID 1 is given twice (first as \"0001\" on line 2), and "
+         "only "
+         "one of the two could be kept"},
+        {"a note twice",
+         "{\"horses\": {\"7\": {\"note\": \"a\",\n \"leftOut\": true, \"note\": \"b\"}}}", 2,
+         "at \"horses\" > \"7\" > \"note\"" + twice},
+        {"a key of a value the program does not know",
+         "{\"season\": {\"year\": 2031,\n\"year\": 2032}}", 2, "at \"season\" > \"year\"" + twice},
+        {"in a list the program does not know", "{\"later\": [1, {\"a\": 1, \"a\": 2}]}", 1,
+         "at \"later\" > \"entry 2\" > \"a\"" + twice},
+        {"a stallion twice, once spelt with an escape",
+         "{\"stallions\": {\"STAR\": {},\n\"\\u0053TAR\": {\"leftOut\": true}}}", 2,
+         "at \"stallions\" > \"STAR\"" + twice},
+        {"a book twice", "{\"books\": {\"STAR\": 1, \"STAR\": 2}}", 1,
+         "at \"books\" > \"STAR\"" + twice},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = BreederNotes::fileIn(dir.path());
+        writeFile(path, c.bytes);
+        BreederNotes notes = BreederNotes::read(path);
+        ASSERT_TRUE(notes.readOnly()) << c.why;
+        EXPECT_TRUE(notes.found()) << c.why;
+        EXPECT_EQ(notes.problem()->path(), path) << c.why;
+        EXPECT_EQ(notes.problem()->line(), c.line) << c.why;
+        EXPECT_EQ(notes.problem()->problem(), c.problem) << c.why;
+        EXPECT_EQ(notes.setMyMares({5}),
+                  "The notes are read-only until the file is mended or removed: " +
+                      notes.problem()->message())
+            << c.why;
+        EXPECT_FALSE(notes.setHorse(8, HorseNote{"", true}).isEmpty()) << c.why;
+        EXPECT_EQ(readFile(path), c.bytes) << c.why;
+        EXPECT_EQ(filesIn(dir.path()), QStringList{"Quorvane.notes"}) << c.why;
+    }
+
+    // The same key in two entries, and IDs that are other numbers, are no such thing.
+    const BreederNotes apart = BreederNotes::parse(
+        R"({"horses": {"1": {"note": "a"}, "10": {"note": "a"}, "100": {}}})", "Quorvane.notes");
+    EXPECT_EQ(apart.horses().size(), 3u);
+}
+
 TEST(BreederNotesTest, AFileOver16MiBIsRefused) {
     QTemporaryDir dir;
     const QString path = BreederNotes::fileIn(dir.path());
@@ -196,6 +319,18 @@ TEST(BreederNotesTest, AFileOver16MiBIsRefused) {
               "the notes file is 16777217 bytes, more than the 16777216 (16 MiB) it may hold");
     EXPECT_FALSE(notes.setMyMares({1}).isEmpty());
     EXPECT_EQ(QFileInfo(path).size(), BreederNotes::kMostBytes + 1);
+
+    // Nor are notes written that would make such a file.
+    QTemporaryDir other;
+    const QString second = BreederNotes::fileIn(other.path());
+    BreederNotes growing = BreederNotes::read(second);
+    const QString refused = growing.setHorse(
+        1, HorseNote{"", false, false, "", QString(BreederNotes::kMostBytes, u'x')});
+    EXPECT_TRUE(refused.startsWith(shown(second) + ":\ncannot be written: the notes would be "))
+        << refused.left(200).toStdString();
+    EXPECT_TRUE(refused.endsWith(" bytes, more than the 16777216 (16 MiB) the file may hold"));
+    EXPECT_TRUE(growing.horses().empty());
+    EXPECT_TRUE(filesIn(other.path()).isEmpty());
 }
 
 TEST(BreederNotesTest, EachChangeIsWrittenWholeWithTheFileBeforeKept) {
