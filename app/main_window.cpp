@@ -382,7 +382,8 @@ void MainForm::chunkCheck() {
         // window has asked for one) the new one is not kept either.
         const std::shared_ptr<const StudBook> kept = m_books->kept();
         RecordedChanges recorded = cutRecordingChanges(
-            m_paths, m_currentStamp, m_chefTable, [this] { splitbreeding(); }, kept);
+            m_paths, m_currentStamp, m_chefTable,
+            [this](const CutSteps& steps) { splitbreeding(steps); }, kept);
         if (kept) m_cutBook = std::move(recorded.book);
         recorded.book.reset();
         emit chunksReplaced();
@@ -401,7 +402,7 @@ void MainForm::chunkCheck() {
     }
 }
 
-void MainForm::splitbreeding() {
+void MainForm::splitbreeding(const CutSteps& steps) {
     m_progressValues.clear();
     SplashWindow splash;
     connect(splash.progressBar(), &QProgressBar::valueChanged, this,
@@ -411,7 +412,8 @@ void MainForm::splitbreeding() {
     QApplication::processEvents();
     splash.progressBar()->setVisible(true);
     try {
-        m_store.cut(m_currentStamp, [&](int value) { splash.progressBar()->setValue(value); });
+        m_store.cut(
+            m_currentStamp, [&](int value) { splash.progressBar()->setValue(value); }, {}, steps);
     } catch (...) {
         splash.close();
         throw;

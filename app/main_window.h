@@ -164,7 +164,8 @@ private:
 
     bool startUp();
     void chunkCheck();
-    void splitbreeding();
+    // Cuts with the progress window shown; steps as ChunkStore::cut.
+    void splitbreeding(const CutSteps& steps = {});
     void watchBreedingFile();
     void breedingFileSettled();
     void missingchef();

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "shared/file_error.h"
 #include "shared/platform.h"
 #include "shared/text_files.h"
+#include "shared/whole_file.h"
 
 std::optional<QString> readStoredStamp(const QString& stampPath, bool* closed) {
     if (closed) *closed = false;
@@ -40,9 +40,7 @@ std::optional<QString> readStoredStamp(const QString& stampPath, bool* closed) {
 }
 
 void writeStamp(const QString& stampPath, const QString& stamp) {
-    TextWriter writer(stampPath);
-    writer.write(stamp.toLatin1() + ',');
-    writer.close();
+    writeWholeFile(stampPath, stamp.toLatin1() + ',');
 }
 
 QString cutRecordFile(const DataPaths& paths) {
@@ -61,14 +59,7 @@ namespace {
 const QByteArray kReplacing = QByteArrayLiteral("Quorvane chunks being replaced\r\n");
 
 void writeRecord(const DataPaths& paths, const QByteArray& text) {
-    const QString path = cutRecordFile(paths);
-    ignoreFileSizeSignal();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(path, 0, QStringLiteral("cannot be created: ") + file.errorString());
-    writeWhole(file, path, text.constData(), text.size());
-    if (!file.commit())
-        throw FileError(path, 0, QStringLiteral("cannot be written: ") + file.errorString());
+    writeWholeFile(cutRecordFile(paths), text);
 }
 
 }  // namespace
@@ -394,9 +385,17 @@ void removeNewChunks(const DataPaths& paths) {
     for (int k = 0; k < kChunks; ++k) QFile::remove(newChunkFile(paths, k));
 }
 
-void moveNewChunks(const DataPaths& paths, int* moved) {
+void moveNewChunks(const DataPaths& paths, int* moved, const std::function<void(int)>& movedOne) {
     if (moved) *moved = 0;
     for (int k = 0; k < kChunks; ++k) {
+        try {
+            // A rename would put the chunk in place of a FIFO or a device as well.
+            requireWritableTarget(paths.chunkFile(k));
+        } catch (const FileError& e) {
+            removeNewChunks(paths);
+            const QString why = e.problem().section(QStringLiteral(": "), 1);
+            throw FileError(paths.chunkFile(k), 0, QStringLiteral("cannot be replaced: ") + why);
+        }
         // A rename within the folder replaces the old file in one step.
         std::error_code error;
         std::filesystem::rename(newChunkFile(paths, k).toStdWString(),
@@ -408,6 +407,7 @@ void moveNewChunks(const DataPaths& paths, int* moved) {
                                 QString::fromLocal8Bit(error.message().c_str()));
         }
         if (moved) *moved = k + 1;
+        if (movedOne) movedOne(k);
     }
 }
 

@@ -15,7 +15,8 @@ struct FileFingerprint;
 // exists but cannot be read.
 std::optional<QString> readStoredStamp(const QString& stampPath, bool* closed = nullptr);
 
-// Writes the stamp file: the stamp followed by "," and no line end. Throws FileError.
+// Writes the stamp file whole: the stamp followed by "," and no line end. Throws FileError with
+// the system's reason; the file is then as it was.
 void writeStamp(const QString& stampPath, const QString& stamp);
 
 // The record of the breeding file the chunks were cut from: "cut-from.txt" in the chunk folder.
@@ -65,10 +66,13 @@ QString newChunkFile(const DataPaths& paths, int k);
 void writeNewChunks(const DataPaths& paths, const std::function<void(int)>& progress);
 
 // Renames the nine new chunk files over the old ones, file0 first; each rename replaces one
-// whole file. *moved counts the chunks replaced. Throws FileError naming the chunk file that
-// could not be replaced (the chunks before it are then already the new ones, and the new files
-// left are removed).
-void moveNewChunks(const DataPaths& paths, int* moved = nullptr);
+// whole file, and only a regular file (or nothing): a folder, a FIFO or a device where a chunk
+// goes is refused, not replaced. *moved counts the chunks replaced; movedOne, when given, is
+// called with k after chunk k is in place. Throws FileError naming the chunk file that could
+// not be replaced (the chunks before it are then already the new ones, and the new files left
+// are removed).
+void moveNewChunks(const DataPaths& paths, int* moved = nullptr,
+                   const std::function<void(int)>& movedOne = {});
 
 // Removes whatever new chunk files a cut left; never fails.
 void removeNewChunks(const DataPaths& paths);

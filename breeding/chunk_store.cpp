@@ -105,7 +105,7 @@ ChunkStore::Chunks ChunkStore::chunksNow() const {
 }
 
 bool ChunkStore::cut(const QString& stamp, const std::function<void(int)>& progress,
-                     const std::function<void()>& waiting) {
+                     const std::function<void()>& waiting, const CutSteps& steps) {
     m_chunks = chunksNow();
     if (!folderExists(m_paths.chunkDir())) createFolder(m_paths.chunkDir());
     QLockFile lock(lockFile());
@@ -122,17 +122,31 @@ bool ChunkStore::cut(const QString& stamp, const std::function<void(int)>& progr
         m_chunks = Chunks::Whole;
         return false;
     }
-    return cutLocked(stamp, progress);
+    return cutLocked(stamp, progress, waited, steps);
 }
 
-bool ChunkStore::cutLocked(const QString& stamp, const std::function<void(int)>& progress) {
+bool ChunkStore::cutLocked(const QString& stamp, const std::function<void(int)>& progress,
+                           bool waited, const CutSteps& steps) {
+    const auto reached = [&steps](CutStep step) {
+        if (steps.afterStep) steps.afterStep(step);
+    };
     // Until the first move the chunks stay as they are now, which a program before this one may
     // have changed.
     m_chunks = chunksNow();
     // Taken before the cut opens the file: a file that changes while it is cut then differs
     // from its record, and the next check cuts it again.
-    const FileFingerprint fingerprint = fileFingerprint(m_paths.breedingFile());
+    const CutState state{fileFingerprint(m_paths.breedingFile()), waited};
     writeNewChunks(m_paths, progress);
+    reached(CutStep::NewChunksWritten);
+    try {
+        // What is kept of this cut (the list of changes) is kept before the stamp is touched:
+        // a program killed after it finds the old stamp and does it again.
+        if (steps.beforeMoves) steps.beforeMoves(state);
+    } catch (const FileError&) {
+        removeNewChunks(m_paths);
+        throw;
+    }
+    reached(CutStep::BeforeMovesDone);
     // No stamp may claim the chunks while they are being replaced: an interrupted move then
     // forces a new cut at the next start.
     const QString stampFile = m_paths.stampFile();
@@ -143,6 +157,7 @@ bool ChunkStore::cutLocked(const QString& stamp, const std::function<void(int)>&
         removeNewChunks(m_paths);
         throw FileError(stampFile, 0, QStringLiteral("cannot be removed"));
     }
+    reached(CutStep::StampRemoved);
     // Other programs, and this one at its next start, see a move that never ended.
     try {
         writeReplacingRecord(m_paths);
@@ -150,9 +165,13 @@ bool ChunkStore::cutLocked(const QString& stamp, const std::function<void(int)>&
         removeNewChunks(m_paths);
         throw;
     }
+    reached(CutStep::MarkedReplacing);
     int moved = 0;
     try {
-        moveNewChunks(m_paths, &moved);
+        moveNewChunks(m_paths, &moved, [&](int) {
+            m_chunks = Chunks::Mixed;
+            reached(CutStep::ChunkMoved);
+        });
     } catch (const FileError&) {
         if (moved > 0)
             m_chunks = Chunks::Mixed;
@@ -162,13 +181,15 @@ bool ChunkStore::cutLocked(const QString& stamp, const std::function<void(int)>&
     }
     m_chunks = Chunks::NewWithoutStamp;
     try {
-        writeCutRecord(m_paths, stamp, fingerprint);
+        writeCutRecord(m_paths, stamp, state.fingerprint);
     } catch (const FileError&) {
         // The chunks are whole: without the mark the stamp decides, as before there were records.
         QFile::remove(cutRecordFile(m_paths));
     }
+    reached(CutStep::RecordWritten);
     writeStamp(stampFile, stamp);
     m_chunks = Chunks::Whole;
+    reached(CutStep::StampWritten);
     return true;
 }
 

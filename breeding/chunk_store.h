@@ -4,8 +4,41 @@
 #include <functional>
 
 #include "shared/data_paths.h"
+#include "shared/text_files.h"
 
 class FileError;
+
+// What a cut tells the work it runs before its moves (CutSteps::beforeMoves).
+struct CutState {
+    // The breeding file as it was when the cut began to read it.
+    FileFingerprint fingerprint;
+    // Another program held the lock first: a book of the chunk files kept from before the wait
+    // may be of chunks that program replaced.
+    bool waited = false;
+};
+
+// The points of a cut, in their order, as CutSteps::afterStep names them.
+enum class CutStep {
+    NewChunksWritten,  // the nine fileN.new written and closed
+    BeforeMovesDone,   // beforeMoves returned (the list of changes kept)
+    StampRemoved,      // no stamp claims the chunks
+    MarkedReplacing,   // cut-from.txt says "being replaced"
+    ChunkMoved,        // one more chunk in place (called nine times)
+    RecordWritten,     // cut-from.txt names the new breeding file
+    StampWritten,      // the stamp names it: the cut is done
+};
+
+// What a cut runs besides cutting. Both may be empty.
+struct CutSteps {
+    // Runs under the lock once the nine new chunk files are written and closed, before anything
+    // of the old ones is replaced: the old chunk files and the new ones (newChunkFile) can both
+    // be read. A FileError it throws ends the cut with the old chunks whole and the new files
+    // removed.
+    std::function<void(const CutState&)> beforeMoves;
+    // A test seam: called after each step. Whatever it throws leaves the files as that step
+    // left them, as a program killed there would (only the lock is let go).
+    std::function<void(CutStep)> afterStep;
+};
 
 // The chunk files of one data folder, the stamp file that says which breeding file they were
 // cut from and the record of that file in the chunk folder (cutRecordFile). The start-up and the
@@ -24,16 +57,19 @@ public:
     bool isCurrent(const QString& stamp) const;
 
     // Cuts the breeding file into new chunk files beside the old ones; when all nine are written
-    // and closed, removes the stamp file, moves them into place, writes the record and then
-    // stamp. progress as writeNewChunks. Runs under the chunk folder's lock: when another program
-    // holds it, calls waiting once and waits for it (on this thread, with no events) for as long
-    // as the lock names a running program of this machine, or for lockWait at most when it names
-    // none that can be seen; a lock whose program has ended is taken over. After a wait, chunks
-    // that the other program made current for stamp (isCurrent) are kept: nothing is cut and the
-    // result is false. True when this call cut. Throws FileError; failureText then tells what the
-    // lookups read.
+    // and closed, runs steps.beforeMoves, checks that each chunk file's place takes a file,
+    // removes the stamp file, marks the record "being replaced", moves them into place, writes
+    // the record and then stamp, each whole. A program killed at any point leaves either the
+    // chunks as they were with their stamp, or no stamp (the next start cuts again), or the new
+    // chunks with their record and stamp. progress as writeNewChunks. Runs under the chunk folder's
+    // lock: when another program holds it, calls waiting once and waits for it (on this thread,
+    // with no events) for as long as the lock names a running program of this machine, or for
+    // lockWait at most when it names none that can be seen; a lock whose program has ended is taken
+    // over. After a wait, chunks that the other program made current for stamp (isCurrent) are
+    // kept: nothing is cut and the result is false. True when this call cut. Throws FileError;
+    // failureText then tells what the lookups read.
     bool cut(const QString& stamp, const std::function<void(int)>& progress,
-             const std::function<void()>& waiting = {});
+             const std::function<void()>& waiting = {}, const CutSteps& steps = {});
 
     // The chunk file a lookup of id reads. Throws FileError when a failed cut left the chunk
     // files a mix of two breeding files, until a cut succeeds.
@@ -60,5 +96,6 @@ private:
     Chunks m_chunks = Chunks::Whole;
     int m_lockWait = 30000;
     Chunks chunksNow() const;
-    bool cutLocked(const QString& stamp, const std::function<void(int)>& progress);
+    bool cutLocked(const QString& stamp, const std::function<void(int)>& progress, bool waited,
+                   const CutSteps& steps);
 };

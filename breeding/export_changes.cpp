@@ -368,6 +368,24 @@ QString writeChangeList(const QString& dir, const QString& stamp,
     return path;
 }
 
+QString keepChangeList(const QString& dir, const QString& stamp,
+                       const std::vector<ExportChange>& changes, int keep) {
+    if (isStampText(stamp) && QFileInfo(dir).isDir()) {
+        const QByteArray bytes = listBytes(changes);
+        const QDir folder(dir);
+        const QString base = historyFileName(stamp).chopped(4);  // ".csv"
+        for (const QString& name : sortedListNames(folder)) {
+            if (listNameOf(name)->base != base) continue;
+            const QString path = folder.filePath(name);
+            const QFileInfo info(path);
+            if (!info.isFile() || info.size() != bytes.size()) continue;
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes) return path;
+        }
+    }
+    return writeChangeList(dir, stamp, changes, keep);
+}
+
 QStringList keptChangeLists(const QString& dir) {
     const QDir folder(dir);
     QStringList paths;
@@ -522,16 +540,72 @@ bool isStampText(const QString& text) {
            date.toString(dateFormat) + u' ' + time.toString(timeFormat) == text;
 }
 
-bool holdsEarlierExport(const DataPaths& paths, const QString& stamp) {
+bool holdsEarlierExport(const DataPaths& paths, const QString& stamp,
+                        const FileFingerprint& fingerprint) {
     for (int k = 0; k < kChunks; ++k)
         if (!fileExists(paths.chunkFile(k))) return false;
+    if (chunksBeingReplaced(paths)) return false;
     try {
         bool closed = false;
         const std::optional<QString> stored = readStoredStamp(paths.stampFile(), &closed);
-        return stored && closed && isStampText(*stored) && *stored != stamp;
+        if (!stored || !closed || !isStampText(*stored)) return false;
+        if (*stored != stamp) return true;
+        // The same date-time: only the record tells another file of it from this one. Without
+        // one (chunks cut by a version that kept none) the stamp says they are this file's.
+        const std::optional<QByteArray> record = readCutRecord(paths);
+        const QByteArray own = cutRecordText(stamp, fingerprint);
+        const QByteArray ofStamp = own.left(own.indexOf("\r\nsize: ") + 2);
+        return record && record->startsWith(ofStamp) && *record != own;
     } catch (const FileError&) {
         return false;
     }
+}
+
+bool holdsEarlierExport(const DataPaths& paths, const QString& stamp) {
+    try {
+        return holdsEarlierExport(paths, stamp, fileFingerprint(paths.breedingFile()));
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+namespace {
+
+// Compares before with the new book and keeps the list of what changed.
+void recordComparison(RecordedChanges& recorded, const DataPaths& paths, const QString& stamp,
+                      const ChefTable& table, const StudBook& before,
+                      std::shared_ptr<const StudBook> after) {
+    recorded.compared = true;
+    recorded.book = std::move(after);
+    recorded.changes = compareBooks(before, *recorded.book, table);
+    if (recorded.changes.empty()) return;
+    try {
+        recorded.listPath = keepChangeList(historyDir(paths.dataDir), stamp, recorded.changes);
+    } catch (const FileError& e) {
+        recorded.problem = e;
+    }
+}
+
+}  // namespace
+
+RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
+                                    const ChefTable& table,
+                                    const std::function<void(const CutSteps&)>& cut,
+                                    std::shared_ptr<const StudBook> current) {
+    RecordedChanges recorded;
+    CutSteps steps;
+    steps.beforeMoves = [&](const CutState& state) {
+        // Decided as the cut decided to cut: for the breeding file as the cut read it.
+        if (!holdsEarlierExport(paths, stamp, state.fingerprint)) return;
+        const std::shared_ptr<const StudBook> before =
+            current && !state.waited
+                ? current
+                : std::make_shared<const StudBook>(StudBook::fromChunks(paths));
+        recordComparison(recorded, paths, stamp, table, *before,
+                         std::make_shared<const StudBook>(StudBook::fromNewChunks(paths)));
+    };
+    cut(steps);
+    return recorded;
 }
 
 RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
@@ -544,14 +618,7 @@ RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp
     cut();
     RecordedChanges recorded;
     if (!before) return recorded;
-    recorded.compared = true;
-    recorded.book = std::make_shared<const StudBook>(StudBook::fromChunks(paths));
-    recorded.changes = compareBooks(*before, *recorded.book, table);
-    if (recorded.changes.empty()) return recorded;
-    try {
-        recorded.listPath = writeChangeList(historyDir(paths.dataDir), stamp, recorded.changes);
-    } catch (const FileError& e) {
-        recorded.problem = e;
-    }
+    recordComparison(recorded, paths, stamp, table, *before,
+                     std::make_shared<const StudBook>(StudBook::fromChunks(paths)));
     return recorded;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "breeding/chunk_store.h"
 #include "dosage/chef_table.h"
 #include "shared/data_paths.h"
 #include "shared/file_error.h"
@@ -77,6 +78,13 @@ inline constexpr int kKeptExports = 50;
 // when stamp is no date-time (isStampText); no part of the new list is left then.
 QString writeChangeList(const QString& dir, const QString& stamp,
                         const std::vector<ExportChange>& changes, int keep = kKeptExports);
+
+// writeChangeList, unless a list kept in dir for stamp (its plain name or a copy of it) holds
+// exactly the bytes this list would be written as: a cut done again after the program was
+// killed once its list was kept finds that list and keeps no second one. Returns the path of
+// the list kept. Throws FileError as writeChangeList does.
+QString keepChangeList(const QString& dir, const QString& stamp,
+                       const std::vector<ExportChange>& changes, int keep = kKeptExports);
 
 // The lists kept in dir (isKeptListName), the newest first: by the date-time of their names,
 // and for one name the later copy first ("(10)", "(9)", ..., "(2)", then the plain name). No
@@ -155,8 +163,14 @@ std::vector<ExportChange> readChangeList(const QString& path);
 bool isStampText(const QString& text);
 
 // True when the chunk folder of paths holds a whole earlier export to compare a cut with: all
-// nine chunk files, and a stamp file naming another breeding file's date-time (closed by its
-// comma, isStampText, not stamp itself). A chunk file that stops at a damaged record still counts.
+// nine chunk files, no move into place left unfinished (chunksBeingReplaced), and a stamp file
+// (closed by its comma, isStampText) naming another breeding file than the one with stamp and
+// fingerprint: another date-time, or the same one with a record of the cut (cutRecordFile) of
+// that date-time and another file, as a new export in the same second leaves it. A chunk file
+// that stops at a damaged record still counts.
+bool holdsEarlierExport(const DataPaths& paths, const QString& stamp,
+                        const FileFingerprint& fingerprint);
+// The same for the breeding file as it is now; false when it cannot be read.
 bool holdsEarlierExport(const DataPaths& paths, const QString& stamp);
 
 // What one cut recorded.
@@ -171,13 +185,22 @@ struct RecordedChanges {
     std::shared_ptr<const StudBook> book;
 };
 
-// Cuts a new breeding file and records what it brought: when the chunk files hold an earlier
-// export (holdsEarlierExport), reads their book; runs cut (which replaces the chunk files and
-// throws FileError when it fails: nothing is recorded then and the error goes on); then, when
-// there was an earlier export, reads the new book, compares, and writes the list into the
-// history folder of paths when anything changed. A history folder that cannot be written leaves
-// the cut done and the problem in the result. current: the book of the chunk files about to be
-// replaced when one is kept, so that they are not read again.
+// Cuts a new breeding file and records what it brought. cut runs the cut (ChunkStore::cut) with
+// the steps it is given, and throws FileError when it fails: the error goes on then. Before the
+// cut moves anything, under its lock, when the chunk files hold an earlier export
+// (holdsEarlierExport, for the file as the cut read it), reads their book, reads the book of the
+// new chunk files, compares, and keeps the list in the history folder of paths when anything
+// changed (keepChangeList): a program killed at any point of the cut leaves the chunks as they
+// were (the next cut records the same list again, as the one already kept) or the new ones with
+// their list. A history folder that cannot be written leaves the cut to go on and the problem in
+// the result. current: the book of the chunk files about to be replaced when one is kept, so
+// that they are not read again; unused when the cut waited for another program.
+RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
+                                    const ChefTable& table,
+                                    const std::function<void(const CutSteps&)>& cut,
+                                    std::shared_ptr<const StudBook> current = nullptr);
+// For a cut that takes no steps (splitBreedingFile in tools and benchmarks): the earlier export
+// read before cut, the new book after it, the list kept then.
 RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
                                     const ChefTable& table, const std::function<void()>& cut,
                                     std::shared_ptr<const StudBook> current = nullptr);

@@ -131,17 +131,34 @@ std::optional<FileError> StudBook::readFile(const QString& path, ChunkOf chunkOf
     return std::nullopt;
 }
 
-StudBook StudBook::fromChunks(const DataPaths& paths) {
+template <class PathOf>
+StudBook StudBook::fromChunkFiles(const DataPaths& paths, PathOf pathOf) {
     StudBook book;
     for (int k = 0; k < kChunks; ++k) {
-        if (std::optional<FileError> problem =
-                book.readFile(paths.chunkFile(k), [k](qint64) { return k; })) {
+        const QString path = pathOf(k);
+        const QString named = paths.chunkFile(k);
+        // A problem of a file read under another name names the chunk file it stands for.
+        const auto renamed = [&](const FileError& e) {
+            return e.path() == path && path != named ? FileError(named, e.line(), e.problem()) : e;
+        };
+        const size_t notes = book.m_notes.size();
+        if (std::optional<FileError> problem = book.readFile(path, [k](qint64) { return k; })) {
             book.m_problemOfChunk[size_t(k)] = int(book.m_problems.size());
-            book.m_problems.push_back(*problem);
+            book.m_problems.push_back(renamed(*problem));
         }
+        for (size_t n = notes; n < book.m_notes.size(); ++n)
+            book.m_notes[n] = renamed(book.m_notes[n]);
     }
     book.finish();
     return book;
+}
+
+StudBook StudBook::fromChunks(const DataPaths& paths) {
+    return fromChunkFiles(paths, [&paths](int k) { return paths.chunkFile(k); });
+}
+
+StudBook StudBook::fromNewChunks(const DataPaths& paths) {
+    return fromChunkFiles(paths, [&paths](int k) { return newChunkFile(paths, k); });
 }
 
 StudBook StudBook::fromBreedingFile(const QString& path) {

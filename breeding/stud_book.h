@@ -66,6 +66,9 @@ public:
     // The nine chunk files of paths: a file that cannot be read or holds a malformed record adds
     // a problem and ends that file; the next is read.
     static StudBook fromChunks(const DataPaths& paths);
+    // The same of the new chunk files a cut has written and not yet moved (newChunkFile): the
+    // book they will give once in place, problems and notes naming the chunk files they become.
+    static StudBook fromNewChunks(const DataPaths& paths);
     // The breeding file, each record in the chunk its first line is cut into; reading stops at
     // the first problem.
     static StudBook fromBreedingFile(const QString& path);
@@ -119,6 +122,9 @@ private:
     // returned. Keeps the record before a problem.
     template <class ChunkOf>
     std::optional<FileError> readFile(const QString& path, ChunkOf chunkOf);
+    // The nine chunk files, file k read from path(k) and named as named(k).
+    template <class PathOf>
+    static StudBook fromChunkFiles(const DataPaths& paths, PathOf pathOf);
     // Marks reachable records and builds the index of IDs.
     void finish();
 
