@@ -18,6 +18,7 @@
 #include "shared/text_files.h"
 #include "tests/breeding/breeding_lines.h"
 #include "tests/file_size_limit.h"
+#include "tests/refused_targets.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -500,3 +501,56 @@ TEST_F(ChunkStoreTest, AMixLeftByAnotherProgramIsRefusedToo) {
 }
 
 }  // namespace
+
+#ifdef Q_OS_UNIX
+// A FIFO or a device where a chunk file goes is refused, not replaced by the new chunk: the cut
+// fails naming it, no stamp claims the chunks, and it stays where it was.
+TEST_F(ChunkStoreTest, AChunkPlaceThatIsNoFileIsRefusedNotReplaced) {
+    const struct {
+        const char* what;
+        bool (*make)(const QString&);
+    } cases[] = {{"a FIFO", makeFifo}, {"a device", makeNullDevice}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const DataPaths paths(dir.path(), dir.path());
+        ChunkStore store(paths);
+        writeFile(paths.breedingFile(), breedingLines(1, 40, "\r\n"));
+        store.cut(QStringLiteral("old"), {});
+        writeFile(paths.breedingFile(), breedingLines(1, 200000, "\r\n"));
+        const QString third = paths.chunkFile(3);
+        ASSERT_TRUE(QFile::remove(third));
+        if (!c.make(third)) continue;  // a device needs root
+        const FileError error = thrownFileError([&] { store.cut(QStringLiteral("new"), {}); });
+        EXPECT_EQ(error.path(), third);
+        EXPECT_EQ(error.problem(), QStringLiteral("cannot be replaced: it is not a regular file"));
+        const QFileInfo info(third);
+        EXPECT_TRUE(info.exists() && !info.isFile() && !info.isDir());
+        EXPECT_FALSE(QFile::exists(paths.stampFile()));
+        EXPECT_TRUE(store.failureText(error).contains("not all from one breeding file"));
+        for (int k = 0; k < 9; ++k) EXPECT_FALSE(QFile::exists(newChunkFile(paths, k))) << k;
+        ASSERT_TRUE(QFile::remove(third));
+        store.cut(QStringLiteral("new"), {});
+        EXPECT_TRUE(store.isCurrent(QStringLiteral("new")));
+        EXPECT_TRUE(QFileInfo(third).isFile());
+    }
+}
+#endif
+
+// The stamp is written whole: a write that falls short (here at a file-size limit) keeps the
+// stamp file as it was and gives the system's reason.
+TEST(ChunkStoreStampTest, AStampWrittenShortLeavesTheOldOneWhole) {
+    QUORVANE_NEEDS_FILE_SIZE_LIMIT();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quorvane.nnn"));
+    writeFile(path, "2024-05-01 14:00:00,");
+    FileError error(QString(), 0, QString());
+    {
+        FileSizeLimit limit(8);
+        error = thrownFileError([&] { writeStamp(path, QStringLiteral("2024-05-02 09:30:00")); });
+    }
+    EXPECT_EQ(error.path(), QDir::toNativeSeparators(path));
+    EXPECT_EQ(error.problem(), QStringLiteral("cannot be written: File too large"));
+    EXPECT_EQ(readFile(path), QByteArray("2024-05-01 14:00:00,"));
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("Quorvane.nnn")});
+}

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include "breeding/chunk_split.h"
@@ -242,7 +243,8 @@ struct DataFolder {
 
     RecordedChanges cut(const std::vector<Horse>& horses, const QString& stamp) {
         writeFile(paths.breedingFile(), breedingText(horses));
-        return cutRecordingChanges(paths, stamp, chefTable(), [&] { store.cut(stamp, {}); });
+        return cutRecordingChanges(paths, stamp, chefTable(),
+                                   [&](const CutSteps& steps) { store.cut(stamp, {}, {}, steps); });
     }
     QStringList lists() const { return keptChangeLists(historyDir(paths.dataDir)); }
 };
@@ -999,4 +1001,163 @@ TEST(ExportChanges, AFullHistoryFolderIsNamedWithTheSystemsReason) {
         EXPECT_EQ(entriesOf(history), QStringList{QFileInfo(kept).fileName()});
         EXPECT_EQ(readFile(kept), keptBytes);
     }
+}
+
+namespace {
+
+// What a program killed at a point of the cut leaves: the files as that point left them.
+struct Killed {};
+
+// The chunk files' bytes, file0 to file8; an empty text for one that is missing.
+std::vector<QByteArray> chunkBytes(const DataPaths& paths) {
+    std::vector<QByteArray> bytes;
+    for (int k = 0; k < kChunks; ++k)
+        bytes.push_back(QFileInfo(paths.chunkFile(k)).isFile() ? readFile(paths.chunkFile(k))
+                                                               : QByteArray());
+    return bytes;
+}
+
+const char* stepName(CutStep step) {
+    switch (step) {
+        case CutStep::NewChunksWritten:
+            return "the new chunk files written";
+        case CutStep::BeforeMovesDone:
+            return "the list kept";
+        case CutStep::StampRemoved:
+            return "the stamp removed";
+        case CutStep::MarkedReplacing:
+            return "the chunks marked as being replaced";
+        case CutStep::ChunkMoved:
+            return "a chunk moved";
+        case CutStep::RecordWritten:
+            return "the record written";
+        case CutStep::StampWritten:
+            return "the stamp written";
+    }
+    return "";
+}
+
+}  // namespace
+
+// A program killed at any point of a cut that records a list: the next start cuts again as
+// needed and ends with the chunks and the stamp of a clean cut and exactly one list, the same
+// bytes as a clean cut's, whether the kill came before the list was kept or after.
+TEST(ExportChanges, ACutKilledAtAnyPointLeavesOneListAfterTheNextStart) {
+    const QString first = QStringLiteral("2024-05-01 14:00:00");
+    const QString next = QStringLiteral("2024-05-02 09:30:00");
+    DataFolder clean;
+    clean.cut(kBefore, first);
+    const RecordedChanges cleanCut = clean.cut(kAfter, next);
+    ASSERT_EQ(clean.lists().size(), 1);
+    const QByteArray cleanList = readFile(cleanCut.listPath);
+    const std::vector<QByteArray> cleanChunks = chunkBytes(clean.paths);
+
+    const struct {
+        CutStep step;
+        int time;  // the step's nth time (the moves come nine times)
+    } cases[] = {
+        {CutStep::NewChunksWritten, 1}, {CutStep::BeforeMovesDone, 1}, {CutStep::StampRemoved, 1},
+        {CutStep::MarkedReplacing, 1},  {CutStep::ChunkMoved, 1},      {CutStep::ChunkMoved, 4},
+        {CutStep::ChunkMoved, 9},       {CutStep::RecordWritten, 1},   {CutStep::StampWritten, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(stepName(c.step)) + ", time " + std::to_string(c.time));
+        DataFolder data;
+        data.cut(kBefore, first);
+        writeFile(data.paths.breedingFile(), breedingText(kAfter));
+        int times = 0;
+        EXPECT_THROW(cutRecordingChanges(data.paths, next, chefTable(),
+                                         [&](const CutSteps& steps) {
+                                             CutSteps killing = steps;
+                                             killing.afterStep = [&](CutStep step) {
+                                                 if (step == c.step && ++times == c.time)
+                                                     throw Killed();
+                                             };
+                                             data.store.cut(next, {}, {}, killing);
+                                         }),
+                     Killed);
+
+        // The next start: a new store over what the kill left.
+        ChunkStore restarted(data.paths);
+        if (!restarted.isCurrent(next)) {
+            const RecordedChanges again = cutRecordingChanges(
+                data.paths, next, chefTable(),
+                [&](const CutSteps& steps) { restarted.cut(next, {}, {}, steps); });
+            if (again.compared) {
+                EXPECT_EQ(again.changes, cleanCut.changes);
+                EXPECT_EQ(QFileInfo(again.listPath).fileName(),
+                          QStringLiteral("2024-05-02 09-30-00.csv"));
+            }
+        }
+        EXPECT_TRUE(restarted.isCurrent(next));
+        EXPECT_TRUE(chunkBytes(data.paths) == cleanChunks);
+        EXPECT_EQ(readFile(data.paths.stampFile()), QByteArray("2024-05-02 09:30:00,"));
+        EXPECT_EQ(readFile(cutRecordFile(data.paths)),
+                  cutRecordText(next, fileFingerprint(data.paths.breedingFile())));
+        const QStringList lists = data.lists();
+        ASSERT_EQ(lists.size(), 1) << lists.join(u' ').toStdString();
+        EXPECT_EQ(QFileInfo(lists[0]).fileName(), QStringLiteral("2024-05-02 09-30-00.csv"));
+        EXPECT_EQ(readFile(lists[0]), cleanList);
+        for (int k = 0; k < kChunks; ++k)
+            EXPECT_FALSE(QFileInfo::exists(newChunkFile(data.paths, k))) << k;
+        const std::optional<BreedingRecord> four = StudBook::fromChunks(data.paths).lookUp(4);
+        ASSERT_TRUE(four.has_value());
+        EXPECT_EQ(four->name, QStringLiteral("FOUR"));
+    }
+}
+
+// A new export in the same second as the chunks' one is cut (the record tells the two files
+// apart), and compared like any other: its list is kept under the shared date-time.
+TEST(ExportChanges, ANewExportInTheSameSecondIsCompared) {
+    const QString stamp = QStringLiteral("2024-05-01 14:00:00");
+    DataFolder data;
+    data.cut(kBefore, stamp);
+    writeFile(data.paths.breedingFile(), breedingText(kAfter));
+    ASSERT_FALSE(data.store.isCurrent(stamp));
+    EXPECT_TRUE(holdsEarlierExport(data.paths, stamp));
+    const RecordedChanges recorded =
+        cutRecordingChanges(data.paths, stamp, chefTable(),
+                            [&](const CutSteps& steps) { data.store.cut(stamp, {}, {}, steps); });
+    EXPECT_TRUE(recorded.compared);
+    EXPECT_EQ(rows(recorded.changes), kAfterRows);
+    EXPECT_EQ(data.lists(), QStringList{recorded.listPath});
+    EXPECT_EQ(QFileInfo(recorded.listPath).fileName(), QStringLiteral("2024-05-01 14-00-00.csv"));
+    EXPECT_EQ(readBack(recorded.listPath), recorded.changes);
+    // Cut, the same file is current: nothing more to compare.
+    EXPECT_TRUE(data.store.isCurrent(stamp));
+    EXPECT_FALSE(holdsEarlierExport(data.paths, stamp));
+}
+
+// The chunks are compared under the cut's lock, as the cut found them: the old book is read
+// when the new chunk files are written, not before the lock is taken, and the new one from the
+// new chunk files before they are moved, its problems naming the chunk files they become.
+TEST(ExportChanges, TheBooksAreReadUnderTheLockFromTheFilesTheCutReplaces) {
+    const QString first = QStringLiteral("2024-05-01 14:00:00");
+    const QString next = QStringLiteral("2024-05-02 09:30:00");
+    DataFolder data;
+    data.cut(kBefore, first);
+    // A last record cut short: the new book stops at it.
+    writeFile(data.paths.breedingFile(), breedingText(kAfter) + "5,\"BROKEN\",2\r\n");
+    bool locked = false;
+    const RecordedChanges recorded =
+        cutRecordingChanges(data.paths, next, chefTable(), [&](const CutSteps& steps) {
+            CutSteps watched = steps;
+            watched.beforeMoves = [&](const CutState& state) {
+                QLockFile other(data.store.lockFile());
+                locked = !other.tryLock(0);
+                steps.beforeMoves(state);
+            };
+            data.store.cut(next, {}, {}, watched);
+        });
+    EXPECT_TRUE(locked);
+    ASSERT_TRUE(recorded.compared);
+    ASSERT_EQ(recorded.book->problems().size(), 1);
+    EXPECT_EQ(recorded.book->problems()[0].path(), data.paths.chunkFile(0));
+    // Horse 3 stands among the records the stop kept from the new book: not compared.
+    ASSERT_EQ(rows(recorded.changes).size(), 2);
+    EXPECT_EQ(rows(recorded.changes)[0], kAfterRows[0]);
+    EXPECT_TRUE(
+        rows(recorded.changes)
+            .last()
+            .startsWith("stopped|||||||" + QDir::toNativeSeparators(data.paths.chunkFile(0))));
 }
