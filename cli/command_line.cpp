@@ -12,6 +12,7 @@
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "shared/file_error.h"
+#include "shared/text_files.h"
 
 namespace {
 
@@ -46,6 +47,13 @@ const CommandLineMode* findMode(const QString& name) {
     for (const CommandLineMode& mode : commandLineModes())
         if (mode.name == name) return &mode;
     return nullptr;
+}
+
+// What a mode takes: "show takes ID", "mate takes SIRE DAM-SIRE DAMS-DAM-SIRE", "plan takes no
+// arguments".
+QString argumentsUsage(const CommandLineMode& mode) {
+    if (mode.argumentNames.isEmpty()) return mode.name + QStringLiteral(" takes no arguments");
+    return mode.name + QStringLiteral(" takes ") + mode.argumentNames.join(u' ');
 }
 
 QString modesHelp() {
@@ -189,8 +197,9 @@ int runArguments(QTextStream& out, QTextStream& err, const PictureWriters& pictu
                              .arg(first.isEmpty() ? QString() : first.constFirst())};
     const QStringList modeArguments = parser.positionalArguments().mid(1);
     if (modeArguments.size() != mode->argumentNames.size())
-        throw UsageError{QStringLiteral("%1 takes %2; see quorvane --help")
-                             .arg(mode->name, mode->argumentNames.join(u' '))};
+        throw UsageError{argumentsUsage(*mode) + QStringLiteral("; see quorvane --help")};
+    // Before a mode takes the files of a folder it may not read for missing ones.
+    requireReadableFolder(paths.dataDir);
 
     // One stud book of the breeding file for the run, read when the mode first asks for it.
     std::optional<StudBook> book;

@@ -8,6 +8,7 @@
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "shared/number_text.h"
+#include "shared/text_files.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ CommandLineMode changesMode() {
             [](const ModeRun& run) {
                 const int wanted = exportNumber(run);
                 const QString dir = historyDir(run.paths.dataDir);
+                // A folder of lists that cannot be read is no folder without lists.
+                requireReadableFolder(dir);
                 // Every kept list counts, readable or not; only the one shown is read.
                 const QStringList lists = keptChangeLists(dir);
                 if (wanted > lists.size()) {

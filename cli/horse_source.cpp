@@ -94,6 +94,22 @@ QString nameArgument(const QString& typed) {
             .arg(escaped(typed), escaped(refused))};
 }
 
+std::vector<qint32> idListArgument(const QString& option, const QString& text) {
+    std::vector<qint32> ids;
+    if (text.isEmpty()) return ids;
+    for (const QString& item : text.split(u',')) {
+        if (item.isEmpty())
+            throw UsageError{
+                QStringLiteral("--%1: \"%2\" has an empty ID").arg(option, escaped(text))};
+        const std::optional<qint32> id = wholeNumber(item);
+        if (!id || *id < 1)
+            throw UsageError{
+                QStringLiteral("--%1: \"%2\" is not a horse ID").arg(option, escaped(item))};
+        ids.push_back(*id);
+    }
+    return ids;
+}
+
 BreederNotes notesOf(const ModeRun& run) {
     BreederNotes notes = BreederNotes::read(BreederNotes::fileIn(run.paths.dataDir));
     if (notes.problem()) throw *notes.problem();

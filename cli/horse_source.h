@@ -32,6 +32,12 @@ PedigreeView horseView(const ChefTable& table, const BreedingRecord& record);
 // UsageError naming the text otherwise.
 qint32 idArgument(const QString& text);
 
+// The horse IDs of a list option such as --mares ("12,7,30"): each one digits only, from 1 up,
+// fitting 32 bits, commas between them and nothing else. An empty text is an empty list. Throws
+// UsageError naming the option (given without its dashes) and the first item that is no ID: an
+// empty one (",,", a comma at an end) or one with anything but digits (a blank, a sign).
+std::vector<qint32> idListArgument(const QString& option, const QString& text);
+
 // A name as a name box leaves it: upper-cased, leading and trailing spaces removed. Throws
 // UsageError naming the characters a name box refuses, a line break or tab among them (shown as
 // \n, \r, \t: a box turns a pasted one into a space or nothing, but an argument is not pasted).

@@ -24,9 +24,8 @@ QCommandLineOption maresOption() {
 std::vector<qint32> mareIds(const ModeRun& run) {
     if (!run.parser.isSet(maresOption()))
         throw UsageError{QStringLiteral("give the mares with --mares ID,ID,...")};
-    QString error;
-    const std::vector<qint32> ids = parseMareIds(run.parser.value(maresOption()), &error);
-    if (!error.isEmpty()) throw UsageError{QStringLiteral("--mares: ") + error};
+    const std::vector<qint32> ids =
+        idListArgument(maresOption().names().constFirst(), run.parser.value(maresOption()));
     if (ids.empty()) throw UsageError{QStringLiteral("--mares names no mare")};
     return ids;
 }

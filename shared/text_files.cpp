@@ -139,6 +139,26 @@ bool fileExists(const QString& path) { return QFileInfo(path).isFile(); }
 
 bool folderExists(const QString& path) { return QFileInfo(path).isDir(); }
 
+void requireReadableFolder(const QString& path) {
+    namespace fs = std::filesystem;
+    const fs::path folder(path.toStdU16String());
+    const auto refuse = [&path](const std::error_code& error) {
+        throw FileError(
+            path, 0, QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(error.message()));
+    };
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (status.type() == fs::file_type::not_found) return;
+    if (error) refuse(error);
+    if (status.type() != fs::file_type::directory) return;
+    // What the folder holds can be opened only with leave to search it, which the status of
+    // "folder/." needs too; listing it needs leave to read it.
+    const fs::file_status inside = fs::status(folder / ".", error);
+    if (error && inside.type() != fs::file_type::not_found) refuse(error);
+    const fs::directory_iterator listing(folder, error);
+    if (error) refuse(error);
+}
+
 void createFolder(const QString& path) {
     if (QDir().mkpath(path)) return;
     // Name the nearest part of the path that stands in the way.

@@ -55,6 +55,10 @@ void requireRegularFile(const QString& path);
 // True for a regular file (or a link to one); a folder, FIFO or device is no file here.
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
+// Throws FileError (path, "cannot be read: " and the system's reason, such as "Permission denied")
+// when the system refuses to list the folder at path, to open what it holds or to say what stands
+// there. Nothing at path, something other than a folder and a folder that can be read pass.
+void requireReadableFolder(const QString& path);
 void createFolder(const QString& path);  // throws FileError when the folder cannot be made
 
 // The file's last-modified local date-time as "yyyy-MM-dd hh:mm:ss" (no comma, the same text

@@ -360,7 +360,7 @@ TEST(BadInput, OneRuleForWholeNumbers) {
             {{"best-mates", "+3"}, 2, "", "quorvane: an ID is a whole number from 1 up: \"+3\"\n"},
             {{"best-mares", "1 "}, 2, "", "quorvane: an ID is a whole number from 1 up: \"1 \"\n"},
             {{"plan", "--mares", "+3"}, 2, "", "quorvane: --mares: \"+3\" is not a horse ID\n"},
-            {{"plan", "--mares", "2, +3"}, 2, "", "quorvane: --mares: \"+3\" is not a horse ID\n"},
+            {{"plan", "--mares", "2, +3"}, 2, "", "quorvane: --mares: \" +3\" is not a horse ID\n"},
             {{"grid", "--mares", "3,0x2", "--csv"},
              2,
              "",
@@ -389,4 +389,41 @@ TEST(BadInput, OneRuleForWholeNumbers) {
              "quorvane: ID 5 (NO SEX): sex \"\" is not Mare or Filly\n"
              "quorvane: ID 1 (ZARIDOR): sex \"Colt\" is not Mare or Filly\n"},
         });
+}
+
+// A list of IDs is digits and commas only, as each ID argument is digits only: a blank or an
+// empty item is named with its option, and nothing is planned. The forms it takes still plan.
+TEST(BadInput, AListOfIdsIsDigitsAndCommasOnly) {
+    CliData data;
+    const QString notAnId = QStringLiteral("quorvane: --mares: \"%1\" is not a horse ID\n");
+    const QString emptyId = QStringLiteral("quorvane: --mares: \"%1\" has an empty ID\n");
+    const struct {
+        QStringList args;
+        QString err;
+    } cases[] = {
+        {{"plan", "--mares", "3,,2"}, emptyId.arg("3,,2")},
+        {{"grid", "--mares", "3,,2", "--csv"}, emptyId.arg("3,,2")},
+        {{"plan", "--mares", "3,2,"}, emptyId.arg("3,2,")},
+        {{"plan", "--mares", ",3"}, emptyId.arg(",3")},
+        {{"plan", "--mares", ","}, emptyId.arg(",")},
+        {{"plan", "--mares", "3, 2"}, notAnId.arg(" 2")},
+        {{"grid", "--mares", "3, 2", "--csv"}, notAnId.arg(" 2")},
+        {{"plan", "--mares", " 3"}, notAnId.arg(" 3")},
+        {{"plan", "--mares", "3 ,2"}, notAnId.arg("3 ")},
+        {{"plan", "--mares", "3,\t2"}, notAnId.arg("\\t2")},
+        {{"plan", "--mares", "3;2"}, notAnId.arg("3;2")},
+        {{"plan", "--mares", "3,-2"}, notAnId.arg("-2")},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runQuorvane(data.args(c.args));
+        const std::string what = c.args.join(u'|').toStdString();
+        EXPECT_EQ(run.status, 2) << what;
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_EQ(run.err, c.err) << what;
+    }
+    // What was taken before is taken as it was: one ID, IDs between commas, an ID given twice.
+    const QString twoMares = outputOf(data, {"plan", "--mares", "3,2", "--csv"});
+    EXPECT_TRUE(twoMares.contains(QStringLiteral("RAIN, OR SHINE"))) << twoMares.toStdString();
+    EXPECT_EQ(outputOf(data, {"plan", "--mares", "3,2,3", "--csv"}), twoMares);
+    EXPECT_FALSE(outputOf(data, {"grid", "--mares", "2", "--csv"}).isEmpty());
 }

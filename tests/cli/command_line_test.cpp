@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "cli/mode.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/cli/cli_process.h"
 #include "tests/test_support.h"
@@ -342,4 +343,47 @@ TEST(CommandLine, ARecordOutOfShapeIsNamedOnStandardError) {
             << c.what;
         EXPECT_FALSE(run.out.isEmpty()) << c.what;
     }
+}
+
+// A mode given too few or too many arguments names what it takes, "no arguments" for a mode that
+// takes none; one row for each mode and each wrong count, and every mode of the list has rows.
+TEST(CommandLine, AWrongCountOfArgumentsNamesWhatTheModeTakes) {
+    CliData data;
+    const struct {
+        QStringList args;
+        const char* err;
+    } cases[] = {
+        {{"show"}, "show takes ID"},
+        {{"show", "1", "3"}, "show takes ID"},
+        {{"mate"}, "mate takes SIRE DAM-SIRE DAMS-DAM-SIRE"},
+        {{"mate", "alpha"}, "mate takes SIRE DAM-SIRE DAMS-DAM-SIRE"},
+        {{"mate", "alpha", "delta"}, "mate takes SIRE DAM-SIRE DAMS-DAM-SIRE"},
+        {{"mate", "alpha", "delta", "echo", "bravo"}, "mate takes SIRE DAM-SIRE DAMS-DAM-SIRE"},
+        {{"best-mates"}, "best-mates takes MARE-ID"},
+        {{"best-mates", "3", "2"}, "best-mates takes MARE-ID"},
+        {{"best-mares"}, "best-mares takes STALLION"},
+        {{"best-mares", "alpha", "delta"}, "best-mares takes STALLION"},
+        {{"find"}, "find takes TEXT"},
+        {{"find", "a", "b"}, "find takes TEXT"},
+        {{"plan", "--mares", "3", "2"}, "plan takes no arguments"},
+        {{"plan", "--mares", "3", "2", "1"}, "plan takes no arguments"},
+        {{"grid", "--mares", "3", "--csv", "2"}, "grid takes no arguments"},
+        {{"grid", "--mares", "3", "--csv", "2", "1"}, "grid takes no arguments"},
+        {{"changes", "1"}, "changes takes no arguments"},
+        {{"changes", "--export", "1", "1", "2"}, "changes takes no arguments"},
+        {{"notes", "3"}, "notes takes no arguments"},
+        {{"notes", "3", "--csv", "2"}, "notes takes no arguments"},
+    };
+    QStringList covered;
+    for (const auto& c : cases) {
+        const CliRun run = runQuorvane(data.args(c.args));
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(run.status, 2) << what;
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_EQ(run.err, QStringLiteral("quorvane: %1; see quorvane --help\n").arg(c.err))
+            << what;
+        covered << c.args.constFirst();
+    }
+    for (const CommandLineMode& mode : commandLineModes())
+        EXPECT_TRUE(covered.contains(mode.name)) << "no case for " << mode.name.toStdString();
 }
