@@ -9,11 +9,14 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
 
+#include "breeding/breeding_watcher.h"
 #include "breeding/chunk_split.h"
+#include "breeding/export_changes.h"
 #include "finder/find_window.h"
 #include "plan/plan_window.h"
 #include "ranking/best_mates_window.h"
@@ -21,8 +24,10 @@
 #include "shared/file_error.h"
 #include "shared/text_files.h"
 #include "tests/app/app_fixture.h"
+#include "tests/breeding/fake_watch_time.h"
 #include "tests/file_size_limit.h"
 #include "tests/test_support.h"
+#include "tests/wait_until.h"
 
 namespace {
 
@@ -321,6 +326,97 @@ TEST(Hardening, ChunksLeftMixedByAFailedCutAreReadByNoWindow) {
     plan->addMare(7);
     EXPECT_EQ(plan->messageLabel()->text(),
               QStringLiteral("ID 7 (Again 7): sex \"Colt\" is not Mare or Filly"));
+}
+
+// ---- an export written while the program runs, in pieces or cut short
+
+// The kind and ID of each change, in the list's order.
+std::vector<std::pair<QString, qint32>> kindsAndIds(const std::vector<ExportChange>& changes) {
+    std::vector<std::pair<QString, qint32>> out;
+    for (const ExportChange& c : changes) out.emplace_back(c.change, c.id);
+    return out;
+}
+
+// A game that writes its export in pieces, with pauses longer than the settle time between them:
+// the export is cut once, when it is whole, and its list holds just what it changed.
+TEST(Hardening, ExportWrittenInPiecesWhileTheWindowRunsIsCutOnceWhole) {
+    AppData data;
+    auto window = startOnFileOf2022(data);
+    ASSERT_TRUE(window && window->started());
+    auto* watcher = window->findChild<BreedingWatcher*>();
+    ASSERT_NE(watcher, nullptr);
+    FakeWatchTime time;
+    watcher->setTiming(time.timing(10));
+    QSignalSpy replaced(window.get(), &MainForm::chunksReplaced);
+
+    // Horse 5 renamed, horse 12 gone, horses 13 and 14 new.
+    QByteArray fresh;
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14}) fresh += breedingRecord(n);
+    fresh.replace("\"Horse 5\"", "\"Renamed 5\"");
+    // Inside line 2 of horse 4, and inside line 4 of horse 9, before its line end.
+    const qsizetype cuts[] = {fresh.indexOf("4,SIRE 4,") + 5,
+                              fresh.indexOf("9,DAMSDAMSIRE 9") + 20};
+    ASSERT_LT(cuts[1], fresh.indexOf("10,\"Horse 10\""));
+    writeFile(data.paths.breedingFile(), fresh.left(cuts[0]));
+    qsizetype written = cuts[0];
+    for (qsizetype cut : {cuts[1], fresh.size()}) {
+        // The pause lasts until the watcher has seen the piece keep still for the settle time.
+        WAIT_UNTIL(time.tick() && watcher->pending() && !watcher->waitingForRecordEnd());
+        WAIT_UNTIL(time.tick() && (watcher->waitingForRecordEnd() || replaced.count() > 0));
+        EXPECT_EQ(replaced.count(), 0) << "after " << written << " bytes";
+        QFile file(data.paths.breedingFile());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_EQ(file.write(fresh.mid(written, cut - written)), cut - written);
+        written = cut;
+    }
+    WAIT_UNTIL(time.tick() && replaced.count() > 0);
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_FALSE(window->breedingChangePending());
+    const std::vector<std::pair<QString, qint32>> expected = {{QStringLiteral("new"), 13},
+                                                              {QStringLiteral("new"), 14},
+                                                              {QStringLiteral("gone"), 12},
+                                                              {QStringLiteral("changed"), 5}};
+    EXPECT_EQ(kindsAndIds(window->lastChanges().changes), expected);
+    EXPECT_EQ(window->lastChanges().changes.back().was.toStdString(), "name: Horse 5");
+    EXPECT_EQ(keptChangeLists(historyDir(data.paths.dataDir)).size(), 1);
+    EXPECT_EQ(lookUpName(*window, 5), QStringLiteral("Renamed 5"));
+    EXPECT_EQ(lookUpName(*window, 14), QStringLiteral("Horse 14"));
+}
+
+// An export that stays cut short inside a record is cut only after the long wait, as a start
+// would cut it; a lookup meanwhile waits through that wait for the cut.
+TEST(Hardening, ExportCutShortWhileTheWindowRunsIsCutAfterTheLongWait) {
+    AppData data;
+    auto window = startOnFileOf2022(data);
+    ASSERT_TRUE(window && window->started());
+    auto* watcher = window->findChild<BreedingWatcher*>();
+    ASSERT_NE(watcher, nullptr);
+    FakeWatchTime time;
+    watcher->setTiming(time.timing(10));
+    QSignalSpy replaced(window.get(), &MainForm::chunksReplaced);
+    qint64 cutAt = -1;
+    QObject::connect(window.get(), &MainForm::chunksReplaced, [&] { cutAt = time.ms; });
+
+    QByteArray cutShort = breedingNamed(12, "Renamed");
+    cutShort.truncate(cutShort.indexOf("8,SIRE 8,") + 5);
+    const qint64 writtenAt = time.ms;
+    writeFile(data.paths.breedingFile(), cutShort);
+    WAIT_UNTIL(time.tick() && (watcher->waitingForRecordEnd() || replaced.count() > 0));
+    EXPECT_EQ(replaced.count(), 0);
+
+    EXPECT_EQ(lookUpName(*window, 3), QStringLiteral("Renamed 3"));
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_GE(cutAt - writtenAt, BreedingWatcher::kInsideRecordSettleMs);
+    EXPECT_GT(time.sleeps, 0);
+    EXPECT_FALSE(window->breedingChangePending());
+    // The horses after the cut are not taken for gone: the list stops at the damaged record.
+    const std::vector<ExportChange>& changes = window->lastChanges().changes;
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().change, QStringLiteral("stopped"));
+    EXPECT_EQ(
+        std::count_if(changes.begin(), changes.end(),
+                      [](const ExportChange& c) { return c.change == QLatin1String("gone"); }),
+        0);
 }
 
 }  // namespace
