@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "breeding/chunk_split.h"
+#include "breeding/record_end.h"
 #include "breeding/record_reader.h"
 #include "breeding/stud_book.h"
 #include "dosage/exact_figures.h"
@@ -571,6 +572,13 @@ bool holdsEarlierExport(const DataPaths& paths, const QString& stamp) {
 
 namespace {
 
+ExportChange exportCutShort(const DataPaths& paths) {
+    ExportChange c;
+    c.change = QStringLiteral("stopped");
+    c.was = FileError(paths.breedingFile(), 0, kEndsInsideARecord).message();
+    return c;
+}
+
 // Compares before with the new book and keeps the list of what changed.
 void recordComparison(RecordedChanges& recorded, const DataPaths& paths, const QString& stamp,
                       const ChefTable& table, const StudBook& before,
@@ -578,6 +586,8 @@ void recordComparison(RecordedChanges& recorded, const DataPaths& paths, const Q
     recorded.compared = true;
     recorded.book = std::move(after);
     recorded.changes = compareBooks(before, *recorded.book, table);
+    // An export the game may not have finished: the list says so, beside what it found.
+    if (!endsAtRecordEnd(paths.breedingFile())) recorded.changes.push_back(exportCutShort(paths));
     if (recorded.changes.empty()) return;
     try {
         recorded.listPath = keepChangeList(historyDir(paths.dataDir), stamp, recorded.changes);

@@ -173,6 +173,12 @@ bool holdsEarlierExport(const DataPaths& paths, const QString& stamp,
 // The same for the breeding file as it is now; false when it cannot be read.
 bool holdsEarlierExport(const DataPaths& paths, const QString& stamp);
 
+// The problem of the "stopped" row that a list of an export ending inside a record ends with:
+// the horses after that place are missing from it (and so listed as gone).
+inline const QString kEndsInsideARecord = QStringLiteral(
+    "the export ends inside a record: the game may not have finished writing it, "
+    "and the horses after that place are missing");
+
 // What one cut recorded.
 struct RecordedChanges {
     // false when the chunk folder held no whole earlier export (holdsEarlierExport): the first

@@ -1153,11 +1153,50 @@ TEST(ExportChanges, TheBooksAreReadUnderTheLockFromTheFilesTheCutReplaces) {
     ASSERT_TRUE(recorded.compared);
     ASSERT_EQ(recorded.book->problems().size(), 1);
     EXPECT_EQ(recorded.book->problems()[0].path(), data.paths.chunkFile(0));
-    // Horse 3 stands among the records the stop kept from the new book: not compared.
-    ASSERT_EQ(rows(recorded.changes).size(), 2);
+    // Horse 3 stands among the records the stop kept from the new book: not compared. The
+    // export ends inside a record, which the last row says.
+    ASSERT_EQ(rows(recorded.changes).size(), 3);
     EXPECT_EQ(rows(recorded.changes)[0], kAfterRows[0]);
-    EXPECT_TRUE(
-        rows(recorded.changes)
-            .last()
-            .startsWith("stopped|||||||" + QDir::toNativeSeparators(data.paths.chunkFile(0))));
+    EXPECT_TRUE(rows(recorded.changes)[1].startsWith(
+        "stopped|||||||" + QDir::toNativeSeparators(data.paths.chunkFile(0))));
+    EXPECT_EQ(recorded.changes.back().was,
+              FileError(data.paths.breedingFile(), 0, kEndsInsideARecord).message());
+}
+
+// A new export that ends inside a record (the game had not finished writing it when it was cut):
+// its list ends with a row that says so, naming the breeding file; a whole export has none.
+TEST(ExportChanges, AListOfAnExportEndingInsideARecordSaysSo) {
+    const QByteArray whole = breedingText({kBefore[0], kBefore[1]});
+    const struct Case {
+        const char* what;
+        QByteArray tail;
+        bool cutShort;
+    } cases[] = {
+        {"whole records", "", false},
+        {"inside the first line", "3,\"OLD T", true},
+        {"after the second line", "3,\"OLD TIMER\",9,Horse\r\n3,\"SIRE B\",SS,SDS,SSS\r\n", true},
+        {"the last line without its line end",
+         "3,\"OLD TIMER\",9,Horse\r\n3,\"SIRE B\",SS,SDS,SSS\r\n"
+         "3,DAMSIRE,DSS,0,0\r\n3,DDS,0,0,Ba",
+         true},
+    };
+    for (const Case& c : cases) {
+        DataFolder data;
+        data.cut(kBefore, QStringLiteral("2024-05-01 14:00:00"));
+        writeFile(data.paths.breedingFile(), whole + c.tail);
+        const QString stamp = QStringLiteral("2024-05-02 09:30:00");
+        const RecordedChanges recorded = cutRecordingChanges(
+            data.paths, stamp, chefTable(),
+            [&](const CutSteps& steps) { data.store.cut(stamp, {}, {}, steps); });
+        ASSERT_TRUE(recorded.compared) << c.what;
+        const QString note = FileError(data.paths.breedingFile(), 0, kEndsInsideARecord).message();
+        ASSERT_FALSE(recorded.changes.empty()) << c.what;
+        EXPECT_EQ(recorded.changes.back().change == QStringLiteral("stopped") &&
+                      recorded.changes.back().was == note,
+                  c.cutShort)
+            << c.what;
+        // The row is kept with the list and reads back.
+        const std::vector<ExportChange> kept = readChangeList(recorded.listPath);
+        EXPECT_EQ(rows(kept), rows(recorded.changes)) << c.what;
+    }
 }
