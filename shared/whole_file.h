@@ -8,7 +8,8 @@ class QSaveFile;
 // Writing a file whole or not at all. Every file the program writes (notes, lists, pictures,
 // CSV exports, chunk files) goes through these, so that a full disk, a file-size limit or a
 // device standing where the file goes is a message naming the file, never a file cut short or a
-// device replaced. No widgets.
+// device replaced. The errors name the file as messages do, in the system's separators. No
+// widgets.
 
 // Throws FileError naming path when something other than a regular file stands there (a folder,
 // a FIFO, a device, a socket): the program writes only files. Nothing is opened.

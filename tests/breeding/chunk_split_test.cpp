@@ -328,7 +328,7 @@ TEST(StampTest, WrittenStampEndsInACommaAndReadsBack) {
     EXPECT_EQ(readStoredStamp(path), QStringLiteral("2024-02-29 13:05:09"));
 
     EXPECT_EQ(thrownFileError([&] { writeStamp(dir.path(), QStringLiteral("x")); }).path(),
-              dir.path());
+              shown(dir.path()));
 }
 
 }  // namespace

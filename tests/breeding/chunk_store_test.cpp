@@ -396,7 +396,7 @@ TEST(ChunkStoreStampTest, AStampThatCannotBeWrittenSaysTheNewChunksAreInUse) {
         writeFile(paths.breedingFile(), renamed);
 
         const FileError error = thrownFileError([&] { store.cut(QStringLiteral("new"), {}); });
-        EXPECT_EQ(error.path(), paths.stampFile());
+        EXPECT_EQ(error.path(), shown(paths.stampFile()));
         EXPECT_EQ(store.failureText(error),
                   error.message() + QStringLiteral("\n\nThe lookups use the chunks of "
                                                    "the new breeding file; the next "
