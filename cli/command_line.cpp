@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -56,6 +57,13 @@ QString argumentsUsage(const CommandLineMode& mode) {
     return mode.name + QStringLiteral(" takes ") + mode.argumentNames.join(u' ');
 }
 
+// "--png FILE", "--csv": an option as its help line names it.
+QString optionSynopsis(const QCommandLineOption& option) {
+    QString text = QStringLiteral("--") + option.names().constFirst();
+    if (!option.valueName().isEmpty()) text += u' ' + option.valueName();
+    return text;
+}
+
 QString modesHelp() {
     QString text = QStringLiteral(
         "Pedigrees and Dosage figures of a horse-racing simulation's horses.\n"
@@ -65,7 +73,7 @@ QString modesHelp() {
         QString synopsis = mode.name;
         for (const QString& a : mode.argumentNames) synopsis += u' ' + a;
         for (const QCommandLineOption& o : mode.options)
-            synopsis += QStringLiteral(" [--") + o.names().constFirst() + u']';
+            synopsis += QStringLiteral(" [") + optionSynopsis(o) + u']';
         text +=
             QStringLiteral("  ") + synopsis + QStringLiteral("\n      ") + mode.description + u'\n';
     }
@@ -75,7 +83,69 @@ QString modesHelp() {
     return text;
 }
 
+const QString kDataDescription = QStringLiteral("The data folder instead of the standard one.");
+const QString kHelpDescription = QStringLiteral("Displays help on commandline options.");
+
+constexpr qsizetype kHelpWidth = 79;
+
+// text broken between words into lines of at most width characters (a longer word keeps its
+// own line), the lines after the first indented by indent spaces; no line end after the last.
+QString wrapped(const QString& text, qsizetype indent, qsizetype width) {
+    QString result;
+    qsizetype column = indent;
+    bool first = true;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!first && column + 1 + word.size() > width) {
+            result += u'\n' + QString(indent, u' ');
+            column = indent;
+        } else if (!first) {
+            result += u' ';
+            ++column;
+        }
+        result += word;
+        column += word.size();
+        first = false;
+    }
+    return result;
+}
+
+// Lines of two columns: each name indented by two spaces, its description after the longest
+// name and two more, wrapped within kHelpWidth.
+QString twoColumns(const QList<std::pair<QString, QString>>& lines) {
+    qsizetype width = 0;
+    for (const auto& [name, description] : lines) width = std::max(width, name.size());
+    const qsizetype indent = 2 + width + 2;
+    QString text;
+    for (const auto& [name, description] : lines)
+        text += QStringLiteral("  ") + name.leftJustified(width + 2) +
+                wrapped(description, indent, kHelpWidth) + u'\n';
+    return text;
+}
+
 }  // namespace
+
+QString modeHelp(const CommandLineMode& mode) {
+    QString synopsis = QStringLiteral("quorvane [--data DIR] ") + mode.name;
+    for (const QString& a : mode.argumentNames) synopsis += u' ' + a;
+    if (!mode.options.isEmpty()) synopsis += QStringLiteral(" [options]");
+    QString text = QStringLiteral("Usage: ") + synopsis + u'\n' +
+                   wrapped(mode.description, 0, kHelpWidth) + u'\n';
+    if (!mode.argumentNames.isEmpty()) {
+        QList<std::pair<QString, QString>> arguments;
+        for (qsizetype i = 0; i < mode.argumentNames.size(); ++i)
+            arguments.push_back({mode.argumentNames[i], mode.argumentHelp.value(i)});
+        text += QStringLiteral("\nArguments:\n") + twoColumns(arguments);
+    }
+    QList<std::pair<QString, QString>> options;
+    for (const QCommandLineOption& o : mode.options)
+        options.push_back({optionSynopsis(o), o.description()});
+    options.push_back({QStringLiteral("--data DIR"), kDataDescription});
+    options.push_back({QStringLiteral("-h, --help"), QStringLiteral("Displays this help.")});
+    text += QStringLiteral("\nOptions:\n") + twoColumns(options);
+    if (!mode.example.isEmpty())
+        text += QStringLiteral("\nExample:\n  ") + mode.example + QStringLiteral("\n");
+    return text;
+}
 
 QCommandLineOption jsonOption() {
     return QCommandLineOption(QStringLiteral("json"), QStringLiteral("Write JSON."));
@@ -153,12 +223,10 @@ int runArguments(QTextStream& out, QTextStream& err, const PictureWriters& pictu
     // Qt's own help option would add --help-all, whose generic Qt options a command-line run
     // does not take.
     const QCommandLineOption help(
-        {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
-        QStringLiteral("Displays help on commandline options."));
+        {QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")}, kHelpDescription);
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOption({kData, QStringLiteral("The data folder instead of the standard one."),
-                      QStringLiteral("DIR")});
+    parser.addOption({kData, kDataDescription, QStringLiteral("DIR")});
     parser.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("What to do."));
 
     // The mode is known only after a first reading; its own options are then added and the
@@ -181,7 +249,8 @@ int runArguments(QTextStream& out, QTextStream& err, const PictureWriters& pictu
         return kShown;
     }
     if (parser.isSet(help)) {
-        out << parser.helpText();
+        // A mode's help is its own: its arguments, its options and an example.
+        out << (mode ? modeHelp(*mode) : parser.helpText());
         return kShown;
     }
     DataPaths paths = DataPaths::standard();

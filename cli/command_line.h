@@ -23,6 +23,10 @@ DataPaths windowDataPaths(const QStringList& arguments);
 // QGuiApplication.
 bool wantsPicture(const QStringList& arguments);
 
+// What `quorvane MODE --help` writes: the mode's usage line and description, its arguments,
+// its options with their values ("--png FILE"), --data and --help, and its example.
+QString modeHelp(const CommandLineMode& mode);
+
 // Runs the command line and returns the exit status: 0 when something was shown, 1 when nothing
 // was found, 2 for a usage error, a bad file or output that could not be written. It runs under
 // the application that exists (main makes a QGuiApplication for a picture), or under a

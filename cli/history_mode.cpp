@@ -74,5 +74,7 @@ CommandLineMode changesMode() {
                     return cells;
                 });
                 return int(kShown);
-            }};
+            },
+            {},
+            QStringLiteral("quorvane changes --export 2 --csv")};
 }

@@ -91,35 +91,41 @@ CommandLineMode showMode() {
                     json.insert(QStringLiteral("note"), note.shownNote(record->name));
                 writeJson(run.out, json);
                 return int(kShown);
-            }};
+            },
+            {QStringLiteral("The horse's ID in the breeding file.")},
+            QStringLiteral("quorvane show 1234 --png horse.png")};
 }
 
 CommandLineMode mateMode() {
-    return {QStringLiteral("mate"),
-            {QStringLiteral("SIRE"), QStringLiteral("DAM-SIRE"), QStringLiteral("DAMS-DAM-SIRE")},
-            QStringLiteral("A hypothetical mating, completed from the sire list as \"Hypo Mate\" "
-                           "does."),
-            {jsonOption(), pngOption(), pdfOption()},
-            [](const ModeRun& run) {
-                const QString sire = nameArgument(run.arguments[0]);
-                const QString damSire = nameArgument(run.arguments[1]);
-                const QString damsDamSire = nameArgument(run.arguments[2]);
-                const ChefTable table = chefTableOf(run);
-                // The sire list is scanned as "Hypo Mate" scans it; a record out of shape
-                // before the stallions is said on standard error.
-                for (const FileError& note : readSireListKeeping(run.paths.sireListFile()).notes)
-                    run.err << problemLine(note);
-                const CompletedSires sires = fillSires(run.paths.sireListFile(), sire, damSire);
-                PedigreeView view = pedigreeOf(table, {sire, sires.text4, damSire, sires.text6,
-                                                       sires.text7, sires.text8, damsDamSire});
-                view.ageSex = QStringLiteral(" New Foal");
-                if (writePictures(run, view)) return int(kShown);
-                if (run.parser.isSet(jsonOption()))
-                    writeJson(run.out, pedigreeJson(view));
-                else
-                    run.out << pedigreeText(view);
-                return int(kShown);
-            }};
+    return {
+        QStringLiteral("mate"),
+        {QStringLiteral("SIRE"), QStringLiteral("DAM-SIRE"), QStringLiteral("DAMS-DAM-SIRE")},
+        QStringLiteral("A hypothetical mating, completed from the sire list as \"Hypo Mate\" "
+                       "does."),
+        {jsonOption(), pngOption(), pdfOption()},
+        [](const ModeRun& run) {
+            const QString sire = nameArgument(run.arguments[0]);
+            const QString damSire = nameArgument(run.arguments[1]);
+            const QString damsDamSire = nameArgument(run.arguments[2]);
+            const ChefTable table = chefTableOf(run);
+            // The sire list is scanned as "Hypo Mate" scans it; a record out of shape
+            // before the stallions is said on standard error.
+            for (const FileError& note : readSireListKeeping(run.paths.sireListFile()).notes)
+                run.err << problemLine(note);
+            const CompletedSires sires = fillSires(run.paths.sireListFile(), sire, damSire);
+            PedigreeView view = pedigreeOf(table, {sire, sires.text4, damSire, sires.text6,
+                                                   sires.text7, sires.text8, damsDamSire});
+            view.ageSex = QStringLiteral(" New Foal");
+            if (writePictures(run, view)) return int(kShown);
+            if (run.parser.isSet(jsonOption()))
+                writeJson(run.out, pedigreeJson(view));
+            else
+                run.out << pedigreeText(view);
+            return int(kShown);
+        },
+        {QStringLiteral("The foal's sire."), QStringLiteral("Its dam's sire."),
+         QStringLiteral("Its dam's dam's sire.")},
+        QStringLiteral("quorvane mate \"NORTHERN DANCER\" \"BOLD RULER\" \"NASRULLAH\" --json")};
 }
 
 CommandLineMode findMode() {
@@ -153,5 +159,7 @@ CommandLineMode findMode() {
                     writeAlignedTable(run.out, foundHeadings(), qsizetype(found.size()), row);
                 }
                 return int(kShown);
-            }};
+            },
+            {QStringLiteral("A part of the name, any case.")},
+            QStringLiteral("quorvane find \"dancer\" --csv")};
 }

@@ -115,3 +115,9 @@ BreederNotes notesOf(const ModeRun& run) {
     if (notes.problem()) throw *notes.problem();
     return notes;
 }
+
+Band bandArgument(const QString& text) {
+    const BandParse band = parseBand(text);
+    if (!band.error.isEmpty()) throw UsageError{QStringLiteral("--band: ") + band.error};
+    return band.band;
+}

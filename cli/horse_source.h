@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "breeding/breeding_record.h"
+#include "dosage/band.h"
 #include "dosage/chef_table.h"
 #include "dosage/pedigree_text.h"
 #include "mating/sire_list.h"
@@ -42,6 +43,10 @@ std::vector<qint32> idListArgument(const QString& option, const QString& text);
 // UsageError naming the characters a name box refuses, a line break or tab among them (shown as
 // \n, \r, \t: a box turns a pasted one into a space or nothing, but an argument is not pasted).
 QString nameArgument(const QString& typed);
+
+// The band a --band option gives, in parseBand's form (classic, dual, DI:lo-hi,CD:lo-hi): the
+// one reading of a band for every mode. Throws UsageError naming the option and the problem.
+Band bandArgument(const QString& text);
 
 class BreederNotes;
 // The notes file of the data folder, read only; one that cannot be read is thrown as FileError.

@@ -58,6 +58,8 @@ struct CommandLineMode {
     QString description;        // one line for --help
     QList<QCommandLineOption> options;
     std::function<int(const ModeRun&)> run;
+    QStringList argumentHelp;  // one line for each positional argument, in their order
+    QString example;           // one command line of the mode for its --help: "quorvane show 1"
 };
 
 // The options two or more modes share.

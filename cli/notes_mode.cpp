@@ -36,5 +36,7 @@ CommandLineMode notesMode() {
                     run.out << alignedTable(noteHeadings(), cells);
                 }
                 return int(kShown);
-            }};
+            },
+            {},
+            QStringLiteral("quorvane notes --csv")};
 }

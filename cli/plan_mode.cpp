@@ -44,9 +44,7 @@ std::vector<BreedingRecord> findMares(const ModeRun& run, const std::vector<qint
 // The request the options give; a usage error names a bad value, and nothing is planned.
 PlanRequest planRequest(const ModeRun& run) {
     PlanRequest request;
-    const BandParse band = parseBand(run.parser.value(QStringLiteral("band")));
-    if (!band.error.isEmpty()) throw UsageError{QStringLiteral("--band: ") + band.error};
-    request.band = band.band;
+    request.band = bandArgument(run.parser.value(QStringLiteral("band")));
     bool ok = false;
     const QString target = run.parser.value(QStringLiteral("cd-target"));
     request.targetCd = target.toDouble(&ok);
@@ -125,7 +123,9 @@ CommandLineMode planMode() {
                 run.out << alignedTable(headings, cells);
             }
             return int(kShown);
-        }};
+        },
+        {},
+        QStringLiteral("quorvane plan --mares 12,7,30 --band dual --book 2")};
 }
 
 CommandLineMode gridMode() {
@@ -160,5 +160,7 @@ CommandLineMode gridMode() {
                 }
             }
             return int(kShown);
-        }};
+        },
+        {},
+        QStringLiteral("quorvane grid --mares 12,7,30 --csv")};
 }

@@ -9,14 +9,111 @@
 #include "dosage/chef_table.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
+#include "shared/number_text.h"
 
 namespace {
 
-// Writes the rows in their order: CSV with the given leading columns (a mare's ID, then the
-// candidate's cells in leading) and the foal's, or a table for people with the ranking window's
-// headings (its last column the duplicates). Each row is written as it is made.
+QCommandLineOption bandOption() {
+    return QCommandLineOption(
+        QStringLiteral("band"),
+        QStringLiteral("Only the foals inside BAND, its ends included: classic (DI 4.00 or less), "
+                       "dual (and CD 1.25 or less) or DI:lo-hi,CD:lo-hi."),
+        QStringLiteral("BAND"));
+}
+
+QCommandLineOption sortOption() {
+    return QCommandLineOption(
+        QStringLiteral("sort"),
+        QStringLiteral("Sort by the CSV column COLUMN as its heading in the window does: figures "
+                       "as numbers, names ignoring case, \"--\" last; :desc for the largest "
+                       "first."),
+        QStringLiteral("COLUMN[:desc]"));
+}
+
+QCommandLineOption topOption() {
+    return QCommandLineOption(QStringLiteral("top"),
+                              QStringLiteral("Only the first N rows (after --band and --sort)."),
+                              QStringLiteral("N"));
+}
+
+// The options of both ranking modes.
+QList<QCommandLineOption> rankingOptions() {
+    return {bandOption(), sortOption(), topOption(), csvOption()};
+}
+
+// The CSV headings of a mode's rows (leading, then the foal's) and the columns they name for
+// --sort. A column the window does not show sorts as the one it shows: a stallion as the
+// foal's sire.
+struct SortColumns {
+    QStringList keys;
+    std::vector<RankColumn> columns;
+};
+
+SortColumns sortColumns(const QStringList& leadingKeys, const std::vector<RankColumn>& leading) {
+    SortColumns sort{leadingKeys + ancestorKeys() + figureHeadings(), leading};
+    const std::vector<RankColumn> foal = foalCsvColumns();
+    sort.columns.insert(sort.columns.end(), foal.begin(), foal.end());
+    return sort;
+}
+
+// What --band, --sort and --top ask of the rows.
+struct RowChoice {
+    RankingFilter filter;  // its band open when --band is not given
+    std::optional<RankColumn> sortColumn;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    std::optional<qint32> top;
+};
+
+// The choice the options give; throws UsageError naming the option of a bad value. Read before
+// any file, so that a bad value is told whatever the files hold.
+RowChoice rowChoice(const ModeRun& run, const SortColumns& sort) {
+    RowChoice choice;
+    if (run.parser.isSet(bandOption()))
+        choice.filter.band = bandArgument(run.parser.value(bandOption()));
+    if (run.parser.isSet(sortOption())) {
+        const QString text = run.parser.value(sortOption());
+        QString key = text;
+        const qsizetype colon = text.indexOf(u':');
+        if (colon >= 0) {
+            key = text.left(colon);
+            if (text.mid(colon + 1).compare(QLatin1String("desc"), Qt::CaseInsensitive) != 0)
+                throw UsageError{
+                    QStringLiteral("--sort: \"%1\" is no order: COLUMN or COLUMN:desc").arg(text)};
+            choice.order = Qt::DescendingOrder;
+        }
+        qsizetype at = 0;
+        while (at < sort.keys.size() && sort.keys[at].compare(key, Qt::CaseInsensitive) != 0) ++at;
+        if (at == sort.keys.size())
+            throw UsageError{QStringLiteral("--sort: no column \"%1\"; one of %2")
+                                 .arg(key, sort.keys.join(QStringLiteral(", ")))};
+        choice.sortColumn = sort.columns[size_t(at)];
+    }
+    if (run.parser.isSet(topOption())) {
+        const QString text = run.parser.value(topOption());
+        choice.top = wholeNumber(text);
+        if (!choice.top || *choice.top < 1)
+            throw UsageError{QStringLiteral("--top is a whole number from 1 up: \"%1\"").arg(text)};
+    }
+    return choice;
+}
+
+// The indices of the rows the choice leaves, in their order: those the window's table shows for
+// the band and a click on the heading, cut after the first N.
+std::vector<int> chosenRows(const RowChoice& choice, const Ranking& ranking) {
+    std::vector<int> rows = choice.sortColumn
+                                ? arrangeRows(*ranking.source, ranking.rows, choice.filter,
+                                              *choice.sortColumn, choice.order)
+                                : choice.filter.passing(*ranking.source, ranking.rows);
+    if (choice.top && rows.size() > size_t(*choice.top)) rows.resize(size_t(*choice.top));
+    return rows;
+}
+
+// Writes the rows at indices in their order: CSV with the given leading columns (a mare's ID,
+// then the candidate's cells in leading) and the foal's, or a table for people with the ranking
+// window's headings (its last column the duplicates). Each row is written as it is made.
 void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
-               const QStringList& leadingHeadings, const std::vector<RankColumn>& leading) {
+               const std::vector<int>& indices, const QStringList& leadingHeadings,
+               const std::vector<RankColumn>& leading) {
     const RankingSource& source = *ranking.source;
     const RankingRows& rows = ranking.rows;
     if (run.parser.isSet(csvOption())) {
@@ -25,7 +122,8 @@ void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
         const std::vector<RankColumn> foal = foalCsvColumns();
         columns.insert(columns.end(), foal.begin(), foal.end());
         CsvWriter csv(run.out);
-        for (const RankingRow& row : rows) {
+        for (const int i : indices) {
+            const RankingRow& row = rows[size_t(i)];
             // A mare's ID as the record gives it, 0 and below included.
             if (kind == CandidateKind::Mare) csv.field(QString::number(row.id));
             for (RankColumn c : columns)
@@ -37,8 +135,22 @@ void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
     const std::vector<RankColumn> columns = rankingColumns(kind);
     QStringList headings;
     for (RankColumn c : columns) headings << columnHeading(c);
-    writeAlignedTable(run.out, headings, qsizetype(rows.size()),
-                      [&](qsizetype i) { return cellTexts(source, rows[size_t(i)], columns); });
+    writeAlignedTable(run.out, headings, qsizetype(indices.size()), [&](qsizetype i) {
+        return cellTexts(source, rows[size_t(indices[size_t(i)])], columns);
+    });
+}
+
+// Chooses the rows and writes them; nothing found when the band leaves none.
+int writeChosenRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
+                    const RowChoice& choice, const QStringList& leadingHeadings,
+                    const std::vector<RankColumn>& leading) {
+    const std::vector<int> indices = chosenRows(choice, ranking);
+    if (indices.empty()) {
+        run.err << "quorvane: no foal inside the band " << bandCaption(choice.filter.band) << '\n';
+        return int(kNothingFound);
+    }
+    writeRows(run, kind, ranking, indices, leadingHeadings, leading);
+    return int(kShown);
 }
 
 }  // namespace
@@ -48,8 +160,10 @@ CommandLineMode bestMatesMode() {
         QStringLiteral("best-mates"),
         {QStringLiteral("MARE-ID")},
         QStringLiteral("Every stallion of the sire list as a mate for the mare, in list order."),
-        {csvOption()},
+        rankingOptions(),
         [](const ModeRun& run) {
+            const QStringList leading = {QStringLiteral("stallion")};
+            const RowChoice choice = rowChoice(run, sortColumns(leading, {RankColumn::Sire}));
             const qint32 id = idArgument(run.arguments[0]);
             const ChefTable table = chefTableOf(run);
             const std::optional<BreedingRecord> mare = run.book().lookUp(id);
@@ -67,10 +181,11 @@ CommandLineMode bestMatesMode() {
                 run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';
                 return int(kNothingFound);
             }
-            writeRows(run, CandidateKind::Stallion, ranking, {QStringLiteral("stallion")},
-                      {RankColumn::Name});
-            return int(kShown);
-        }};
+            return writeChosenRows(run, CandidateKind::Stallion, ranking, choice, leading,
+                                   {RankColumn::Name});
+        },
+        {QStringLiteral("The mare's or filly's ID in the breeding file.")},
+        QStringLiteral("quorvane best-mates 1234 --band dual --sort cd --top 10")};
 }
 
 CommandLineMode bestMaresMode() {
@@ -78,8 +193,12 @@ CommandLineMode bestMaresMode() {
             {QStringLiteral("STALLION")},
             QStringLiteral("Every mare or filly of the breeding file as a mate for the stallion "
                            "(a sire list name, or an ID), in file order."),
-            {csvOption()},
+            rankingOptions(),
             [](const ModeRun& run) {
+                const QStringList leading = {QStringLiteral("id"), QStringLiteral("name"),
+                                             QStringLiteral("age")};
+                const RowChoice choice = rowChoice(
+                    run, sortColumns(leading, {RankColumn::Id, RankColumn::Name, RankColumn::Age}));
                 const QString given = run.arguments[0];
                 const ChefTable table = chefTableOf(run);
                 SireListRecord stallion;
@@ -115,9 +234,10 @@ CommandLineMode bestMaresMode() {
                     run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
                     return int(kNothingFound);
                 }
-                writeRows(run, CandidateKind::Mare, ranking,
-                          {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("age")},
-                          {RankColumn::Name, RankColumn::Age});
-                return int(kShown);
-            }};
+                return writeChosenRows(run, CandidateKind::Mare, ranking, choice, leading,
+                                       {RankColumn::Name, RankColumn::Age});
+            },
+            {QStringLiteral("A stallion of the sire list by name, or a colt or horse of the "
+                            "breeding file by ID.")},
+            QStringLiteral("quorvane best-mares \"NORTHERN DANCER\" --sort di:desc --top 20 --csv")};
 }
