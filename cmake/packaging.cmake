@@ -93,23 +93,37 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The manual page is the program's --help, with the sections of packaging/quorvane.h2m.
+# The manual page is the program's --help, with the sections of packaging/quorvane.h2m and the
+# MODES and EXAMPLES that packaging/man_modes.awk makes of each mode's own --help.
 find_program(QUORVANE_HELP2MAN help2man)
 set(QUORVANE_MANPAGE ${CMAKE_BINARY_DIR}/packaging/quorvane.1.gz)
 if(QUORVANE_HELP2MAN)
     add_custom_command(OUTPUT ${QUORVANE_MANPAGE}
+        COMMAND awk -v exe=$<TARGET_FILE:quorvane>
+                -f ${PROJECT_SOURCE_DIR}/packaging/man_modes.awk > quorvane-modes.h2m
         COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QUORVANE_RELEASE_EPOCH}
                 ${QUORVANE_HELP2MAN} --no-info --section=1
                 --include=${PROJECT_SOURCE_DIR}/packaging/quorvane.h2m
+                --include=quorvane-modes.h2m
                 --output=quorvane.1 $<TARGET_FILE:quorvane>
         COMMAND gzip -9nf quorvane.1
         DEPENDS quorvane ${PROJECT_SOURCE_DIR}/packaging/quorvane.h2m
+                ${PROJECT_SOURCE_DIR}/packaging/man_modes.awk
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
     install(FILES ${QUORVANE_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 else()
     set(QUORVANE_MANPAGE "")
     message(STATUS "help2man not found: the package is built without its manual page")
 endif()
+# Completion of the modes and their options for bash, zsh and fish, where each shell looks for
+# them (tests/cli/completion_test.cpp keeps them in step with the modes).
+install(FILES packaging/completions/quorvane.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quorvane)
+install(FILES packaging/completions/_quorvane
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES packaging/completions/quorvane.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+
 add_custom_target(quorvane_docs ALL
                   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${QUORVANE_MANPAGE})
 
