@@ -13,6 +13,7 @@
 
 #include "breeding/stud_book.h"
 #include "finder/found_horses.h"
+#include "shared/added_window.h"
 
 // The filtered rows of the book; texts are made only for the rows the view paints.
 class FindModel : public QAbstractTableModel {
@@ -102,6 +103,7 @@ FindWindow::FindWindow(std::function<void(qint32)> show, QWidget* parent)
     connect(m_text, &QLineEdit::textChanged, this, &FindWindow::filter);
     connect(m_list, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { choose(index.row()); });
+    makeAddedWindow(this);
 }
 
 FindWindow::~FindWindow() = default;
@@ -111,7 +113,7 @@ void FindWindow::setNotes(std::function<QString(qint32, const QString&)> note) {
     // The other columns keep their widths; the note takes the room the window gains.
     const int widths[kFoundColumns] = {60, 170, 40, 50, 130, 130};
     for (int c = 0; c < kFoundColumns; ++c) m_list->setColumnWidth(c, widths[c]);
-    resize(820, height());
+    if (!hasRememberedPlace(this)) resize(820, height());
 }
 
 void FindWindow::setRowMenu(std::function<void(QMenu*, qint32)> fill) {

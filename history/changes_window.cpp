@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "ranking/ranking_table.h"
+#include "shared/added_window.h"
 #include "shared/busy_cursor.h"
 #include "shared/row_table.h"
 
@@ -107,6 +108,7 @@ ChangesWindow::ChangesWindow(const QString& historyFolder, QWidget* parent)
     m_model = new ChangeModel(this);
     createControls();
     resize(1260, 620);
+    makeAddedWindow(this);
 }
 
 ChangesWindow::~ChangesWindow() = default;

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shared/added_window.h"
+
 namespace {
 
 const char* const kCaptions[] = {"Kind",       "ID",  "Name", "Left out",
@@ -110,6 +112,7 @@ NotesWindow::NotesWindow(std::shared_ptr<BreederNotes> notes,
     buttons->addStretch();
     layout->addLayout(buttons);
     resize(900, 480);
+    makeAddedWindow(this);
     refresh();
 }
 

@@ -32,6 +32,7 @@
 #include "plan/plan_table.h"
 #include "plan/stallion_note_dialog.h"
 #include "ranking/ranking_table.h"
+#include "shared/added_window.h"
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
 #include "shared/file_error.h"
@@ -90,6 +91,7 @@ PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& s
     showBooks();
     if (!moveError.isEmpty()) showMessage(moveError);
     if (m_notes->readOnly()) showMessage(m_notes->problem()->message());
+    makeAddedWindow(this);
 }
 
 PlanWindow::~PlanWindow() = default;

@@ -31,6 +31,7 @@
 #include "ranking/dosage_plot.h"
 #include "ranking/name_choice.h"
 #include "ranking/ranking_model.h"
+#include "shared/added_window.h"
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
 #include "shared/row_table.h"
@@ -74,6 +75,7 @@ BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& tabl
     restoreFilterSettings();
     resize(1180, 660);
     if (!stallions) loadSireList();
+    makeAddedWindow(this);
 }
 
 BestMatesWindow::~BestMatesWindow() = default;
