@@ -1,11 +1,10 @@
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPixmap>
 
+#include "app/application_setup.h"
 #include "app/main_window.h"
 #include "cli/command_line.h"
 #include "picture/pedigree_picture.h"
-#include "shared/app_icon.h"
 #include "shared/platform.h"
 
 int main(int argc, char** argv) {
@@ -29,8 +28,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setWindowIcon(QPixmap::fromImage(appIcon()));
+    setUpApplication();
     // The application's own arguments: on Windows they keep a folder's name whole in any code
     // page, which argv does not.
     MainForm window(windowDataPaths(QCoreApplication::arguments()));
