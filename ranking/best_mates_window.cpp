@@ -194,6 +194,8 @@ void BestMatesWindow::createFilters() {
 
 void BestMatesWindow::createTable() {
     m_table = makeRowTable(this, QStringLiteral("candidates"), m_model);
+    // Best first until a heading is clicked: the rows inside the band, nearest its middle CD.
+    m_model->sortBestFirst();
     // The figures are what a breeder compares, so they come right after the candidate, before
     // the other ancestors; copy and export follow the order shown.
     QHeaderView* header = m_table->horizontalHeader();
@@ -221,6 +223,7 @@ void BestMatesWindow::createTable() {
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         updateCount();
         updatePlot();
+        updateHint();
         selectIndex(m_keptIndex);
     });
 
@@ -261,10 +264,10 @@ void BestMatesWindow::createButtons() {
     connect(m_copyButton, &QPushButton::clicked, this, &BestMatesWindow::copySelection);
     connect(m_exportButton, &QPushButton::clicked, this, &BestMatesWindow::ExportCsv_Click);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    row->addWidget(new QLabel(tr("Enter or a double-click opens a row; Ctrl+C copies the "
-                                 "selected rows."),
-                              this),
-                   1);
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("hint"));
+    updateHint();
+    row->addWidget(m_hint, 1);
     row->addWidget(m_openButton);
     row->addWidget(m_copyButton);
     row->addWidget(m_exportButton);
@@ -547,6 +550,13 @@ void BestMatesWindow::updateCount() {
     QString text = tr("%1 of %2 %3").arg(m_model->rowCount()).arg(total).arg(what);
     if (!m_bandError.isEmpty()) text += QStringLiteral(" (") + m_bandError + u')';
     m_count->setText(text);
+}
+
+void BestMatesWindow::updateHint() {
+    if (!m_hint) return;
+    const QString order = m_model->orderText();
+    m_hint->setText((order.isEmpty() ? QString() : order + QStringLiteral(". ")) +
+                    tr("Enter or a double-click opens a row; Ctrl+C copies the selected rows."));
 }
 
 void BestMatesWindow::updatePlot() {

@@ -82,6 +82,7 @@ public:
     QLabel* subjectLabel() const { return m_subject; }
     QLabel* countLabel() const { return m_count; }
     QLabel* messageLabel() const { return m_message; }
+    QLabel* hintLabel() const { return m_hint; }
 
 protected:
     // On activation the marks are asked again: another window (the plan, the notes) may have
@@ -113,6 +114,8 @@ private:
     void restoreFilterSettings();
     void updateCount();
     void updatePlot();
+    // The hint line: the order shown, then the keys of the table.
+    void updateHint();
     void selectIndex(int index);
     int currentIndex() const;
     void ExportCsv_Click();
@@ -151,6 +154,7 @@ private:
     QLabel* m_subject = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_message = nullptr;
+    QLabel* m_hint = nullptr;
     QPushButton* m_openButton = nullptr;
     QPushButton* m_copyButton = nullptr;
     QPushButton* m_exportButton = nullptr;

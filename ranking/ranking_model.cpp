@@ -53,14 +53,35 @@ void RankingModel::marksChanged() {
 
 void RankingModel::sort(int column, Qt::SortOrder order) {
     beginResetModel();
+    m_bestFirst = false;
     m_sortColumn = column >= 0 && column < columnCount() ? column : -1;
     m_sortOrder = order;
     arrange();
     endResetModel();
 }
 
+void RankingModel::sortBestFirst(std::optional<double> targetCd) {
+    beginResetModel();
+    m_bestFirst = true;
+    m_targetCd = targetCd;
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    arrange();
+    endResetModel();
+}
+
+double RankingModel::bestFirstCd() const { return ::bestFirstCd(m_filter.band, m_targetCd); }
+
+QString RankingModel::orderText() const {
+    if (m_bestFirst) return orderHint(std::nullopt, m_sortOrder, bestFirstCd());
+    if (m_sortColumn < 0) return QString();
+    return orderHint(m_columns[static_cast<std::size_t>(m_sortColumn)], m_sortOrder, 0);
+}
+
 void RankingModel::arrange() {
-    if (m_sortColumn >= 0)
+    if (m_bestFirst)
+        m_shown = arrangeBestFirst(*m_source, m_rows, m_filter, bestFirstCd());
+    else if (m_sortColumn >= 0)
         m_shown = arrangeRows(*m_source, m_rows, m_filter,
                               m_columns[static_cast<std::size_t>(m_sortColumn)], m_sortOrder);
     else

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ranking/ranking_table.h"
@@ -37,6 +38,17 @@ public:
                         int role = Qt::DisplayRole) const override;
     // column -1 is the candidates' own order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Sorts best first (arrangeBestFirst) from now on, measuring from targetCd or, without one,
+    // from the middle of the filter's band as it is at each arrangement; until a sort() again.
+    void sortBestFirst(std::optional<double> targetCd = std::nullopt);
+    bool isBestFirst() const { return m_bestFirst; }
+    // The CD that best first measures from now (bestFirstCd).
+    double bestFirstCd() const;
+    // The column sorted by (-1 for the own order or best first) and its order.
+    int sortColumn() const { return m_bestFirst ? -1 : m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // The line that says the order shown (orderHint); empty for the candidates' own order.
+    QString orderText() const;
 
     const std::vector<RankColumn>& columns() const { return m_columns; }
     const RankingRows& rows() const { return m_rows; }
@@ -67,5 +79,7 @@ private:
     QVariant m_leftOutForeground;
     int m_hiddenLeftOut = 0;
     int m_sortColumn = -1;
+    bool m_bestFirst = false;
+    std::optional<double> m_targetCd;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -211,6 +211,56 @@ std::vector<int> arrangeRows(const RankingSource& source, const RankingRows& row
     return indices;
 }
 
+double bestFirstCd(const Band& band, std::optional<double> targetCd) {
+    if (targetCd) return *targetCd;
+    return (band.cd.lo.value_or(kLowestFoalCd) + band.cd.hi.value_or(kHighestFoalCd)) / 2;
+}
+
+bool BestFirstKey::operator<(const BestFirstKey& other) const {
+    if (noCd != other.noCd) return !noCd;
+    if (outside != other.outside) return !outside;
+    return distance < other.distance;
+}
+
+BestFirstKey bestFirstKey(const RankingRow& row, const Band& band, double referenceCd) {
+    BestFirstKey key;
+    key.noCd = std::isnan(row.cd);
+    key.outside = !band.contains(row.exact());
+    key.distance = key.noCd ? 0 : std::abs(row.cd - referenceCd);
+    return key;
+}
+
+void orderBestFirst(std::vector<int>& indices, const RankingRows& rows, const Band& band,
+                    double referenceCd) {
+    std::vector<BestFirstKey> keys(rows.size());
+    for (const int i : indices)
+        keys[std::size_t(i)] = bestFirstKey(rows[std::size_t(i)], band, referenceCd);
+    std::stable_sort(indices.begin(), indices.end(),
+                     [&](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
+}
+
+std::vector<int> arrangeBestFirst(const RankingSource& source, const RankingRows& rows,
+                                  const RankingFilter& filter, double referenceCd) {
+    std::vector<int> indices = filter.passing(source, rows);
+    orderBestFirst(indices, rows, filter.band, referenceCd);
+    return indices;
+}
+
+QString orderHint(std::optional<RankColumn> column, Qt::SortOrder order, double referenceCd) {
+    if (!column)
+        return QStringLiteral("Best first: inside the band, then nearest CD to %1")
+            .arg(QString::number(referenceCd, 'f', 2));
+    const bool descending = order == Qt::DescendingOrder;
+    QString direction;
+    if (*column == RankColumn::Duplicates)
+        direction = descending ? QStringLiteral("farthest first") : QStringLiteral("closest first");
+    else if (isNumericColumn(*column))
+        direction = descending ? QStringLiteral("highest first") : QStringLiteral("lowest first");
+    else
+        direction = descending ? QStringLiteral("Z to A") : QStringLiteral("A to Z");
+    return QStringLiteral("Sorted by %1, %2").arg(columnHeading(*column), direction);
+}
+
 QString csvText(const RankingSource& source, const RankingRows& rows,
                 const std::vector<int>& indices, const std::vector<RankColumn>& columns) {
     return joinedText(source, rows, indices, columns, csvLine);

@@ -100,6 +100,39 @@ struct RankingFilter {
 std::vector<int> arrangeRows(const RankingSource& source, const RankingRows& rows,
                              const RankingFilter& filter, RankColumn column, Qt::SortOrder order);
 
+// Every CD lies from -2 (all points in P) to 2 (all in B).
+inline constexpr double kLowestFoalCd = -2;
+inline constexpr double kHighestFoalCd = 2;
+
+// The CD that best first measures from: targetCd where one is set, else the middle of the band's
+// CD range, an open end taken at the CD's own limit (so a band without a CD range gives 0).
+double bestFirstCd(const Band& band, std::optional<double> targetCd = std::nullopt);
+
+// What best first sorts a row by, smallest first: a row with a CD before one without ("--"), a
+// row inside the band before one outside it, then the distance of its exact CD to referenceCd.
+struct BestFirstKey {
+    bool noCd = false;
+    bool outside = false;
+    double distance = 0;
+
+    bool operator<(const BestFirstKey& other) const;
+};
+BestFirstKey bestFirstKey(const RankingRow& row, const Band& band, double referenceCd);
+
+// Sorts indices (into rows) best first by bestFirstKey; equal keys keep the indices' order.
+void orderBestFirst(std::vector<int>& indices, const RankingRows& rows, const Band& band,
+                    double referenceCd);
+
+// The indices of the rows that pass filter, best first (orderBestFirst with the filter's band).
+std::vector<int> arrangeBestFirst(const RankingSource& source, const RankingRows& rows,
+                                  const RankingFilter& filter, double referenceCd);
+
+// The line that tells which order a table shows: "Best first: inside the band, then nearest CD
+// to 0.80" for best first (no column), else "Sorted by DI, lowest first" ("highest first" when
+// descending; "closest first" or "farthest first" for Duplicates; "A to Z" or "Z to A" for a
+// column of names).
+QString orderHint(std::optional<RankColumn> column, Qt::SortOrder order, double referenceCd);
+
 // The rows at indices with a heading line, as CSV (RFC 4180: fields holding a comma, a double
 // quote or a line break are quoted, quotes doubled; lines end in CRLF).
 QString csvText(const RankingSource& source, const RankingRows& rows,

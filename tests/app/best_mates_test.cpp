@@ -212,6 +212,8 @@ TEST_F(BestMatesAppTest, F7ListsTheMaresForTheStallionShownAndOpensOne) {
     window->lookUp(2);
     BestMatesWindow* mares = press(Qt::Key_F7);
     ASSERT_NE(mares, nullptr);
+    // The rows are checked by their place in the file, not best first.
+    mares->model()->sort(-1);
     ASSERT_EQ(mares->model()->rowCount(), 2);
     EXPECT_EQ(mares->model()->text(mares->model()->shownRow(1), RankColumn::Name),
               QStringLiteral("HORSE 3"));
@@ -319,6 +321,8 @@ TEST_F(BestMatesAppTest, RowMenusMarkTheNotesFileAndTheRankingsFollow) {
     window->lookUp(2);
     BestMatesWindow* mares = press(Qt::Key_F7);
     ASSERT_NE(mares, nullptr);
+    // The rows are checked by their place in the file, not best first.
+    mares->model()->sort(-1);
     const auto names = [](BestMatesWindow* w, RankColumn column) {
         QStringList texts;
         for (int r = 0; r < w->model()->rowCount(); ++r)
@@ -352,6 +356,7 @@ TEST_F(BestMatesAppTest, RowMenusMarkTheNotesFileAndTheRankingsFollow) {
     auto* mates = window->findChild<BestMatesWindow*>(QStringLiteral("BestMates"));
     ASSERT_NE(mates, nullptr);
     ASSERT_TRUE(mates->isVisible());
+    mates->model()->sort(-1);  // in sire-list order
     EXPECT_EQ(mates->countLabel()->text(), "4 of 4 stallions");
     EXPECT_EQ(rightClick(mates, RankColumn::Sire, "DELTA", "Leave out"),
               (QStringList{"Leave out", "Note..."}));

@@ -87,6 +87,14 @@ protected:
         auto window = std::make_unique<BestMatesWindow>(kind, chef, paths);
         window->setOpenHandler([this](const AncestorNames& line) { opened.push_back(line); });
         window->show();
+        // The tests of what the rows hold read them in the files' order; the order the window
+        // opens in (best first) has tests of its own (openBestFirst).
+        window->model()->sort(-1);
+        return window;
+    }
+    std::unique_ptr<BestMatesWindow> openBestFirst(CandidateKind kind) {
+        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths);
+        window->show();
         return window;
     }
 
@@ -117,6 +125,39 @@ TEST_F(BestMatesWindowTest, ListsEveryStallionForAMareWithCountAndPlot) {
     EXPECT_EQ(w->plot()->points().size(), 3u);
     // The first row is selected and ringed in the plot.
     EXPECT_EQ(w->plot()->selected(), 0);
+}
+
+TEST_F(BestMatesWindowTest, OpensBestFirstAndSaysWhichOrderItShows) {
+    const QString keys =
+        QStringLiteral(". Enter or a double-click opens a row; Ctrl+C copies the selected rows.");
+    auto w = openBestFirst(CandidateKind::Stallion);
+    auto mares = openBestFirst(CandidateKind::Mare);  // before the band below is kept
+    w->rankForId(1);
+    // ALPHA: CD 1.17 DI 3.80; DELTA: CD 0.05 DI 0.69; ECHO: CD 0.45 DI 1.58. No band: from CD 0.
+    EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("DELTA|ECHO|ALPHA"));
+    EXPECT_EQ(w->hintLabel()->text(),
+              QStringLiteral("Best first: inside the band, then nearest CD to 0.00") + keys);
+    EXPECT_EQ(w->plot()->selected(), 1);  // the best row is selected: DELTA, the second stallion
+    // A band measures from its middle, 0.85 here.
+    QTest::keyClicks(w->filterBox(2), QStringLiteral("0.4"));
+    QTest::keyClicks(w->filterBox(3), QStringLiteral("1.3"));
+    EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("ALPHA|ECHO"));
+    EXPECT_EQ(w->hintLabel()->text(),
+              QStringLiteral("Best first: inside the band, then nearest CD to 0.85") + keys);
+
+    const auto& columns = w->model()->columns();
+    const int di = int(std::find(columns.begin(), columns.end(), RankColumn::DI) - columns.begin());
+    QHeaderView* header = w->table()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(di) + 5, header->height() / 2));
+    EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("ECHO|ALPHA"));
+    EXPECT_EQ(w->hintLabel()->text(), QStringLiteral("Sorted by DI, lowest first") + keys);
+
+    // Best mares opens best first too: of mares 1, 3 and 6 with stallion 2, 3 is nearest CD 0.
+    mares->rankForId(2);
+    EXPECT_EQ(column(*mares, RankColumn::Id), QStringLiteral("3|1|6"));
+    EXPECT_EQ(column(*mares, RankColumn::CD), QStringLiteral("-0.19|0.56|0.58"));
+    EXPECT_TRUE(mares->hintLabel()->text().startsWith(QStringLiteral("Best first:")));
 }
 
 TEST_F(BestMatesWindowTest, HeadingClickSortsAndFiltersCountAndPlotFollow) {

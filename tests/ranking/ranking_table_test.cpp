@@ -100,6 +100,75 @@ TEST(RankingTable, SortsFiguresAsNumbersWithDashesLastInBothOrders) {
             << (c.order == Qt::AscendingOrder ? " up" : " down");
 }
 
+TEST(RankingTable, BestFirstMeasuresFromTheTargetOrTheMiddleOfTheBandsCd) {
+    const struct {
+        Band band;
+        std::optional<double> target;
+        double cd;
+    } cases[] = {
+        {Band{}, std::nullopt, 0.0},                          // no CD range: -2 to 2
+        {Band{{}, {0.35, 1.25}}, std::nullopt, 0.80},         // both ends
+        {dualQualifierBand(), std::nullopt, -0.375},          // up to 1.25, from -2
+        {Band{{}, {0.5, std::nullopt}}, std::nullopt, 1.25},  // from 0.5, up to 2
+        {Band{{}, {0.35, 1.25}}, 0.5, 0.5},                   // a target wins
+        {classicBand(), -1.5, -1.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(bestFirstCd(c.band, c.target), c.cd) << bandCaption(c.band).toStdString();
+}
+
+TEST(RankingTable, BestFirstPutsTheBandFirstThenTheNearestCdAndDashesLast) {
+    TextRows rows = sampleRows();
+    addRow(rows, "MILER", {3, 0, 0, 0, 1});  // DI 3, CD 1: as far from 0 as STAYER
+    const struct {
+        const char* what;
+        Band band;
+        std::optional<double> target;
+        const char* names;
+    } cases[] = {
+        {"open band, its middle 0: equal distances in the rows' order", Band{}, std::nullopt,
+         "EVEN|EVEN TOO|QUICK|STAYER|MILER|SPEEDY|NONE A|NONE B"},
+        {"CD 0.35 to 1.25, its middle 0.80: inside first", Band{{}, {0.35, 1.25}}, std::nullopt,
+         "QUICK|MILER|EVEN|EVEN TOO|SPEEDY|STAYER|NONE A|NONE B"},
+        {"DI up to 2 and a target CD of 1.5", Band{{std::nullopt, 2.0}, {}}, 1.5,
+         "EVEN|EVEN TOO|STAYER|SPEEDY|MILER|QUICK|NONE A|NONE B"},
+        {"dual qualifier, its middle -0.375: SPEEDY's infinite DI outside", dualQualifierBand(),
+         std::nullopt, "EVEN|EVEN TOO|STAYER|QUICK|MILER|SPEEDY|NONE A|NONE B"},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> indices(rows.rows.size());
+        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = int(i);
+        orderBestFirst(indices, rows.rows, c.band, bestFirstCd(c.band, c.target));
+        EXPECT_EQ(namesIn(rows, indices).join(u'|'), QString::fromLatin1(c.names)) << c.what;
+    }
+    // The table shows only the rows that pass its filter, in that order.
+    RankingFilter classic;
+    classic.band = classicBand();
+    EXPECT_EQ(namesIn(rows, arrangeBestFirst(*rows.source, rows.rows, classic, 0)).join(u'|'),
+              QStringLiteral("EVEN|EVEN TOO|QUICK|STAYER|MILER"));
+}
+
+TEST(RankingTable, TheOrderHintNamesBestFirstOrTheColumn) {
+    const struct {
+        std::optional<RankColumn> column;
+        Qt::SortOrder order;
+        double cd;
+        const char* hint;
+    } cases[] = {
+        {std::nullopt, Qt::AscendingOrder, 0.8,
+         "Best first: inside the band, then nearest CD to 0.80"},
+        {std::nullopt, Qt::AscendingOrder, -1.5,
+         "Best first: inside the band, then nearest CD to -1.50"},
+        {RankColumn::DI, Qt::AscendingOrder, 0, "Sorted by DI, lowest first"},
+        {RankColumn::Stamina, Qt::DescendingOrder, 0, "Sorted by Stamina, highest first"},
+        {RankColumn::Duplicates, Qt::AscendingOrder, 0, "Sorted by Duplicates, closest first"},
+        {RankColumn::DamSire, Qt::AscendingOrder, 0, "Sorted by Dam-Sire, A to Z"},
+        {RankColumn::Name, Qt::DescendingOrder, 0, "Sorted by Mare, Z to A"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orderHint(c.column, c.order, c.cd), QString::fromLatin1(c.hint)) << c.hint;
+}
+
 TEST(RankingTable, SortsByTheExactValueNotTheCutText) {
     // Both DIs show "0.66" (the window cuts the text), but two thirds is above 0.661.
     TextRows rows;
