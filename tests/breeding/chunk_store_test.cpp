@@ -513,7 +513,7 @@ TEST_F(ChunkStoreTest, AChunkPlaceThatIsNoFileIsRefusedNotReplaced) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        const DataPaths paths(dir.path(), dir.path());
+        const DataPaths paths{dir.path(), dir.path()};
         ChunkStore store(paths);
         writeFile(paths.breedingFile(), breedingLines(1, 40, "\r\n"));
         store.cut(QStringLiteral("old"), {});
