@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/picture_dialogs.h"
 #include "breeding/record_reader.h"
@@ -26,6 +28,7 @@
 #include "plan/stallion_note_dialog.h"
 #include "ranking/best_mates_window.h"
 #include "shared/file_error.h"
+#include "shared/help_text.h"
 #include "shared/window_place.h"
 
 namespace {
@@ -106,15 +109,14 @@ void MainForm::createAdditions() {
     {
         const struct {
             CandidateKind candidates;
-            QString text;
-            Qt::Key key;
+            MenuCommand command;
         } entries[] = {
-            {CandidateKind::Stallion, QStringLiteral("Best mates for this mare..."), Qt::Key_F6},
-            {CandidateKind::Mare, QStringLiteral("Best mares for this stallion..."), Qt::Key_F7},
+            {CandidateKind::Stallion, MenuCommand::BestMates},
+            {CandidateKind::Mare, MenuCommand::BestMares},
         };
         for (size_t i = 0; i < 2; ++i) {
             const CandidateKind candidates = entries[i].candidates;
-            addMenuAction(entries[i].text, QKeySequence(entries[i].key), [this, i, candidates] {
+            addMenuEntry(entries[i].command, [this, i, candidates] {
                 showAdded(m_bestMates[i], [this, candidates] {
                     auto* window = new BestMatesWindow(candidates, m_chefTable, m_paths, this);
                     window->setOpenHandler([this](const AncestorNames& line) {
@@ -166,7 +168,7 @@ void MainForm::createAdditions() {
     }
 
     // Find by name (F3) and copy (F8)
-    addMenuAction(QStringLiteral("Find horse by name..."), QKeySequence(Qt::Key_F3), [this] {
+    addMenuEntry(MenuCommand::FindHorse, [this] {
         const bool made = !m_finder;
         showAdded(m_finder, [this] {
             auto* finder = new FindWindow([this](qint32 id) { lookUp(id); }, this);
@@ -182,7 +184,7 @@ void MainForm::createAdditions() {
     connect(this, &MainForm::chunksReplaced, this, [this] {
         if (m_finder && m_finder->isVisible()) loadFoundHorses();
     });
-    addMenuAction(QStringLiteral("Copy pedigree and figures"), QKeySequence(Qt::Key_F8), [this] {
+    addMenuEntry(MenuCommand::CopyPedigree, [this] {
         const PedigreeView view = shownPedigree();
         QString text = pedigreeText(view);
         // A horse (not a foal) ends with its marks and note.
@@ -191,7 +193,7 @@ void MainForm::createAdditions() {
     });
 
     // Breeding plan (F9)
-    addMenuAction(tr("Breeding plan..."), QKeySequence(Qt::Key_F9), [this] {
+    addMenuEntry(MenuCommand::BreedingPlan, [this] {
         showAdded(m_plan, [this] {
             auto* plan =
                 new PlanWindow(chefTable(), paths(), QString(), this, m_books, breederNotes());
@@ -206,15 +208,15 @@ void MainForm::createAdditions() {
     });
 
     // The breeder's notes: marks and a note on the horse shown, and every note (F12).
-    m_leaveOut = addMenuAction(tr("Leave out"), QKeySequence(), [this] {
+    m_leaveOut = addMenuEntry(MenuCommand::LeaveOut, [this] {
         changeNoteOf(shownHorse(), false, [](HorseNote& note) { note.leftOut = !note.leftOut; });
     });
-    m_mustBreed = addMenuAction(tr("Must breed"), QKeySequence(), [this] {
+    m_mustBreed = addMenuEntry(MenuCommand::MustBreed, [this] {
         changeNoteOf(shownHorse(), true, [](HorseNote& note) { note.mustBreed = !note.mustBreed; });
     });
     for (QAction* action : {m_leaveOut, m_mustBreed}) action->setCheckable(true);
-    addMenuAction(tr("Note..."), QKeySequence(), [this] { editNoteOf(shownHorse()); });
-    addMenuAction(tr("Notes..."), QKeySequence(Qt::Key_F12), [this] {
+    addMenuEntry(MenuCommand::Note, [this] { editNoteOf(shownHorse()); });
+    addMenuEntry(MenuCommand::Notes, [this] {
         showAdded(m_notesWindow, [this] {
             auto* window = new NotesWindow(
                 breederNotes(),
@@ -250,11 +252,10 @@ void MainForm::createAdditions() {
         colours.horse = chartBox(2)->palette().color(QPalette::Base);
         return colours;
     };
-    addMenuAction(
-        QStringLiteral("Save picture..."), QKeySequence(Qt::Key_F10), [this, shownColours] {
-            savePictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
-        });
-    addMenuAction(QStringLiteral("Print..."), QKeySequence(), [this, shownColours] {
+    addMenuEntry(MenuCommand::SavePicture, [this, shownColours] {
+        savePictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
+    });
+    addMenuEntry(MenuCommand::Print, [this, shownColours] {
         printPictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
     });
 
@@ -275,11 +276,10 @@ void MainForm::createAdditions() {
                                           [this](bool on) { setShowsChangesAfterExport(on); });
         m_changes->showLatest(&m_lastChanges);
     };
-    addMenuAction(tr("New in this export..."), QKeySequence(Qt::Key_F11),
-                  [this, makeChanges, fillChanges] {
-                      showAdded(m_changes, makeChanges);
-                      fillChanges();
-                  });
+    addMenuEntry(MenuCommand::NewInExport, [this, makeChanges, fillChanges] {
+        showAdded(m_changes, makeChanges);
+        fillChanges();
+    });
     const auto announceChanges = [this, makeChanges, fillChanges] {
         if (m_lastChanges.changes.empty() ||
             !(showsChangesAfterExport() || (m_changes && m_changes->isVisible())))
@@ -290,6 +290,32 @@ void MainForm::createAdditions() {
     };
     connect(this, &MainForm::changesRecorded, this, announceChanges);
     if (m_lastChanges.compared) new OnFirstActivation(this, announceChanges);
+
+    // Help (F1) and About
+    addMenuEntry(MenuCommand::Help, [this] {
+        showAdded(m_help, [this] {
+            HelpFolder folder;
+            folder.dataDir = m_paths.dataDir;
+            folder.chefFile = m_paths.chefFile();
+            folder.sireListFile = m_paths.sireListFile();
+            folder.breedingFile = m_paths.breedingFile();
+            folder.chunkDir = m_paths.chunkDir();
+            // The stamp lies in the current folder: named in full.
+            folder.stampFile = QFileInfo(m_paths.stampFile()).absoluteFilePath();
+            folder.notesFile = BreederNotes::fileIn(m_paths.dataDir);
+            folder.historyDir = historyDir(m_paths.dataDir);
+            return new HelpWindow(folder, this);
+        });
+    });
+    addMenuEntry(MenuCommand::About, [this] {
+        QMessageBox box(QMessageBox::Information, aboutTitle(), aboutText(), QMessageBox::Ok, this);
+        box.exec();
+    });
+}
+
+QAction* MainForm::addMenuEntry(MenuCommand command, std::function<void()> handler) {
+    const MenuEntry& entry = menuEntry(command);
+    return addMenuAction(entry.text, QKeySequence(entry.key), std::move(handler));
 }
 
 const BreedingRecord* MainForm::shownHorse() const {

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 #include <QShortcut>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "breeding/breeding_watcher.h"
@@ -190,6 +192,11 @@ void MainForm::createChart() {
         box->setFocusPolicy(Qt::ClickFocus);
         box->document()->setDocumentMargin(2);
         setBackground(box, b.number == 2 ? kPaleYellow : kMaleBlue);
+        box->setContextMenuPolicy(Qt::CustomContextMenu);
+        // The position is the viewport's.
+        connect(box, &QPlainTextEdit::customContextMenuRequested, this, [this, box](QPoint at) {
+            showChartMenu(box->createStandardContextMenu(), box->viewport()->mapToGlobal(at));
+        });
         m_chart[static_cast<size_t>(b.number - 2)] = box;
     }
     for (const Box& b : pink) {
@@ -206,6 +213,10 @@ void MainForm::createChart() {
     // The age and sex lie on the horse's box and read as part of it.
     m_ageSex = makeCell(this, QStringLiteral("AgeSex"), twipsRect(400, 2280, 1215, 375),
                         uiFont(kSansSerif, 8.25), kPaleYellow, Qt::AlignLeft);
+    m_ageSex->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ageSex, &QLineEdit::customContextMenuRequested, this, [this](QPoint at) {
+        showChartMenu(m_ageSex->createStandardContextMenu(), m_ageSex->mapToGlobal(at));
+    });
 }
 
 void MainForm::createGrid() {
@@ -609,6 +620,15 @@ QAction* MainForm::addMenuAction(const QString& text, const QKeySequence& key,
     addAction(action);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     return action;
+}
+
+void MainForm::showChartMenu(QMenu* own, const QPoint& globalPos) {
+    const std::unique_ptr<QMenu> menu(own);
+    // The marks of the horse shown now, as the window's own menu shows them.
+    if (m_leaveOut) showNoteMarks();
+    menu->addSeparator();
+    menu->addActions(actions());
+    menu->exec(globalPos);
 }
 
 qint32 MainForm::shownId() const {

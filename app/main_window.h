@@ -16,6 +16,7 @@
 #include "mating/main_window_access.h"
 #include "shared/data_paths.h"
 #include "shared/edit_guard.h"
+#include "shared/help_text.h"
 
 class QKeySequence;
 class QLabel;
@@ -30,6 +31,7 @@ class FindWindow;
 class PlanWindow;
 class ChangesWindow;
 class NotesWindow;
+class HelpWindow;
 class QAction;
 class QMenu;
 struct HorseNote;
@@ -143,6 +145,11 @@ private:
     void createEntryControls();
     void createDecoration();
     void createAdditions();
+    // addMenuAction with the entry's text and key from menuEntries().
+    QAction* addMenuEntry(MenuCommand command, std::function<void()> handler);
+    // Shows own (a chart box's Copy and Select All) with the window's right-click menu below it,
+    // at globalPos; deletes own.
+    void showChartMenu(QMenu* own, const QPoint& globalPos);
     // An added window: made by make on first use, kept, then shown and raised.
     template <class Window, class Make>
     Window* showAdded(QPointer<Window>& window, Make make);
@@ -198,6 +205,7 @@ private:
     std::shared_ptr<BreederNotes> m_notes;
     std::shared_ptr<BreederNotes> m_notesRead;  // until m_notes is opened
     QPointer<NotesWindow> m_notesWindow;
+    QPointer<HelpWindow> m_help;
     QAction* m_leaveOut = nullptr;
     QAction* m_mustBreed = nullptr;
     std::array<QString, 8> m_chartTexts;  // Text2 to Text9 whole; a box may show less
