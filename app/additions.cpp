@@ -27,6 +27,7 @@
 #include "plan/plan_window.h"
 #include "plan/stallion_note_dialog.h"
 #include "ranking/best_mates_window.h"
+#include "shared/added_window.h"
 #include "shared/file_error.h"
 #include "shared/help_text.h"
 #include "shared/window_place.h"
@@ -58,10 +59,16 @@ private:
     std::function<void()> m_action;
 };
 
-// Shows a window that opens by itself without taking the keyboard: beside main, covering none
-// of it, unless it is open already (it then stays where it is, and is not raised).
+// Shows a window that opens by itself without taking the keyboard: where the user last had it, or
+// beside main, covering none of it; a window that is open already stays where it is, not raised.
 void showWithoutActivating(QWidget* window, const QWidget* main) {
     if (window->isVisible()) return;
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Where the user last had it, unless that covers the main window.
+    if (hasRememberedPlace(window) && !window->frameGeometry().intersects(main->frameGeometry())) {
+        window->show();
+        return;
+    }
     // The added window's frame is taken to be as wide as the main window's.
     const QRect frame = main->frameGeometry();
     const QRect inner = main->geometry();
@@ -71,7 +78,6 @@ void showWithoutActivating(QWidget* window, const QWidget* main) {
         placeBeside(frame, window->size().grownBy(margins),
                     window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(margins),
                     main->screen()->availableGeometry());
-    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
     window->resize(place.size().shrunkBy(margins));
     window->move(place.topLeft());
     window->show();

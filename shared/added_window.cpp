@@ -48,6 +48,8 @@ protected:
 private:
     void save() const {
         QSettings().setValue(windowGeometryKey(m_window->objectName()), m_window->saveGeometry());
+        // From now on its place is the one the user last had.
+        m_window->setProperty(kRememberedProperty, true);
     }
 
     QWidget* m_window;

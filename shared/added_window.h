@@ -12,7 +12,8 @@ class QWidget;
 // kept size and place was restored.
 bool makeAddedWindow(QWidget* window);
 
-// Whether window's size and place came from the user's settings (makeAddedWindow restored them).
+// Whether window's size and place are the user's: restored from the settings by makeAddedWindow,
+// or the ones it had when it was last hidden.
 bool hasRememberedPlace(const QWidget* window);
 
 // The settings key of the size and place of the window named objectName.

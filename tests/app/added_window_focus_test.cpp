@@ -11,6 +11,7 @@
 #include "history/changes_window.h"
 #include "shared/text_box.h"
 #include "tests/app/app_fixture.h"
+#include "tests/test_support.h"
 #include "tests/wait_until.h"
 
 // A window that opens by itself ("New in this export" after a cut) leaves the keyboard where it
@@ -127,4 +128,41 @@ TEST(AddedWindowFocus, WhileTheProgramRunsTheChangesOpenBesideAndAnOpenOneStaysP
     WAIT_UNTIL(w->kinds()->tabText(0) == QStringLiteral("New (2)"));
     EXPECT_EQ(w->pos(), placed);
     EXPECT_FALSE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+// Once the user has had the window somewhere, it opens there by itself, unless that place covers
+// the main window: then beside it again.
+TEST(AddedWindowFocus, TheChangesOpenWhereTheUserLastHadThemUnlessThatCoversTheMainWindow) {
+    Folder data;
+    stampBreedingFile(data, 1);
+    const auto form = data.start();
+    form->show();
+    WAIT_UNTIL(form->isActiveWindow());
+    QSignalSpy recorded(form.get(), &MainForm::changesRecorded);
+
+    data.newExport(13, 2);
+    ASSERT_TRUE(recorded.wait(kStateTimeoutMs));
+    WAIT_UNTIL(changesWindow(*form) && changesWindow(*form)->isVisible());
+    ChangesWindow* w = changesWindow(*form);
+    const QPoint beside = w->pos();
+    const QPoint moved = beside + QPoint(0, 40);  // still right of the main window
+    w->move(moved);
+    WAIT_UNTIL(w->pos() == moved);
+    w->close();
+
+    data.newExport(14, 3);
+    ASSERT_TRUE(recorded.wait(kStateTimeoutMs));
+    WAIT_UNTIL(w->isVisible());
+    EXPECT_EQ(w->pos(), moved);
+    expectBeside(*w, *form);
+
+    // Moved over the main window, then closed: the next one opens beside again.
+    w->move(form->pos() + QPoint(20, 20));
+    WAIT_UNTIL(w->frameGeometry().intersects(form->frameGeometry()));
+    w->close();
+    data.newExport(15, 4);
+    ASSERT_TRUE(recorded.wait(kStateTimeoutMs));
+    WAIT_UNTIL(w->isVisible());
+    EXPECT_EQ(w->pos(), beside);
+    expectBeside(*w, *form);
 }
