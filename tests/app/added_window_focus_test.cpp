@@ -20,13 +20,6 @@
 
 namespace {
 
-void stampBreedingFile(const AppData& data, int day) {
-    QFile file(data.paths.breedingFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 5, day), QTime(9, 30)),
-                                 QFileDevice::FileModificationTime));
-}
-
 ChangesWindow* changesWindow(const MainForm& form) {
     return form.findChild<ChangesWindow*>(QStringLiteral("NewInThisExport"));
 }

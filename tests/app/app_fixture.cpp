@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include "tests/test_support.h"
 
@@ -64,4 +66,11 @@ QStringList exampleChefRows() {
     return {QStringLiteral("ALPHA,2,0,0,0,0"), QStringLiteral("BRAVO,0,1,1,0,0"),
             QStringLiteral("CHARLIE,1,1,0,0,0"), QStringLiteral("DELTA,0,0,0,2,0"),
             QStringLiteral("ECHO,0,0,1,0,1")};
+}
+
+void stampBreedingFile(const AppData& data, int day) {
+    QFile file(data.paths.breedingFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 5, day), QTime(9, 30)),
+                                 QFileDevice::FileModificationTime));
 }

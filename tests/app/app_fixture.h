@@ -31,6 +31,10 @@ struct AppData {
     QString startupMessage;
 };
 
+// Gives the breeding file of data the date-time 2024-05-DAY 09:30, so that a file written within
+// the same second as the last one still counts as a new export.
+void stampBreedingFile(const AppData& data, int day);
+
 // The four lines of horse n in the test breeding files, CRLF ended.
 QByteArray breedingRecord(int n, const QString& sex = QStringLiteral("Colt"));
 

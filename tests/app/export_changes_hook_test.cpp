@@ -21,15 +21,6 @@
 
 namespace {
 
-// Gives the breeding file a date-time of its own, so that a file written within the same second
-// as the last one still counts as a new export.
-void stampBreedingFile(const AppData& data, int day) {
-    QFile file(data.paths.breedingFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 5, day), QTime(9, 30)),
-                                 QFileDevice::FileModificationTime));
-}
-
 // Shows the main window and waits until it is the active window and what its activation set
 // going has run: a window that opens by itself opens then.
 void showUntilActive(MainForm& form) {
