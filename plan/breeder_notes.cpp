@@ -526,18 +526,6 @@ BackupBefore backupBefore(const QString& backup) {
     return before;
 }
 
-// Writes what file still holds in its buffer to its temporary file. A write that falls short is
-// tried again, so that the failure brings the system's reason ("File too large"); throws
-// FileError naming path, the temporary file then discarded.
-void flushWhole(QSaveFile& file, const QString& path) {
-    if (file.flush() || file.flush()) return;
-    const QString reason = file.error() == QFileDevice::NoError || file.errorString().isEmpty()
-                               ? QStringLiteral("the file could not be written whole")
-                               : file.errorString();
-    file.cancelWriting();
-    throw FileError(path, 0, QStringLiteral("cannot be written: ") + reason);
-}
-
 void putBack(const QString& backup, const BackupBefore& before) {
     try {
         if (before.bytes)
@@ -581,13 +569,13 @@ QString BreederNotes::write(NotesWriteLock& lock) const {
         QSaveFile notes(m_path);
         openWholeFile(notes);
         writeAll(notes, bytes);
-        flushWhole(notes, m_path);
+        flushWholeFile(notes);
         if (replaced) {
             try {
                 QSaveFile file(backup);
                 openWholeFile(file);
                 writeAll(file, *replaced);
-                flushWhole(file, backup);
+                flushWholeFile(file);
                 commitWholeFile(file);
             } catch (const FileError& e) {
                 throw backupError(e);

@@ -54,13 +54,17 @@ void writeAll(QSaveFile& file, const QByteArray& bytes) {
     }
 }
 
+void flushWholeFile(QSaveFile& file) {
+    // flush() reports a write that fell short while the bytes sat in the buffer; a second try
+    // fails with the system's reason.
+    if (file.flush() || file.flush()) return;
+    const FileError error = notWritten(file.fileName(), reason(file));
+    file.cancelWriting();
+    throw error;
+}
+
 void commitWholeFile(QSaveFile& file) {
-    // flush() reports a write that fell short while the bytes sat in the buffer.
-    if (!file.flush()) {
-        const FileError error = notWritten(file.fileName(), reason(file));
-        file.cancelWriting();
-        throw error;
-    }
+    flushWholeFile(file);
     if (!file.commit()) throw notWritten(file.fileName(), reason(file));
 }
 

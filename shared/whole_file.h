@@ -30,3 +30,6 @@ void commitWholeFile(QSaveFile& file);
 // hand it pieces of some size); throws FileError with the system's reason when a write falls
 // short, the file then cancelled.
 void writeAll(QSaveFile& file, const QByteArray& bytes);
+// Writes out what file still buffers without putting it in place (for a writer that commits two
+// files only once both are whole); throws FileError as writeAll does, the file then cancelled.
+void flushWholeFile(QSaveFile& file);
