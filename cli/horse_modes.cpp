@@ -12,8 +12,8 @@
 #include "dosage/chef_table.h"
 #include "finder/found_horses.h"
 #include "mating/sire_list.h"
-#include "plan/breeder_notes.h"
-#include "plan/note_rows.h"
+#include "notes/breeder_notes.h"
+#include "notes/note_rows.h"
 #include "shared/text_files.h"
 
 namespace {

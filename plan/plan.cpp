@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "breeding/record_reader.h"
+#include "notes/breeder_notes.h"
 #include "plan/assignment.h"
-#include "plan/breeder_notes.h"
 #include "shared/file_error.h"
 #include "shared/number_text.h"
 

@@ -26,11 +26,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "plan/breeder_notes.h"
-#include "plan/note_rows.h"
-#include "plan/plan_settings.h"
+#include "notes/breeder_notes.h"
+#include "notes/note_rows.h"
+#include "notes/settings_notes.h"
+#include "notes/stallion_note_dialog.h"
 #include "plan/plan_table.h"
-#include "plan/stallion_note_dialog.h"
 #include "ranking/ranking_table.h"
 #include "shared/added_window.h"
 #include "shared/busy_cursor.h"

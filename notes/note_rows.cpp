@@ -1,4 +1,4 @@
-#include "plan/note_rows.h"
+#include "notes/note_rows.h"
 
 #include "breeding/stud_book.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dosage/band.h"
-#include "plan/notes_writing.h"
+#include "notes/notes_writing.h"
 #include "shared/file_error.h"
 
 // The breeder's marks and note on one horse of the breeding file, kept by ID.

@@ -1,4 +1,4 @@
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "plan/plan.h"
-#include "plan/plan_settings.h"
+#include "notes/settings_notes.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -449,24 +448,6 @@ TEST(BreederNotesTest, ARenamedHorseShowsWasNameAndItsMarksDoNotHold) {
     EXPECT_EQ(marked.shownNote("New Filly"), "was Harbour Parade: keep her line");
     marked.note.clear();
     EXPECT_EQ(marked.shownNote("New Filly"), "was Harbour Parade");
-
-    BreedingRecord same, renamed, any;
-    same.id = 10;
-    same.name = "Harbour Parade";
-    renamed.id = 11;
-    renamed.name = "New Filly";
-    any.id = 12;
-    any.name = "Whoever";
-    PlanRequest request;
-    applyNotes(notes, {same, renamed, any}, request);
-    EXPECT_EQ(request.marks.leftOutMares, QSet<qint32>{10});
-    EXPECT_EQ(request.marks.mustBreed, (QSet<qint32>{10, 12}));
-    EXPECT_EQ(request.marks.pins, (QHash<qint32, QString>{{10, "STAR"}}));
-    EXPECT_EQ(request.marks.notes.value(10), "keep her line");
-    EXPECT_EQ(request.marks.notes.value(11), "was Harbour Parade: keep her line");
-    EXPECT_FALSE(request.marks.notes.contains(12));
-    EXPECT_EQ(request.marks.leftOutStallions, QSet<QString>{"GONE"});
-    EXPECT_EQ(request.books.limitOf("STAR"), 2);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 
 #include <QDir>
 #include <QFile>

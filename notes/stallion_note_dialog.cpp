@@ -1,10 +1,10 @@
-#include "plan/stallion_note_dialog.h"
+#include "notes/stallion_note_dialog.h"
 
 #include <QInputDialog>
 #include <QMenu>
 
-#include "plan/breeder_notes.h"
-#include "plan/note_rows.h"
+#include "notes/breeder_notes.h"
+#include "notes/note_rows.h"
 
 void addStallionNoteEntries(QMenu* menu, QWidget* parent, std::shared_ptr<BreederNotes> notes,
                             const QString& name, bool withName,
