@@ -9,7 +9,7 @@
 
 #include "breeding/breeding_record.h"
 #include "breeding/chunk_store.h"
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "breeding/stud_book.h"
 #include "dosage/chef_table.h"
 #include "dosage/pedigree_text.h"

@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "history/changes_window.h"
 #include "notes/breeder_notes.h"
 #include "tests/app/app_fixture.h"
