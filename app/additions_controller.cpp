@@ -132,6 +132,8 @@ void AdditionsController::followWorkspace() {
             if (window && window->isVisible()) window->refresh();
         if (m_finder && m_finder->isVisible()) loadFoundHorses();
         if (m_notesWindow && m_notesWindow->isVisible()) m_notesWindow->refresh();
+        // Its book was kept, so the new one is at hand.
+        if (m_plan) m_plan->refreshMares();
     }));
     m_followed.push_back(connect(ws, &Workspace::notesChanged, this, [this] {
         if (m_notesWindow && m_notesWindow->isVisible()) m_notesWindow->refresh();

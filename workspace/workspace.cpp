@@ -101,7 +101,7 @@ QString Workspace::checkChunks() {
 void Workspace::watchBreedingFile() {
     if (m_watcher) return;
     m_watcher = new BreedingWatcher(m_paths.breedingFile(), this);
-    connect(m_watcher, &BreedingWatcher::settled, this, &Workspace::breedingFileSettled);
+    connect(m_watcher, &BreedingWatcher::settled, this, &Workspace::followBreedingFile);
 }
 
 bool Workspace::breedingChangePending() const { return m_watcher && m_watcher->pending(); }
@@ -110,7 +110,7 @@ void Workspace::waitUntilSettled() {
     if (m_watcher) m_watcher->waitUntilSettled();
 }
 
-void Workspace::breedingFileSettled() {
+void Workspace::followBreedingFile() {
     // A file that is gone, or no regular file, leaves the chunks as they are.
     try {
         m_currentStamp = fileDateTimeText(m_paths.breedingFile());

@@ -56,6 +56,9 @@ public:
     // Watches the breeding file; once a change settles, the chunks are checked again (a failure
     // is told by cutFailed).
     void watchBreedingFile();
+    // Reads the breeding file's date-time again and cuts when it is new (the watcher calls this
+    // once a change has settled); a failure is told by cutFailed.
+    void followBreedingFile();
     // True while a change of the breeding file waits to settle.
     bool breedingChangePending() const;
     // A breeding file still changing is cut first, so that a lookup reads the new chunks.
@@ -106,7 +109,6 @@ signals:
     void notesProblem(const QString& message);
 
 private:
-    void breedingFileSettled();
     void tellNotes(BreederNotes& notes);
 
     DataPaths m_paths;
