@@ -162,6 +162,61 @@ TEST(DaughterCounter, CountsAndChoosesAsTheTableKeepsAndOrders) {
     }
 }
 
+TEST(DaughterColumns, ShowTheCountAndTheBestWithItsFoalsFigures) {
+    const ChefTable table = exampleTable();
+    const auto list = std::make_shared<const std::vector<SireListRecord>>(fixedList());
+    BreedingRecord mare;
+    mare.name = QStringLiteral("MARE");
+    mare.sire = QStringLiteral("DELTA");
+    Ranking ranking = rankStallions(table, list, mare);
+    const RankingRow& echo = ranking.rows[4];
+    // No daughters set: empty cells that sort last.
+    for (RankColumn c :
+         {RankColumn::DaughterMatesInBand, RankColumn::DaughterBest, RankColumn::DaughterBestName,
+          RankColumn::DaughterBestCd, RankColumn::DaughterBestDi}) {
+        EXPECT_EQ(cellText(*ranking.source, echo, c), QString()) << columnHeading(c).toStdString();
+        EXPECT_EQ(sortKey(*ranking.source, echo, c), std::nullopt);
+    }
+    DaughterCounter counter(table, *list);
+    const auto daughters = std::make_shared<const std::vector<DaughterFigures>>(
+        counter.daughters(damSideOf(mare), daughterRuleOf(Band{}, false)));
+    ranking.source->setDaughters(daughters, list);
+    struct Case {
+        RankColumn column;
+        const char* heading;
+        const char* text;
+    } cases[] = {
+        {RankColumn::DaughterMatesInBand, "Daughter: mates in band", "6"},
+        // The DI cut to two decimals as the main window shows it (1.2857).
+        {RankColumn::DaughterBest, "Daughter: best", "CHARLIE: CD 0.25, DI 1.28"},
+        {RankColumn::DaughterBestName, "daughterBest", "CHARLIE"},
+        {RankColumn::DaughterBestCd, "daughterBestCd", "0.25"},
+        {RankColumn::DaughterBestDi, "daughterBestDi", "1.28"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(columnHeading(c.column), QString::fromLatin1(c.heading));
+        EXPECT_EQ(cellText(*ranking.source, echo, c.column), QString::fromLatin1(c.text))
+            << c.heading;
+    }
+    EXPECT_EQ(sortKey(*ranking.source, echo, RankColumn::DaughterMatesInBand), 6.0);
+    EXPECT_EQ(sortKey(*ranking.source, echo, RankColumn::DaughterBestCd), 0.25);
+    EXPECT_EQ(sortKey(*ranking.source, echo, RankColumn::DaughterBestDi), 18.0 / 14.0);
+
+    // Sorted by the count, most first: equal counts keep the list order.
+    const auto counted = std::make_shared<const std::vector<DaughterFigures>>(counter.daughters(
+        damSideOf(mare), daughterRuleOf(parseBand(QStringLiteral("CD:0-")).band, false)));
+    ranking.source->setDaughters(counted, list);
+    std::vector<int> expected(list->size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = int(i);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        return (*counted)[size_t(a)].matesInBand > (*counted)[size_t(b)].matesInBand;
+    });
+    ASSERT_NE(counted->front().matesInBand, counted->back().matesInBand);
+    EXPECT_EQ(arrangeRows(*ranking.source, ranking.rows, RankingFilter{},
+                          RankColumn::DaughterMatesInBand, Qt::DescendingOrder),
+              expected);
+}
+
 // Stallions of equal shares are counted together: the first of them is the best of his share,
 // and without close duplicates the first without one, which may come after a stallion of
 // another share as near the reference.
