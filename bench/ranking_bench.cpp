@@ -104,10 +104,11 @@ void BM_BestMates2000StallionsRowByRow(benchmark::State& state) {
 void BM_DaughterColumns2000Stallions(benchmark::State& state) {
     const DemoData& d = demo();
     const DaughterRule rule = daughterRuleOf(classicBand(), false);
-    std::size_t bytes = 0;
+    std::size_t bytes = 0, shares = 0;
     qint64 inBand = 0;
     for (auto _ : state) {
         DaughterCounter counter(d.chef, d.sireList);
+        shares = counter.shares();
         const std::vector<DaughterFigures> daughters = counter.daughters(damSideOf(d.mare), rule);
         bytes = daughters.capacity() * sizeof(DaughterFigures);
         inBand = 0;
@@ -117,6 +118,7 @@ void BM_DaughterColumns2000Stallions(benchmark::State& state) {
     state.counters["pairs"] = double(d.sireList.size()) * double(d.sireList.size());
     state.counters["pairs_in_band"] = double(inBand);
     state.counters["result_bytes"] = double(bytes);
+    state.counters["stallion_shares"] = double(shares);
 }
 
 void BM_CountLinesOfChunks(benchmark::State& state) {

@@ -75,6 +75,8 @@ public:
     std::vector<DaughterFigures> daughters(const DamSide& mare, const DaughterRule& rule);
 
     std::size_t size() const { return m_sides.size(); }
+    // How many distinct stallions' shares the list has.
+    std::size_t shares() const { return m_groups.size(); }
 
 private:
     using Points = std::array<qint64, 5>;
