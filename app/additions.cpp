@@ -21,6 +21,7 @@
 #include "history/changes_window.h"
 #include "mating/sire_list.h"
 #include "plan/breeder_notes.h"
+#include "plan/candidate_marks.h"
 #include "plan/note_rows.h"
 #include "plan/notes_window.h"
 #include "plan/plan_settings.h"
@@ -132,20 +133,8 @@ void MainForm::createAdditions() {
                     });
                     window->setStudBooks(m_books);
                     // A mare by her ID, as find shows her; a sire-list stallion by his name.
-                    CandidateMarks marks;
-                    marks.note = [this](qint32 id, const QString& name) {
-                        return id > 0 ? notesToShow().horse(id).shownNote(name)
-                                      : notesToShow().stallion(name).note;
-                    };
-                    marks.leftOut = [this](qint32 id, const QString& name) {
-                        if (id <= 0) return notesToShow().stallion(name).leftOut;
-                        // Asked for every mare of the book: most have no note.
-                        const auto& horses = notesToShow().horses();
-                        const auto it = horses.find(id);
-                        return it != horses.end() && it->second.leftOut &&
-                               !it->second.renamed(name);
-                    };
-                    window->setMarks(std::move(marks));
+                    window->setMarks(
+                        candidateMarks([this]() -> const BreederNotes& { return notesToShow(); }));
                     window->setRowMenu([this](QMenu* menu, qint32 id, const QString& name) {
                         if (id > 0) {
                             fillNoteMenu(menu, id);

@@ -1,0 +1,20 @@
+#include "plan/candidate_marks.h"
+
+bool leftOutByNotes(const BreederNotes& notes, qint32 id, const QString& name) {
+    if (id <= 0) return notes.stallion(name).leftOut;
+    // Asked for every mare of the book: most have no note, so the entry is found, not copied.
+    const auto& horses = notes.horses();
+    const auto it = horses.find(id);
+    return it != horses.end() && it->second.leftOut && !it->second.renamed(name);
+}
+
+CandidateMarks candidateMarks(std::function<const BreederNotes&()> notes) {
+    CandidateMarks marks;
+    marks.note = [notes](qint32 id, const QString& name) {
+        return id > 0 ? notes().horse(id).shownNote(name) : notes().stallion(name).note;
+    };
+    marks.leftOut = [notes](qint32 id, const QString& name) {
+        return leftOutByNotes(notes(), id, name);
+    };
+    return marks;
+}
