@@ -6,10 +6,10 @@
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "dosage/chef_table.h"
-#include "plan/breeder_notes.h"
-#include "plan/candidate_marks.h"
+#include "notes/breeder_notes.h"
 #include "plan/plan.h"
 #include "plan/plan_table.h"
+#include "ranking/candidate_marks.h"
 #include "ranking/ranking_table.h"
 #include "shared/number_text.h"
 

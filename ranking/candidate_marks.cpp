@@ -1,11 +1,8 @@
-#include "plan/candidate_marks.h"
+#include "ranking/candidate_marks.h"
 
 bool leftOutByNotes(const BreederNotes& notes, qint32 id, const QString& name) {
     if (id <= 0) return notes.stallion(name).leftOut;
-    // Asked for every mare of the book: most have no note, so the entry is found, not copied.
-    const auto& horses = notes.horses();
-    const auto it = horses.find(id);
-    return it != horses.end() && it->second.leftOut && !it->second.renamed(name);
+    return notes.heldFor(id, name).leftOut;
 }
 
 CandidateMarks candidateMarks(std::function<const BreederNotes&()> notes) {
