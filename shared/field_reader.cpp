@@ -60,8 +60,7 @@ bool FieldReader::more(qsizetype keepFrom) {
     if (m_lf >= m_end) m_lf = -1;
     if (m_cr >= m_end) m_cr = -1;
     // The buffer grows only while one field is longer than what is left of it.
-    if (m_buffer.size() - m_end < qMax<qsizetype>(1, m_block / 2))
-        m_buffer.resize(m_end + m_block);
+    if (m_buffer.size() - m_end < qMax<qsizetype>(1, m_block / 2)) m_buffer.resize(m_end + m_block);
     const qint64 got = m_file.read(m_buffer.data() + m_end, m_buffer.size() - m_end);
     if (got < 0)
         throw FileError(m_path, m_line, QStringLiteral("cannot be read: ") + m_file.errorString());
@@ -139,8 +138,7 @@ bool FieldReader::emptyBeforeLineEnd() {
     m_fieldLine = m_line;
     ++m_pos;
     ++m_line;
-    if (c == '\r' && (m_pos < m_end || more(m_pos)) && m_buffer.constData()[m_pos] == '\n')
-        ++m_pos;
+    if (c == '\r' && (m_pos < m_end || more(m_pos)) && m_buffer.constData()[m_pos] == '\n') ++m_pos;
     return true;
 }
 

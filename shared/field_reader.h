@@ -88,7 +88,7 @@ private:
     bool m_eof = false;      // the file has been read to its end
     bool m_endsInLineEnd = false;
     bool m_afterComma = false;  // the last field ended at a comma
-    QByteArray m_unquoted;  // a quoted field with doubled quotes, made single
+    QByteArray m_unquoted;      // a quoted field with doubled quotes, made single
 
     // Keeps [keepFrom, m_end), moved to the buffer's start, and reads more after it; m_pos moves
     // with it. Returns false when nothing more could be read.
