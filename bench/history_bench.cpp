@@ -17,7 +17,7 @@
 #include "bench/bench_support.h"
 #include "breeding/breeding_record.h"
 #include "breeding/chunk_split.h"
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "breeding/stud_book.h"
 #include "dosage/chef_table.h"
 #include "history/change_table.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "shared/number_text.h"

@@ -5,7 +5,7 @@
 #include "breeding/record_reader.h"
 #include "cli/mode.h"
 #include "mating/name_rule.h"
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "shared/byte_order_mark.h"
 #include "shared/number_text.h"
 

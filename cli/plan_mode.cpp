@@ -6,7 +6,7 @@
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "dosage/chef_table.h"
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "plan/plan.h"
 #include "plan/plan_table.h"
 #include "ranking/ranking_table.h"

@@ -18,7 +18,7 @@
 #include <QTimer>
 
 #include "mating/sub_form.h"
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "ranking/best_mates_window.h"
 #include "ranking/ranking_model.h"
 #include "shared/colours.h"

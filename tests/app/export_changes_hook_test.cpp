@@ -12,9 +12,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "history/changes_window.h"
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_support.h"
 #include "tests/wait_until.h"

@@ -16,7 +16,7 @@
 
 #include "breeding/breeding_watcher.h"
 #include "breeding/chunk_split.h"
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "finder/find_window.h"
 #include "plan/plan_window.h"
 #include "ranking/best_mates_window.h"

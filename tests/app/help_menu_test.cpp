@@ -12,7 +12,7 @@
 #include <QTextBrowser>
 
 #include "app/help_window.h"
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "shared/beep.h"
 #include "shared/help_text.h"
 #include "shared/text_box.h"

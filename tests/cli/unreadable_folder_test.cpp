@@ -20,7 +20,7 @@
 #include <iterator>
 #include <vector>
 
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/cli/cli_process.h"
 #include "tests/test_support.h"

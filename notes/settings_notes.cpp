@@ -1,8 +1,8 @@
-#include "plan/plan_settings.h"
+#include "notes/settings_notes.h"
 
 #include <QStringList>
 
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 
 namespace {
 const QString kMares = QStringLiteral("plan/mares");

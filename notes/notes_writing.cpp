@@ -1,4 +1,4 @@
-#include "plan/notes_writing.h"
+#include "notes/notes_writing.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "plan/note_rows.h"
+#include "notes/note_rows.h"
 
 class QLabel;
 class QLineEdit;

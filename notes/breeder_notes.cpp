@@ -1,4 +1,4 @@
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 
 #include <QDir>
 #include <QFile>
@@ -452,6 +452,12 @@ QByteArray BreederNotes::toJson() const {
 HorseNote BreederNotes::horse(qint32 id) const {
     const auto it = m_horses.find(id);
     return it == m_horses.end() ? HorseNote() : it->second;
+}
+
+HorseNote BreederNotes::heldFor(qint32 id, const QString& name) const {
+    const auto it = m_horses.find(id);
+    if (it == m_horses.end() || it->second.renamed(name)) return HorseNote();
+    return it->second;
 }
 
 StallionNote BreederNotes::stallion(const QString& name) const { return m_stallions.value(name); }

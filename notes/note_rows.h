@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 
 class StudBook;
 

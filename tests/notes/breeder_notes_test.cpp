@@ -1,4 +1,4 @@
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "plan/plan.h"
-#include "plan/plan_settings.h"
+#include "notes/settings_notes.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -449,24 +448,40 @@ TEST(BreederNotesTest, ARenamedHorseShowsWasNameAndItsMarksDoNotHold) {
     EXPECT_EQ(marked.shownNote("New Filly"), "was Harbour Parade: keep her line");
     marked.note.clear();
     EXPECT_EQ(marked.shownNote("New Filly"), "was Harbour Parade");
+}
 
-    BreedingRecord same, renamed, any;
-    same.id = 10;
-    same.name = "Harbour Parade";
-    renamed.id = 11;
-    renamed.name = "New Filly";
-    any.id = 12;
-    any.name = "Whoever";
-    PlanRequest request;
-    applyNotes(notes, {same, renamed, any}, request);
-    EXPECT_EQ(request.marks.leftOutMares, QSet<qint32>{10});
-    EXPECT_EQ(request.marks.mustBreed, (QSet<qint32>{10, 12}));
-    EXPECT_EQ(request.marks.pins, (QHash<qint32, QString>{{10, "STAR"}}));
-    EXPECT_EQ(request.marks.notes.value(10), "keep her line");
-    EXPECT_EQ(request.marks.notes.value(11), "was Harbour Parade: keep her line");
-    EXPECT_FALSE(request.marks.notes.contains(12));
-    EXPECT_EQ(request.marks.leftOutStallions, QSet<QString>{"GONE"});
-    EXPECT_EQ(request.books.limitOf("STAR"), 2);
+TEST(BreederNotesTest, MarksAndNoteHoldOnlyForTheNotedName) {
+    BreederNotes notes;  // no file: changes are kept in memory only
+    HorseNote named;
+    named.name = "Harbour Parade";
+    named.leftOut = true;
+    named.pin = "STAR";
+    named.note = "keep her line";
+    ASSERT_EQ(notes.setHorse(10, named), "");
+    HorseNote nameless;
+    nameless.mustBreed = true;
+    ASSERT_EQ(notes.setHorse(12, nameless), "");
+
+    const struct {
+        qint32 id;
+        QString name;
+        bool leftOut, mustBreed;
+        QString pin, note;
+    } cases[] = {
+        {10, "Harbour Parade", true, false, "STAR", "keep her line"},
+        {10, "New Filly", false, false, "", ""},
+        {10, "harbour parade", false, false, "", ""},  // names compare exactly
+        {12, "Whoever", false, true, "", ""},
+        {13, "Not Noted", false, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.id).arg(c.name).toStdString());
+        const HorseNote held = notes.heldFor(c.id, c.name);
+        EXPECT_EQ(held.leftOut, c.leftOut);
+        EXPECT_EQ(held.mustBreed, c.mustBreed);
+        EXPECT_EQ(held.pin, c.pin);
+        EXPECT_EQ(held.note, c.note);
+    }
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 #include <future>
 #include <map>
 
-#include "plan/breeder_notes.h"
-#include "plan/notes_writing.h"
+#include "notes/breeder_notes.h"
+#include "notes/notes_writing.h"
 #include "tests/file_size_limit.h"
 #include "tests/test_support.h"
 

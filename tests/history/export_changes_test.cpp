@@ -1,4 +1,4 @@
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 
 #include <gtest/gtest.h>
 

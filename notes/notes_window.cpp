@@ -1,4 +1,4 @@
-#include "plan/notes_window.h"
+#include "notes/notes_window.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
