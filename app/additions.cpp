@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,12 +20,13 @@
 #include "history/changes_window.h"
 #include "mating/sire_list.h"
 #include "notes/breeder_notes.h"
+#include "notes/note_menu.h"
 #include "notes/note_rows.h"
 #include "notes/notes_window.h"
 #include "notes/settings_notes.h"
-#include "notes/stallion_note_dialog.h"
 #include "plan/plan_window.h"
 #include "ranking/best_mates_window.h"
+#include "ranking/candidate_marks.h"
 #include "shared/added_window.h"
 #include "shared/file_error.h"
 #include "shared/help_text.h"
@@ -132,36 +132,17 @@ void MainForm::createAdditions() {
                     });
                     window->setStudBooks(m_books);
                     // A mare by her ID, as find shows her; a sire-list stallion by his name.
-                    CandidateMarks marks;
-                    marks.note = [this](qint32 id, const QString& name) {
-                        return id > 0 ? notesToShow().horse(id).shownNote(name)
-                                      : notesToShow().stallion(name).note;
-                    };
-                    marks.leftOut = [this](qint32 id, const QString& name) {
-                        if (id <= 0) return notesToShow().stallion(name).leftOut;
-                        // Asked for every mare of the book: most have no note.
-                        const auto& horses = notesToShow().horses();
-                        const auto it = horses.find(id);
-                        return it != horses.end() && it->second.leftOut &&
-                               !it->second.renamed(name);
-                    };
-                    window->setMarks(std::move(marks));
+                    window->setMarks(
+                        candidateMarks([this]() -> const BreederNotes& { return notesToShow(); }));
                     window->setRowMenu([this](QMenu* menu, qint32 id, const QString& name) {
                         if (id > 0) {
                             fillNoteMenu(menu, id);
                             return;
                         }
-                        addStallionNoteEntries(menu, this, breederNotes(), name, false,
-                                               [this](const QString& problem) {
-                                                   if (problem.isEmpty()) {
-                                                       noteChanged();
-                                                       return;
-                                                   }
-                                                   QMessageBox box(QMessageBox::Warning,
-                                                                   tr("Notes"), problem,
-                                                                   QMessageBox::Ok, this);
-                                                   box.exec();
-                                               });
+                        NoteSubject stallion;
+                        stallion.name = name;
+                        addNoteEntries(menu, this, breederNotes(), stallion,
+                                       [this](const QString& problem) { noteResult(problem); });
                     });
                     return window;
                 })->rankForId(shownId());
@@ -341,6 +322,10 @@ bool MainForm::changeNoteOf(const BreedingRecord* horse, bool femaleOnly,
             tr("Must breed is for mares and fillies: %1 is a %2").arg(horse->name, horse->sex);
     else if (change)
         problem = changeHorseNote(*breederNotes(), horse->id, horse->name, change);
+    return noteResult(problem);
+}
+
+bool MainForm::noteResult(const QString& problem) {
     showNoteMarks();
     if (!problem.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, tr("Notes"), problem, QMessageBox::Ok, this);
@@ -357,13 +342,8 @@ void MainForm::editNoteOf(const BreedingRecord* horse) {
         return;
     }
     const BreedingRecord shown = *horse;  // a lookup while the dialog is open changes m_record
-    const HorseNote note = breederNotes()->horse(shown.id);
-    bool ok = false;
-    // The note is written when the dialog closes, not at each letter.
-    const QString text = QInputDialog::getMultiLineText(
-        this, tr("Note"), tr("Note on %1 (ID %2):").arg(shown.name).arg(shown.id),
-        note.renamed(shown.name) ? QString() : note.note, &ok);
-    if (ok) changeNoteOf(&shown, false, [&text](HorseNote& n) { n.note = text.trimmed(); });
+    if (const auto problem = editHorseNote(this, *breederNotes(), shown.id, shown.name))
+        noteResult(*problem);
 }
 
 void MainForm::fillNoteMenu(QMenu* menu, qint32 id) {
@@ -373,31 +353,20 @@ void MainForm::fillNoteMenu(QMenu* menu, qint32 id) {
     } catch (const FileError&) {
     }
     if (!horse) return;
-    const HorseNote note = notesToShow().horse(id);
-    const bool holds = !note.renamed(horse->name);
-    QAction* out = menu->addAction(tr("Leave out"), this, [this, horse] {
-        changeNoteOf(&*horse, false, [](HorseNote& n) { n.leftOut = !n.leftOut; });
-    });
-    out->setCheckable(true);
-    out->setChecked(holds && note.leftOut);
-    if (isFemale(horse->sex)) {
-        QAction* must = menu->addAction(tr("Must breed"), this, [this, horse] {
-            changeNoteOf(&*horse, true, [](HorseNote& n) { n.mustBreed = !n.mustBreed; });
-        });
-        must->setCheckable(true);
-        must->setChecked(holds && note.mustBreed);
-    }
-    menu->addAction(tr("Note..."), this, [this, horse] { editNoteOf(&*horse); });
+    NoteSubject subject;
+    subject.id = id;
+    subject.name = horse->name;
+    subject.mare = isFemale(horse->sex);
+    addNoteEntries(menu, this, breederNotes(), subject,
+                   [this](const QString& problem) { noteResult(problem); });
 }
 
 void MainForm::showNoteMarks() {
     const qint32 id = shownId();
     const bool shown = id > 0 && !m_record.name.isEmpty() && chartText(2) == m_record.name;
-    HorseNote note;
-    if (shown) note = notesToShow().horse(id);
-    const bool holds = shown && !note.renamed(m_record.name);
-    m_leaveOut->setChecked(holds && note.leftOut);
-    m_mustBreed->setChecked(holds && note.mustBreed);
+    const HorseNote note = shown ? notesToShow().heldFor(id, m_record.name) : HorseNote();
+    m_leaveOut->setChecked(note.leftOut);
+    m_mustBreed->setChecked(note.mustBreed);
 }
 
 void MainForm::noteChanged() {

@@ -161,6 +161,9 @@ private:
     // horse, is said in a message box. False when nothing changed.
     bool changeNoteOf(const BreedingRecord* horse, bool femaleOnly,
                       const std::function<void(HorseNote&)>& change);
+    // After a change of the notes: the marks ticked anew, a refusal said in a message box, else
+    // the windows told. False when nothing changed.
+    bool noteResult(const QString& problem);
     // The "Note" dialog for horse; its text is written when it closes with OK.
     void editNoteOf(const BreedingRecord* horse);
     // The entries of a find row's right-click menu for the horse with this ID.

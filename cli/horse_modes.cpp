@@ -84,11 +84,10 @@ CommandLineMode showMode() {
                 json.insert(QStringLiteral("name"), record->name);
                 json.insert(QStringLiteral("age"), record->age);
                 json.insert(QStringLiteral("sex"), record->sex);
-                const HorseNote note = notes.horse(id);
-                if (!note.renamed(record->name) && !note.marksText().isEmpty())
-                    json.insert(QStringLiteral("marks"), note.marksText());
-                if (!note.shownNote(record->name).isEmpty())
-                    json.insert(QStringLiteral("note"), note.shownNote(record->name));
+                const QString marks = notes.heldFor(id, record->name).marksText();
+                if (!marks.isEmpty()) json.insert(QStringLiteral("marks"), marks);
+                const QString shown = notes.horse(id).shownNote(record->name);
+                if (!shown.isEmpty()) json.insert(QStringLiteral("note"), shown);
                 writeJson(run.out, json);
                 return int(kShown);
             },

@@ -454,6 +454,12 @@ HorseNote BreederNotes::horse(qint32 id) const {
     return it == m_horses.end() ? HorseNote() : it->second;
 }
 
+HorseNote BreederNotes::heldFor(qint32 id, const QString& name) const {
+    const auto it = m_horses.find(id);
+    if (it == m_horses.end() || it->second.renamed(name)) return HorseNote();
+    return it->second;
+}
+
 StallionNote BreederNotes::stallion(const QString& name) const { return m_stallions.value(name); }
 
 template <class Change>

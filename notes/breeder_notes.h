@@ -102,6 +102,11 @@ public:
     std::optional<bool> showAfterEachExport() const { return m_showAfterEachExport; }
     // The entry of an ID or a name; a blank one when there is none.
     HorseNote horse(qint32 id) const;
+    // The rule every reader of the marks keeps: the note on the horse at id as it holds for the
+    // horse now named name. That is the entry when it was noted under that name or under none,
+    // else a blank one: marks and a note made under another name do not hold (horse(id).shownNote
+    // still tells "was NAME").
+    HorseNote heldFor(qint32 id, const QString& name) const;
     StallionNote stallion(const QString& name) const;
 
     // Changes, each written at once, each made on what the file holds now. They return the empty

@@ -66,19 +66,17 @@ std::vector<NoteRow> noteRows(const BreederNotes& notes, const StudBook* book,
 }
 
 QString noteLines(const BreederNotes& notes, qint32 id, const QString& name) {
-    const HorseNote note = notes.horse(id);
     QString lines;
-    if (!note.renamed(name) && !note.marksText().isEmpty())
-        lines += QStringLiteral("Marks: %1\n").arg(note.marksText());
-    const QString shown = note.shownNote(name);
+    const QString marks = notes.heldFor(id, name).marksText();
+    if (!marks.isEmpty()) lines += QStringLiteral("Marks: %1\n").arg(marks);
+    const QString shown = notes.horse(id).shownNote(name);
     if (!shown.isEmpty()) lines += QStringLiteral("Note: %1\n").arg(shown);
     return lines;
 }
 
 QString changeHorseNote(BreederNotes& notes, qint32 id, const QString& name,
                         const std::function<void(HorseNote&)>& change) {
-    HorseNote note = notes.horse(id);
-    if (note.renamed(name)) note = HorseNote();
+    HorseNote note = notes.heldFor(id, name);
     note.name = name;
     change(note);
     return notes.setHorse(id, note);

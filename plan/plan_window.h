@@ -20,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-struct HorseNote;
 struct StallionNote;
 class QPushButton;
 class QSettings;
@@ -114,7 +113,6 @@ private:
     void showMessage(const QString& text);
     void ExportCsv_Click();
     // Writes a change of a mare's note and plans again; a refusal is shown.
-    void changeMareNote(const PlanRow& row, const std::function<void(HorseNote&)>& change);
 
     const ChefTable& m_chefTable;
     DataPaths m_paths;

@@ -450,4 +450,38 @@ TEST(BreederNotesTest, ARenamedHorseShowsWasNameAndItsMarksDoNotHold) {
     EXPECT_EQ(marked.shownNote("New Filly"), "was Harbour Parade");
 }
 
+TEST(BreederNotesTest, MarksAndNoteHoldOnlyForTheNotedName) {
+    BreederNotes notes;  // no file: changes are kept in memory only
+    HorseNote named;
+    named.name = "Harbour Parade";
+    named.leftOut = true;
+    named.pin = "STAR";
+    named.note = "keep her line";
+    ASSERT_EQ(notes.setHorse(10, named), "");
+    HorseNote nameless;
+    nameless.mustBreed = true;
+    ASSERT_EQ(notes.setHorse(12, nameless), "");
+
+    const struct {
+        qint32 id;
+        QString name;
+        bool leftOut, mustBreed;
+        QString pin, note;
+    } cases[] = {
+        {10, "Harbour Parade", true, false, "STAR", "keep her line"},
+        {10, "New Filly", false, false, "", ""},
+        {10, "harbour parade", false, false, "", ""},  // names compare exactly
+        {12, "Whoever", false, true, "", ""},
+        {13, "Not Noted", false, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.id).arg(c.name).toStdString());
+        const HorseNote held = notes.heldFor(c.id, c.name);
+        EXPECT_EQ(held.leftOut, c.leftOut);
+        EXPECT_EQ(held.mustBreed, c.mustBreed);
+        EXPECT_EQ(held.pin, c.pin);
+        EXPECT_EQ(held.note, c.note);
+    }
+}
+
 }  // namespace
