@@ -7,6 +7,8 @@
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "dosage/chef_table.h"
+#include "notes/breeder_notes.h"
+#include "ranking/candidate_marks.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
 #include "shared/number_text.h"
@@ -38,7 +40,7 @@ QCommandLineOption topOption() {
 
 // The options of both ranking modes.
 QList<QCommandLineOption> rankingOptions() {
-    return {bandOption(), sortOption(), topOption(), csvOption()};
+    return {bandOption(), sortOption(), topOption(), keepLeftOutOption(), csvOption()};
 }
 
 // The CSV headings of a mode's rows (leading, then the foal's) and the columns they name for
@@ -62,6 +64,8 @@ struct RowChoice {
     std::optional<RankColumn> sortColumn;
     Qt::SortOrder order = Qt::AscendingOrder;
     std::optional<qint32> top;
+    // The notes whose leave-out marks the rows honour; none with --ignore-notes.
+    std::shared_ptr<const BreederNotes> notes;
 };
 
 // The choice the options give; throws UsageError naming the option of a bad value. Read before
@@ -94,6 +98,8 @@ RowChoice rowChoice(const ModeRun& run, const SortColumns& sort) {
         if (!choice.top || *choice.top < 1)
             throw UsageError{QStringLiteral("--top is a whole number from 1 up: \"%1\"").arg(text)};
     }
+    choice.notes = honouredNotes(run);
+    choice.filter.showLeftOut = !choice.notes;
     return choice;
 }
 
@@ -140,13 +146,23 @@ void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
     });
 }
 
-// Chooses the rows and writes them; nothing found when the band leaves none.
+// Chooses the rows and writes them; nothing found when the band and the notes leave none.
 int writeChosenRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
                     const RowChoice& choice, const QStringList& leadingHeadings,
                     const std::vector<RankColumn>& leading) {
+    if (const std::shared_ptr<const BreederNotes> notes = choice.notes)
+        ranking.source->setMarks(std::make_shared<const CandidateMarks>(
+            candidateMarks([notes]() -> const BreederNotes& { return *notes; })));
     const std::vector<int> indices = chosenRows(choice, ranking);
     if (indices.empty()) {
-        run.err << "quorvane: no foal inside the band " << bandCaption(choice.filter.band) << '\n';
+        RankingFilter kept = choice.filter;
+        kept.showLeftOut = true;
+        if (choice.notes && !kept.passing(*ranking.source, ranking.rows).empty())
+            run.err << "quorvane: the notes leave out every foal inside the band "
+                    << bandCaption(choice.filter.band) << "; --ignore-notes keeps them\n";
+        else
+            run.err << "quorvane: no foal inside the band " << bandCaption(choice.filter.band)
+                    << '\n';
         return int(kNothingFound);
     }
     writeRows(run, kind, ranking, indices, leadingHeadings, leading);
@@ -189,55 +205,55 @@ CommandLineMode bestMatesMode() {
 }
 
 CommandLineMode bestMaresMode() {
-    return {QStringLiteral("best-mares"),
-            {QStringLiteral("STALLION")},
-            QStringLiteral("Every mare or filly of the breeding file as a mate for the stallion "
-                           "(a sire list name, or an ID), in file order."),
-            rankingOptions(),
-            [](const ModeRun& run) {
-                const QStringList leading = {QStringLiteral("id"), QStringLiteral("name"),
-                                             QStringLiteral("age")};
-                const RowChoice choice = rowChoice(
-                    run, sortColumns(leading, {RankColumn::Id, RankColumn::Name, RankColumn::Age}));
-                const QString given = run.arguments[0];
-                const ChefTable table = chefTableOf(run);
-                SireListRecord stallion;
-                const bool byId = !given.isEmpty() && given.front().isDigit();
-                if (byId) {
-                    const qint32 id = idArgument(given);
-                    const std::optional<BreedingRecord> horse = run.book().lookUp(id);
-                    if (!horse || !isMale(horse->sex)) {
-                        run.err << "quorvane: no stallion with ID " << id << " in "
-                                << QDir::toNativeSeparators(run.paths.breedingFile()) << '\n';
-                        return int(kNothingFound);
-                    }
-                    stallion = sireSideOf(*horse);
-                } else {
-                    const QString name = nameArgument(given);
-                    const std::vector<SireListRecord> list = sireListOf(run);
-                    const SireListRecord* found = findStallion(list, name);
-                    if (!found) {
-                        run.err << "quorvane: no stallion "
-                                << (name.isEmpty() ? QStringLiteral("with an empty name") : name)
-                                << " in " << QDir::toNativeSeparators(run.paths.sireListFile())
-                                << '\n';
-                        return int(kNothingFound);
-                    }
-                    stallion = *found;
-                }
-                // The book lives as long as the run: the source does not own it.
-                const Ranking ranking = rankMares(
-                    table, stallion,
-                    std::shared_ptr<const StudBook>(std::shared_ptr<void>(), &run.book()));
-                if (!ranking.problems.empty()) throw ranking.problems.front();
-                if (ranking.rows.empty()) {
-                    run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
+    return {
+        QStringLiteral("best-mares"),
+        {QStringLiteral("STALLION")},
+        QStringLiteral("Every mare or filly of the breeding file as a mate for the stallion "
+                       "(a sire list name, or an ID), in file order."),
+        rankingOptions(),
+        [](const ModeRun& run) {
+            const QStringList leading = {QStringLiteral("id"), QStringLiteral("name"),
+                                         QStringLiteral("age")};
+            const RowChoice choice = rowChoice(
+                run, sortColumns(leading, {RankColumn::Id, RankColumn::Name, RankColumn::Age}));
+            const QString given = run.arguments[0];
+            const ChefTable table = chefTableOf(run);
+            SireListRecord stallion;
+            const bool byId = !given.isEmpty() && given.front().isDigit();
+            if (byId) {
+                const qint32 id = idArgument(given);
+                const std::optional<BreedingRecord> horse = run.book().lookUp(id);
+                if (!horse || !isMale(horse->sex)) {
+                    run.err << "quorvane: no stallion with ID " << id << " in "
+                            << QDir::toNativeSeparators(run.paths.breedingFile()) << '\n';
                     return int(kNothingFound);
                 }
-                return writeChosenRows(run, CandidateKind::Mare, ranking, choice, leading,
-                                       {RankColumn::Name, RankColumn::Age});
-            },
-            {QStringLiteral("A stallion of the sire list by name, or a colt or horse of the "
-                            "breeding file by ID.")},
-            QStringLiteral("quorvane best-mares \"NORTHERN DANCER\" --sort di:desc --top 20 --csv")};
+                stallion = sireSideOf(*horse);
+            } else {
+                const QString name = nameArgument(given);
+                const std::vector<SireListRecord> list = sireListOf(run);
+                const SireListRecord* found = findStallion(list, name);
+                if (!found) {
+                    run.err << "quorvane: no stallion "
+                            << (name.isEmpty() ? QStringLiteral("with an empty name") : name)
+                            << " in " << QDir::toNativeSeparators(run.paths.sireListFile()) << '\n';
+                    return int(kNothingFound);
+                }
+                stallion = *found;
+            }
+            // The book lives as long as the run: the source does not own it.
+            const Ranking ranking =
+                rankMares(table, stallion,
+                          std::shared_ptr<const StudBook>(std::shared_ptr<void>(), &run.book()));
+            if (!ranking.problems.empty()) throw ranking.problems.front();
+            if (ranking.rows.empty()) {
+                run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
+                return int(kNothingFound);
+            }
+            return writeChosenRows(run, CandidateKind::Mare, ranking, choice, leading,
+                                   {RankColumn::Name, RankColumn::Age});
+        },
+        {QStringLiteral("A stallion of the sire list by name, or a colt or horse of the "
+                        "breeding file by ID.")},
+        QStringLiteral("quorvane best-mares \"NORTHERN DANCER\" --sort di:desc --top 20 --csv")};
 }
