@@ -26,6 +26,7 @@
 #include "notes/settings_notes.h"
 #include "plan/plan_window.h"
 #include "ranking/best_mates_window.h"
+#include "ranking/candidate_marks.h"
 #include "shared/added_window.h"
 #include "shared/file_error.h"
 #include "shared/help_text.h"
@@ -131,16 +132,8 @@ void MainForm::createAdditions() {
                     });
                     window->setStudBooks(m_books);
                     // A mare by her ID, as find shows her; a sire-list stallion by his name.
-                    CandidateMarks marks;
-                    marks.note = [this](qint32 id, const QString& name) {
-                        return id > 0 ? notesToShow().horse(id).shownNote(name)
-                                      : notesToShow().stallion(name).note;
-                    };
-                    marks.leftOut = [this](qint32 id, const QString& name) {
-                        if (id <= 0) return notesToShow().stallion(name).leftOut;
-                        return notesToShow().heldFor(id, name).leftOut;
-                    };
-                    window->setMarks(std::move(marks));
+                    window->setMarks(
+                        candidateMarks([this]() -> const BreederNotes& { return notesToShow(); }));
                     window->setRowMenu([this](QMenu* menu, qint32 id, const QString& name) {
                         if (id > 0) {
                             fillNoteMenu(menu, id);

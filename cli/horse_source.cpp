@@ -116,6 +116,11 @@ BreederNotes notesOf(const ModeRun& run) {
     return notes;
 }
 
+std::shared_ptr<const BreederNotes> honouredNotes(const ModeRun& run) {
+    if (run.parser.isSet(QStringLiteral("ignore-notes"))) return nullptr;
+    return std::make_shared<const BreederNotes>(notesOf(run));
+}
+
 Band bandArgument(const QString& text) {
     const BandParse band = parseBand(text);
     if (!band.error.isEmpty()) throw UsageError{QStringLiteral("--band: ") + band.error};

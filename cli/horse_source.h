@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,3 +52,5 @@ Band bandArgument(const QString& text);
 class BreederNotes;
 // The notes file of the data folder, read only; one that cannot be read is thrown as FileError.
 BreederNotes notesOf(const ModeRun& run);
+// The same, unless --ignore-notes is given: nullptr then, and no file is read.
+std::shared_ptr<const BreederNotes> honouredNotes(const ModeRun& run);

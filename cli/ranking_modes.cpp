@@ -7,6 +7,8 @@
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "dosage/chef_table.h"
+#include "notes/breeder_notes.h"
+#include "ranking/candidate_marks.h"
 #include "ranking/daughters.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
@@ -39,7 +41,7 @@ QCommandLineOption topOption() {
 
 // The options of both ranking modes.
 QList<QCommandLineOption> rankingOptions() {
-    return {bandOption(), sortOption(), topOption(), csvOption()};
+    return {bandOption(), sortOption(), topOption(), keepLeftOutOption(), csvOption()};
 }
 
 QCommandLineOption daughtersOption() {
@@ -88,6 +90,8 @@ struct RowChoice {
     std::optional<RankColumn> sortColumn;
     Qt::SortOrder order = Qt::AscendingOrder;
     std::optional<qint32> top;
+    // The notes whose leave-out marks the rows honour; none with --ignore-notes.
+    std::shared_ptr<const BreederNotes> notes;
 };
 
 // The choice the options give; throws UsageError naming the option of a bad value. Read before
@@ -120,6 +124,8 @@ RowChoice rowChoice(const ModeRun& run, const SortColumns& sort) {
         if (!choice.top || *choice.top < 1)
             throw UsageError{QStringLiteral("--top is a whole number from 1 up: \"%1\"").arg(text)};
     }
+    choice.notes = honouredNotes(run);
+    choice.filter.showLeftOut = !choice.notes;
     return choice;
 }
 
@@ -177,13 +183,23 @@ void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
     });
 }
 
-// Chooses the rows and writes them; nothing found when the band leaves none.
+// Chooses the rows and writes them; nothing found when the band and the notes leave none.
 int writeChosenRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
                     const RowChoice& choice, const QStringList& leadingHeadings,
                     const std::vector<RankColumn>& leading, const Trailing& trailing = {}) {
+    if (const std::shared_ptr<const BreederNotes> notes = choice.notes)
+        ranking.source->setMarks(std::make_shared<const CandidateMarks>(
+            candidateMarks([notes]() -> const BreederNotes& { return *notes; })));
     const std::vector<int> indices = chosenRows(choice, ranking);
     if (indices.empty()) {
-        run.err << "quorvane: no foal inside the band " << bandCaption(choice.filter.band) << '\n';
+        RankingFilter kept = choice.filter;
+        kept.showLeftOut = true;
+        if (choice.notes && !kept.passing(*ranking.source, ranking.rows).empty())
+            run.err << "quorvane: the notes leave out every foal inside the band "
+                    << bandCaption(choice.filter.band) << "; --ignore-notes keeps them\n";
+        else
+            run.err << "quorvane: no foal inside the band " << bandCaption(choice.filter.band)
+                    << '\n';
         return int(kNothingFound);
     }
     writeRows(run, kind, ranking, indices, leadingHeadings, leading, trailing);

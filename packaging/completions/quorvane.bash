@@ -56,11 +56,11 @@ _quorvane() {
             ;;
         show) options='--json --png --pdf' ;;
         mate) options='--json --png --pdf' ;;
-        best-mates) options='--band --sort --top --csv --daughters --daughter-by' ;;
-        best-mares) options='--band --sort --top --csv' ;;
+        best-mates) options='--band --sort --top --ignore-notes --csv --daughters --daughter-by' ;;
+        best-mares) options='--band --sort --top --ignore-notes --csv' ;;
         find) options='--csv' ;;
         plan) options='--mares --band --cd-target --book --no-close-duplicates --ignore-notes --csv' ;;
-        grid) options='--mares --csv' ;;
+        grid) options='--mares --ignore-notes --csv' ;;
         changes) options='--export --csv' ;;
         notes) options='--csv' ;;
         *) return ;;
