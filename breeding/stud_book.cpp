@@ -160,10 +160,31 @@ std::optional<FileError> StudBook::readFile(const QString& path, ChunkOf chunkOf
         std::array<qint32, kRecordTexts> texts{};
         std::array<qint32, kRecordTexts> last;
         last.fill(-1);
+        // A sire's own sire, dam-sire and sire's sire, and a dam-sire's sire, are facts of that
+        // stallion: each is first compared with what followed the same name last time.
+        std::array<std::vector<qint32>, kRecordTexts> after;
+        const auto keyOf = [](RecordText t) {
+            return t == kDamSiresSire                                              ? kDamSire
+                   : t == kSiresSire || t == kSiresDamSire || t == kSiresSiresSire ? kSire
+                                                                                   : kLastText;
+        };
         const auto take = [&](RecordText t, QByteArrayView bytes) {
             // The last text of a record is read (it must be there) but not kept.
             if (t == kLastText) return;
-            // Ages, sexes and ancestors often repeat the record before: compared, not hashed.
+            const RecordText key = keyOf(t);
+            if (key != kLastText) {
+                std::vector<qint32>& seen = after[t];
+                const size_t of = size_t(texts[key]);
+                if (of < seen.size() && seen[of] >= 0 && m_names.bytes(seen[of]) == bytes) {
+                    texts[t] = seen[of];
+                    return;
+                }
+                texts[t] = m_names.add(bytes);
+                if (of >= seen.size()) seen.resize(size_t(m_names.size()), -1);
+                seen[of] = texts[t];
+                return;
+            }
+            // Names, ages and sexes often repeat the record before: compared, not hashed.
             if (last[t] >= 0 && m_names.bytes(last[t]) == bytes) {
                 texts[t] = last[t];
                 return;

@@ -37,12 +37,17 @@ FieldReader::FieldReader(const QString& path, qsizetype blockSize)
     m_buffer.resize(m_block);
 }
 
-qsizetype FieldReader::findStop(qsizetype i) {
+qsizetype FieldReader::lineEndFrom(qsizetype i) {
     const char* b = m_buffer.constData();
-    // Line ends are searched once per buffer's worth, commas only up to the line end.
+    // Line ends are searched once per buffer's worth.
     if (m_lf < i) m_lf = find(b, i, m_end, '\n');
     if (m_cr < i) m_cr = find(b, i, m_end, '\r');
-    return find(b, i, qMin(m_lf, m_cr), ',');
+    return qMin(m_lf, m_cr);
+}
+
+qsizetype FieldReader::findStop(qsizetype i) {
+    // Commas are searched only up to the line end.
+    return find(m_buffer.constData(), i, lineEndFrom(i), ',');
 }
 
 bool FieldReader::more(qsizetype keepFrom) {
@@ -143,11 +148,12 @@ bool FieldReader::emptyBeforeLineEnd() {
 }
 
 FieldReader::Field FieldReader::readField(const char* target) {
-    if (m_afterComma && emptyBeforeLineEnd()) return {m_buffer.constData() + m_pos, 0};
     // Most fields begin right after the comma or line end of the one before.
     if (m_pos >= m_end || isSeparator(m_buffer.constData()[m_pos])) {
+        if (m_afterComma && emptyBeforeLineEnd()) return {m_buffer.constData() + m_pos, 0};
         if (!skipSeparators()) throwAtEnd(target);
     }
+    m_afterComma = false;
     m_fieldLine = m_line;
     const auto tooLong = [this] {
         return FileError(m_path, m_fieldLine,
@@ -219,10 +225,12 @@ FieldReader::Field FieldReader::readField(const char* target) {
         // Line ends inside the quotes: LF, and CR not followed by LF (the closing quote follows
         // the last byte).
         const char* b = m_buffer.constData() + start;
-        for (qsizetype k = find(b, 1, close, '\n'); k < close; k = find(b, k + 1, close, '\n'))
-            ++m_line;
-        for (qsizetype k = find(b, 1, close, '\r'); k < close; k = find(b, k + 1, close, '\r'))
-            if (b[k + 1] != '\n') ++m_line;
+        if (lineEndFrom(start + 1) < start + close) {
+            for (qsizetype k = find(b, 1, close, '\n'); k < close; k = find(b, k + 1, close, '\n'))
+                ++m_line;
+            for (qsizetype k = find(b, 1, close, '\r'); k < close; k = find(b, k + 1, close, '\r'))
+                if (b[k + 1] != '\n') ++m_line;
+        }
     }
     // Whatever follows the closing quote up to the next comma or line end is ignored.
     const qsizetype n = stopFrom(close + 1);

@@ -93,6 +93,8 @@ private:
     // Keeps [keepFrom, m_end), moved to the buffer's start, and reads more after it; m_pos moves
     // with it. Returns false when nothing more could be read.
     bool more(qsizetype keepFrom);
+    // The first LF or CR in [i, m_end), or m_end.
+    qsizetype lineEndFrom(qsizetype i);
     // The first comma, LF or CR in [i, m_end), or m_end.
     qsizetype findStop(qsizetype i);
     // Passes over blanks and line ends; false at the end of the file.
