@@ -20,7 +20,8 @@ QCommandLineOption bandOption() {
     return QCommandLineOption(
         QStringLiteral("band"),
         QStringLiteral("Only the foals inside BAND, its ends included: classic (DI 4.00 or less), "
-                       "dual (and CD 1.25 or less) or DI:lo-hi,CD:lo-hi."),
+                       "dual (and CD 1.25 or less), DI:lo-hi,CD:lo-hi or the four ends "
+                       "DI_FROM:DI_TO:CD_FROM:CD_TO (0:4:-0.5:1; an empty end is open)."),
         QStringLiteral("BAND"));
 }
 

@@ -20,7 +20,7 @@ _quorvane() {
             return
             ;;
         --band)
-            COMPREPLY=($(compgen -W 'classic dual DI:1-4,CD:-1.25' -- "$cur"))
+            COMPREPLY=($(compgen -W 'classic dual DI:1-4,CD:-1.25 0:4:-0.5:1' -- "$cur"))
             return
             ;;
         --sort)
