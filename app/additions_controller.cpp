@@ -29,6 +29,7 @@
 #include "notes/settings_notes.h"
 #include "plan/plan_window.h"
 #include "ranking/best_mates_window.h"
+#include "ranking/candidate_marks.h"
 #include "shared/added_window.h"
 #include "shared/file_error.h"
 #include "shared/help_text.h"
@@ -205,16 +206,8 @@ void AdditionsController::createEntries() {
                         [this](const AncestorNames& line) { m_host.openMating(line); });
                     window->setStudBooks(ws.bookShelf());
                     // A mare by her ID, as find shows her; a sire-list stallion by his name.
-                    CandidateMarks marks;
-                    marks.note = [this](qint32 id, const QString& name) {
-                        return id > 0 ? m_workspace->notesToShow().horse(id).shownNote(name)
-                                      : m_workspace->notesToShow().stallion(name).note;
-                    };
-                    marks.leftOut = [this](qint32 id, const QString& name) {
-                        if (id <= 0) return m_workspace->notesToShow().stallion(name).leftOut;
-                        return m_workspace->notesToShow().heldFor(id, name).leftOut;
-                    };
-                    window->setMarks(std::move(marks));
+                    window->setMarks(candidateMarks(
+                        [this]() -> const BreederNotes& { return m_workspace->notesToShow(); }));
                     window->setRowMenu([this](QMenu* menu, qint32 id, const QString& name) {
                         if (id > 0) {
                             fillNoteMenu(menu, id);
