@@ -16,6 +16,7 @@
 #include "breeding/stud_book.h"
 #include "dosage/exact_figures.h"
 #include "dosage/pedigree_text.h"
+#include "history/export_comparison.h"
 #include "shared/csv.h"
 #include "shared/platform.h"
 #include "shared/text_files.h"
@@ -579,13 +580,11 @@ ExportChange exportCutShort(const DataPaths& paths) {
     return c;
 }
 
-// Compares before with the new book and keeps the list of what changed.
-void recordComparison(RecordedChanges& recorded, const DataPaths& paths, const QString& stamp,
-                      const ChefTable& table, const StudBook& before,
-                      std::shared_ptr<const StudBook> after) {
+// Keeps the list of the changes found, with the stop of an export cut short.
+void keepComparison(RecordedChanges& recorded, const DataPaths& paths, const QString& stamp,
+                    std::vector<ExportChange> changes) {
     recorded.compared = true;
-    recorded.book = std::move(after);
-    recorded.changes = compareBooks(before, *recorded.book, table);
+    recorded.changes = std::move(changes);
     // An export the game may not have finished: the list says so, beside what it found.
     if (!endsAtRecordEnd(paths.breedingFile())) recorded.changes.push_back(exportCutShort(paths));
     if (recorded.changes.empty()) return;
@@ -607,28 +606,19 @@ RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp
     steps.beforeMoves = [&](const CutState& state) {
         // Decided as the cut decided to cut: for the breeding file as the cut read it.
         if (!holdsEarlierExport(paths, stamp, state.fingerprint)) return;
-        const std::shared_ptr<const StudBook> before =
-            current && !state.waited
-                ? current
-                : std::make_shared<const StudBook>(StudBook::fromChunks(paths));
-        recordComparison(recorded, paths, stamp, table, *before,
-                         std::make_shared<const StudBook>(StudBook::fromNewChunks(paths)));
+        ExportSide before;
+        ExportSide after;
+        after.fileOf = [&paths](int k) { return newChunkFile(paths, k); };
+        if (current && !state.waited) {
+            // The windows keep the old book: the new one is read for them, once, and the two
+            // are compared.
+            before.book = current;
+            after.book = std::make_shared<const StudBook>(StudBook::fromNewChunks(paths));
+            recorded.book = after.book;
+        }
+        keepComparison(recorded, paths, stamp,
+                       compareExports(paths, std::move(before), std::move(after), table));
     };
     cut(steps);
-    return recorded;
-}
-
-RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
-                                    const ChefTable& table, const std::function<void()>& cut,
-                                    std::shared_ptr<const StudBook> current) {
-    std::shared_ptr<const StudBook> before;
-    if (holdsEarlierExport(paths, stamp))
-        before = current ? std::move(current)
-                         : std::make_shared<const StudBook>(StudBook::fromChunks(paths));
-    cut();
-    RecordedChanges recorded;
-    if (!before) return recorded;
-    recordComparison(recorded, paths, stamp, table, *before,
-                     std::make_shared<const StudBook>(StudBook::fromChunks(paths)));
     return recorded;
 }

@@ -187,26 +187,22 @@ struct RecordedChanges {
     std::vector<ExportChange> changes;
     QString listPath;                  // the list written; empty when none was
     std::optional<FileError> problem;  // the history folder could not be written
-    // The new chunk files' book as the comparison read it; null when there was none to compare.
+    // The new chunk files' book, read when a book of the old ones was given; null otherwise.
     std::shared_ptr<const StudBook> book;
 };
 
 // Cuts a new breeding file and records what it brought. cut runs the cut (ChunkStore::cut) with
 // the steps it is given, and throws FileError when it fails: the error goes on then. Before the
 // cut moves anything, under its lock, when the chunk files hold an earlier export
-// (holdsEarlierExport, for the file as the cut read it), reads their book, reads the book of the
-// new chunk files, compares, and keeps the list in the history folder of paths when anything
-// changed (keepChangeList): a program killed at any point of the cut leaves the chunks as they
-// were (the next cut records the same list again, as the one already kept) or the new ones with
-// their list. A history folder that cannot be written leaves the cut to go on and the problem in
-// the result. current: the book of the chunk files about to be replaced when one is kept, so
-// that they are not read again; unused when the cut waited for another program.
+// (holdsEarlierExport, for the file as the cut read it), compares them with the new chunk files
+// in one pass over both (ExportComparison), and keeps the list in the history folder of paths
+// when anything changed (keepChangeList): a program killed at any point of the cut leaves the
+// chunks as they were (the next cut records the same list again, as the one already kept) or the
+// new ones with their list. A history folder that cannot be written leaves the cut to go on and
+// the problem in the result. current: the book of the chunk files about to be replaced when one
+// is kept: it is compared from, and the new chunk files' book is read for the result (book);
+// unused when the cut waited for another program.
 RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
                                     const ChefTable& table,
                                     const std::function<void(const CutSteps&)>& cut,
-                                    std::shared_ptr<const StudBook> current = nullptr);
-// For a cut that takes no steps (splitBreedingFile in tools and benchmarks): the earlier export
-// read before cut, the new book after it, the list kept then.
-RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
-                                    const ChefTable& table, const std::function<void()>& cut,
                                     std::shared_ptr<const StudBook> current = nullptr);

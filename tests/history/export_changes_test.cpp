@@ -296,7 +296,10 @@ TEST(ExportChanges, ComparesFromAKeptBookAndHandsTheNewOneBack) {
     writeFile(data.paths.breedingFile(), breedingText(kBefore));
     const RecordedChanges recorded = cutRecordingChanges(
         data.paths, QStringLiteral("2024-05-02 09:30:00"), chefTable(),
-        [&] { data.store.cut(QStringLiteral("2024-05-02 09:30:00"), {}); }, kept);
+        [&](const CutSteps& steps) {
+            data.store.cut(QStringLiteral("2024-05-02 09:30:00"), {}, {}, steps);
+        },
+        kept);
     EXPECT_EQ(rows(recorded.changes),
               QStringList{"changed|2|MISS MAY|2|Filly|SIRE B|DAMSIRE|name: MAY QUEEN"});
     ASSERT_NE(recorded.book, nullptr);
@@ -311,7 +314,10 @@ TEST(ExportChanges, AFailedCutRecordsNoList) {
     EXPECT_FALSE(QFileInfo::exists(data.paths.breedingFile()));
     const FileError e = thrownFileError([&] {
         cutRecordingChanges(data.paths, QStringLiteral("2024-05-02 09:30:00"), chefTable(),
-                            [&] { data.store.cut(QStringLiteral("2024-05-02 09:30:00"), {}); });
+                            [&](const CutSteps& steps) {
+                                data.store.cut(QStringLiteral("2024-05-02 09:30:00"), {}, {},
+                                               steps);
+                            });
     });
     EXPECT_FALSE(e.message().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));
@@ -681,6 +687,8 @@ TEST(ExportChanges, AListComesOnlyFromAWholeEarlierExport) {
         EXPECT_TRUE(data.store.isCurrent(next));  // the cut is done in every case
         EXPECT_EQ(StudBook::fromChunks(data.paths).size(), 3);
         EXPECT_EQ(recorded.compared, c.compared);
+        // No book is read when the caller kept none: the chunk files are compared as they are.
+        EXPECT_EQ(recorded.book, nullptr);
         QStringList expected = c.rows;
         expected.replaceInStrings(
             QStringLiteral("%CHUNK0%"),
@@ -694,10 +702,8 @@ TEST(ExportChanges, AListComesOnlyFromAWholeEarlierExport) {
             EXPECT_EQ(QFileInfo(recorded.listPath).fileName(),
                       QStringLiteral("2024-05-02 09-30-00.csv"));
             EXPECT_EQ(readBack(recorded.listPath), recorded.changes);
-            EXPECT_NE(recorded.book, nullptr);
         } else {
             EXPECT_TRUE(recorded.listPath.isEmpty());
-            EXPECT_EQ(recorded.book, nullptr);
             EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));
         }
     }
@@ -713,7 +719,10 @@ TEST(ExportChanges, AKeptBookWithoutAStampFileRecordsNoList) {
     writeFile(data.paths.breedingFile(), breedingText(kAfter));
     const RecordedChanges recorded = cutRecordingChanges(
         data.paths, QStringLiteral("2024-05-02 09:30:00"), chefTable(),
-        [&] { data.store.cut(QStringLiteral("2024-05-02 09:30:00"), {}); }, kept);
+        [&](const CutSteps& steps) {
+            data.store.cut(QStringLiteral("2024-05-02 09:30:00"), {}, {}, steps);
+        },
+        kept);
     EXPECT_FALSE(recorded.compared);
     EXPECT_TRUE(recorded.changes.empty());
     EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));
@@ -1128,9 +1137,9 @@ TEST(ExportChanges, ANewExportInTheSameSecondIsCompared) {
     EXPECT_FALSE(holdsEarlierExport(data.paths, stamp));
 }
 
-// The chunks are compared under the cut's lock, as the cut found them: the old book is read
-// when the new chunk files are written, not before the lock is taken, and the new one from the
-// new chunk files before they are moved, its problems naming the chunk files they become.
+// The chunks are compared under the cut's lock, as the cut found them: the old chunk files are
+// read when the new ones are written, not before the lock is taken, and the new ones before they
+// are moved, their problems naming the chunk files they become.
 TEST(ExportChanges, TheBooksAreReadUnderTheLockFromTheFilesTheCutReplaces) {
     const QString first = QStringLiteral("2024-05-01 14:00:00");
     const QString next = QStringLiteral("2024-05-02 09:30:00");
@@ -1151,8 +1160,6 @@ TEST(ExportChanges, TheBooksAreReadUnderTheLockFromTheFilesTheCutReplaces) {
         });
     EXPECT_TRUE(locked);
     ASSERT_TRUE(recorded.compared);
-    ASSERT_EQ(recorded.book->problems().size(), 1);
-    EXPECT_EQ(recorded.book->problems()[0].path(), data.paths.chunkFile(0));
     // Horse 3 stands among the records the stop kept from the new book: not compared. The
     // export ends inside a record, which the last row says.
     ASSERT_EQ(rows(recorded.changes).size(), 3);
