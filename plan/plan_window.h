@@ -56,6 +56,8 @@ public:
     void addShownMare();
     void removeSelectedMares();
     const std::vector<qint32>& mareIds() const { return m_mareIds; }
+    // My mares looked up again, as a new export names them.
+    void refreshMares() { loadMares(); }
 
     // Makes the plan from the window's choices.
     void makePlan();
