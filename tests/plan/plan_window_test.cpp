@@ -21,6 +21,7 @@
 
 #include "notes/breeder_notes.h"
 #include "plan/plan_table.h"
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 #include "tests/wait_until.h"
 
@@ -32,9 +33,19 @@ QByteArray horse(int id, const QByteArray& name, const QByteArray& sex, const QB
     const QByteArray n = QByteArray::number(id);
     if (siresSire.isEmpty()) siresSire = "SS " + n;
     if (damSire.isEmpty()) damSire = "DS " + n;
-    return n + "," + name + ",4," + sex + "\r\n" + n + "," + sire + "," + siresSire + ",SDS " + n +
-           ",SSS " + n + "\r\n" + n + "," + damSire + ",DSS " + n + ",0,0\r\n" + n + ",DDS " + n +
-           ",0,0,x\r\n";
+    return TestRecord{.id = n,
+                      .name = name,
+                      .age = "4",
+                      .sex = sex,
+                      .sire = sire,
+                      .siresSire = siresSire,
+                      .siresDamSire = "SDS " + n,
+                      .siresSiresSire = "SSS " + n,
+                      .damSire = damSire,
+                      .damSiresSire = "DSS " + n,
+                      .damsDamSire = "DDS " + n,
+                      .lastText = "x"}
+        .bytes();
 }
 
 // Four mares and a colt in chunk 0; three stallions in the sire list. With the classic band
