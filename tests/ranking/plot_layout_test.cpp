@@ -110,7 +110,8 @@ TEST(PlotFrameTest, TheBandArea) {
         {Band{{1.0, 2.0}, {-1.0, 0.5}}, {129.25, 139.25, 129.375, 63.375}},
         {Band{{3.0, 1.0}, {}}, {}},  // the ends cross
     };
-    for (const auto& c : cases) EXPECT_EQ(frame.bandArea(c.band), c.area) << qPrintable(bandSpec(c.band));
+    for (const auto& c : cases)
+        EXPECT_EQ(frame.bandArea(c.band), c.area) << qPrintable(bandSpec(c.band));
 }
 
 TEST(PlotFrameTest, TheTopOfTheDiScale) {
