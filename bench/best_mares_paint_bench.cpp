@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/application.h"
 #include "app/main_window.h"
 #include "bench/bench_support.h"
 #include "breeding/chunk_split.h"
@@ -38,7 +39,8 @@ struct Data {
     std::shared_ptr<const StudBook> book;
     qint32 stallionId = 0;  // the first horse or colt of the book
     SireListRecord stallion;
-    std::unique_ptr<MainForm> form;
+    std::unique_ptr<Application> program;
+    MainForm* form = nullptr;
     QAction* bestMares = nullptr;
     explicit Data(const char* horses) {
         if (QProcess::execute(QStringLiteral(QUORVANE_DEMO_DATA), {dir.path(), horses}) != 0)
@@ -51,8 +53,9 @@ struct Data {
             if (book->isMale(r) && book->reachable(r)) stallionId = book->id(r);
         stallion = sireSideOf(*book->lookUp(stallionId));
 
-        form = std::make_unique<MainForm>(paths);
-        if (!form->started()) std::abort();
+        program = std::make_unique<Application>(paths);
+        if (!program->started()) std::abort();
+        form = &program->window();
         form->show();
         QApplication::processEvents();
         form->lookUp(stallionId);
@@ -133,7 +136,9 @@ int main(int argc, char** argv) {
         QSettings::setPath(format, QSettings::UserScope, settings.path());
     BenchTimes times;
     // Each size's data is made when its first benchmark starts, before anything is timed.
-    if (!runBenchmarks(argc, argv, 5, [] {}, times)) return 1;
+    if (!runBenchmarks(
+            argc, argv, 5, [] {}, times))
+        return 1;
     std::printf("\nreal time, medians when repeated, same run\n");
     for (int s = 0; s < kSizes; ++s) {
         const std::string arg = "/" + std::to_string(s);
