@@ -429,3 +429,22 @@ TEST_F(PlanWindowTest, AByteOrderMarkIsToldInTheMessageLine) {
 }
 
 }  // namespace
+
+// FIRST's foals by STAYER (by STAY, out of a mare by STAY, STAY his sire's sire) and by STAY (IRE)
+// have the same figures; her daughter by STAY (IRE) has STAY twice, and the mates QUICKSON (by a
+// dam-sire QUICK) fits only her: the box takes STAY (IRE).
+TEST_F(PlanWindowTest, PreferringDaughtersBreaksATieOfCosts) {
+    writeFile(paths.sireListFile(),
+              "STAYER,STAY,STAY,STAY\r\nSTAY (IRE),,,\r\nQUICKSON,,QUICK,\r\n");
+    addById("1");
+    EXPECT_EQ(window->daughtersBox()->text(), "Prefer stallions whose &daughters breed on");
+    EXPECT_FALSE(window->daughtersBox()->isChecked());
+    QTest::mouseClick(window->planButton(), Qt::LeftButton);
+    ASSERT_EQ(window->model()->rowCount(), 1);
+    const double cost = window->model()->plan().totalCost;
+    window->daughtersBox()->setChecked(true);
+    QTest::mouseClick(window->planButton(), Qt::LeftButton);
+    ASSERT_EQ(window->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, PlanColumn::Stallion), "STAY (IRE)");
+    EXPECT_EQ(window->model()->plan().totalCost, cost);
+}
