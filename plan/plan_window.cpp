@@ -257,16 +257,9 @@ QString PlanWindow::mareText(qint32 id, const BreedingRecord* record) const {
     return QStringLiteral("%1  %2, %3yo %4").arg(id).arg(record->name, record->age, record->sex);
 }
 
-void PlanWindow::setChunkCheck(ChunkCheck check) {
-    m_chunkCheck = std::move(check);
-    // My mares were looked up when the window was made: only a refusal changes the list.
-    if (!lookUp({}).problems.isEmpty()) loadMares();
-}
-
 MareLookup PlanWindow::lookUp(const std::vector<qint32>& ids) const {
     std::shared_ptr<const StudBook> book;
     try {
-        if (m_chunkCheck) m_chunkCheck();
         BusyCursor busy(const_cast<PlanWindow*>(this));
         book = m_books->book();
     } catch (const FileError& e) {

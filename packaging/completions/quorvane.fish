@@ -26,6 +26,8 @@ complete -c quorvane -n '__fish_seen_subcommand_from show mate' -l pdf -r -F -d 
 complete -c quorvane -n '__fish_seen_subcommand_from best-mates best-mares' -l band -x -a 'classic dual 0:4:-0.5:1' -d 'Only foals inside the band'
 complete -c quorvane -n '__fish_seen_subcommand_from best-mates best-mares' -l sort -x -a "$quorvane_columns" -d 'Sort by a column (COLUMN:desc: largest first)'
 complete -c quorvane -n '__fish_seen_subcommand_from best-mates best-mares' -l top -x -d 'Only the first N rows'
+complete -c quorvane -n '__fish_seen_subcommand_from best-mates' -l daughters -d 'Add how the daughter by each stallion breeds on'
+complete -c quorvane -n '__fish_seen_subcommand_from best-mates' -l daughter-by -x -d 'Rank the mates of her daughter by this stallion'
 complete -c quorvane -n '__fish_seen_subcommand_from best-mates best-mares find plan grid changes notes' -l csv -d 'Write CSV'
 complete -c quorvane -n '__fish_seen_subcommand_from plan grid' -l mares -x -d 'The mares\' IDs, separated by commas'
 complete -c quorvane -n '__fish_seen_subcommand_from plan' -l band -x -a 'classic dual 0:4:-0.5:1' -d 'The band'

@@ -47,7 +47,7 @@ class BestMatesAppTest : public ::testing::Test {
 protected:
     AppData data;
     std::unique_ptr<QTemporaryDir> settingsDir;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
 
     void start(const QByteArray& breeding) {
         // The ranking windows keep their filter in the settings: each test starts from empty ones.
