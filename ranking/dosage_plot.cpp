@@ -129,11 +129,15 @@ void DosagePlot::paintPicture(QPainter& painter) {
 
     // Grid lines with their values: CD every 0.5, DI every 1 (every 2 above 6).
     painter.setPen(QPen(grid, 0, Qt::DotLine));
+    // In a narrow plot the values every 0.5 would run into each other: every 1 is labelled.
+    const double spacing = position(kCdLow + 0.5, 0).x() - position(kCdLow, 0).x();
+    const int labelEvery = spacing >= fm.horizontalAdvance(QStringLiteral("-2.0")) + 6 ? 1 : 2;
     for (int k = 0; k <= 8; ++k) {
         const double cd = kCdLow + 0.5 * k;
         const double x = position(cd, 0).x();
         painter.setPen(QPen(grid, 0, cd == 0 ? Qt::SolidLine : Qt::DotLine));
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        if (k % labelEvery != 0) continue;
         painter.setPen(text);
         const QString label = QString::number(cd, 'f', 1);
         painter.drawText(QRectF(x - 20, area.bottom() + 2, 40, fm.height()), Qt::AlignCenter,
