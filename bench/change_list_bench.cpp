@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "bench/bench_support.h"
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "history/change_table.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // What recording a new export's changes adds to its cut, on the demo data of 100,000 horses and
-// of 1,000,000, with the game's next export of them (1% new, 1% gone, 1% renamed): the cut with
-// the comparison and the list (cutRecordingChanges: the old and the new book read, compared, the
-// list written) against the cut alone (at most 2 times, that is at most 1.0 added); and the
+// of 1,000,000, with the game's next export of them (1% new, 1% gone, 1% renamed): the cut of the
+// chunk store with the comparison and the list (cutRecordingChanges: the old and the new chunk
+// files compared in one pass, or the kept old book with the new one read for the windows, the
+// list written) against the same cut alone (at most 2 times, that is at most 1.0 added); and the
 // window "New in this export" made ready on a list of 100,000 new foals, against one frame.
 
 #include <benchmark/benchmark.h>
@@ -17,10 +18,11 @@
 #include "bench/bench_support.h"
 #include "breeding/breeding_record.h"
 #include "breeding/chunk_split.h"
-#include "breeding/export_changes.h"
+#include "breeding/chunk_store.h"
 #include "breeding/stud_book.h"
 #include "dosage/chef_table.h"
 #include "history/change_table.h"
+#include "history/export_changes.h"
 
 namespace {
 
@@ -57,10 +59,12 @@ struct Data {
         copyFile(dir.filePath("later/breeding.txt"), paths.breedingFile());
         table = readChefTable(paths.chefFile());
     }
-    // The chunk files of the first export back in place, no list kept.
+    // The chunk files of the first export back in place with their stamp, no list kept.
     void restore() const {
         for (int k = 0; k < kChunks; ++k)
             copyFile(oldChunks + QStringLiteral("/file%1").arg(k), paths.chunkFile(k));
+        QFile::remove(cutRecordFile(paths));
+        writeStamp(paths.stampFile(), QStringLiteral("2024-05-01 09:00:00"));
         QDir(historyDir(paths.dataDir)).removeRecursively();
     }
 };
@@ -77,7 +81,7 @@ void BM_Cut(benchmark::State& state) {
         state.PauseTiming();
         d.restore();
         state.ResumeTiming();
-        splitBreedingFile(d.paths, {});
+        ChunkStore(d.paths).cut(QStringLiteral("2025-05-01 09:00:00"), {});
     }
 }
 BENCHMARK(BM_Cut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -91,9 +95,11 @@ void BM_CutRecordingChanges(benchmark::State& state) {
         state.PauseTiming();
         d.restore();
         state.ResumeTiming();
+        const QString stamp = QStringLiteral("2025-05-01 09:00:00");
+        ChunkStore store(d.paths);
         const RecordedChanges recorded = cutRecordingChanges(
-            d.paths, QStringLiteral("2025-05-01 09:00:00"), d.table,
-            [&] { splitBreedingFile(d.paths, {}); }, kept);
+            d.paths, stamp, d.table,
+            [&](const CutSteps& steps) { store.cut(stamp, {}, {}, steps); }, kept);
         if (recorded.listPath.isEmpty()) state.SkipWithError("no list was kept");
         changes = recorded.changes.size();
     }

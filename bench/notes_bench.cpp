@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "bench/bench_support.h"
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "plan/plan.h"
 
 namespace {

@@ -1,21 +1,64 @@
 #include "breeding/stud_book.h"
 
-#include <QHashFunctions>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "breeding/chunk_split.h"
 #include "breeding/name_match.h"
 #include "breeding/record_reader.h"
 
+namespace {
+
+// A hash of a short text from its bytes taken eight at a time, for the table of repeated texts:
+// most are a few words long, so a general-purpose hash would cost more than the search.
+quint32 textHash(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    quint64 h = quint64(left) * 0x9E3779B97F4A7C15ULL;
+    const auto mix = [&h](quint64 word) {
+        h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 29;
+    };
+    for (; left >= 8; p += 8, left -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        mix(word);
+    }
+    if (left > 0) {
+        // The last one to seven bytes, as four, two and one.
+        quint64 word = 0;
+        int shift = 0;
+        if (left & 4) {
+            quint32 four;
+            std::memcpy(&four, p, 4);
+            word = four;
+            p += 4;
+            shift = 32;
+        }
+        if (left & 2) {
+            quint16 two;
+            std::memcpy(&two, p, 2);
+            word |= quint64(two) << shift;
+            p += 2;
+            shift += 16;
+        }
+        if (left & 1) word |= quint64(uchar(*p)) << shift;
+        mix(word);
+    }
+    return quint32(h ^ (h >> 32));
+}
+
+}  // namespace
+
 NameTable::NameTable() : m_start{0}, m_slots(1024) {}
 
 qint32 NameTable::find(QByteArrayView bytes) const {
-    const size_t hash = qHash(bytes);
+    const quint32 hash = textHash(bytes);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
-        if (slot.name < 0 || (slot.hash == quint32(hash) && this->bytes(slot.name) == bytes))
+        if (slot.name < 0 || (slot.hash == hash && this->bytes(slot.name) == bytes))
             return slot.name;
     }
 }
@@ -27,18 +70,17 @@ qint32 NameTable::find(const QString& text) const {
 }
 
 qint32 NameTable::add(QByteArrayView bytes) {
-    const size_t hash = qHash(bytes);
+    const quint32 hash = textHash(bytes);
     const size_t mask = m_slots.size() - 1;
     size_t i = hash & mask;
     // The hash kept in the slot spares comparing the bytes of other names.
     for (; m_slots[i].name >= 0; i = (i + 1) & mask)
-        if (m_slots[i].hash == quint32(hash) && this->bytes(m_slots[i].name) == bytes)
+        if (m_slots[i].hash == hash && this->bytes(m_slots[i].name) == bytes)
             return m_slots[i].name;
     const qint32 name = size();
     m_bytes.append(bytes);
-    for (char c : bytes) m_folded.append(foldedByte(c));
     m_start.push_back(m_bytes.size());
-    m_slots[i] = {quint32(hash), name};
+    m_slots[i] = {hash, name};
     // At most half the slots in use keeps the searches short.
     if (2 * size_t(size()) > m_slots.size()) grow();
     return name;
@@ -56,9 +98,24 @@ void NameTable::grow() {
     }
 }
 
+void NameTable::foldAll() const {
+    const qsizetype from = m_folded.size();
+    if (from == m_bytes.size()) return;
+    m_folded.resize(m_bytes.size());
+    const char* in = m_bytes.constData();
+    char* out = m_folded.data();
+    for (qsizetype k = from; k < m_bytes.size(); ++k) out[k] = foldedByte(in[k]);
+}
+
+void NameTable::squeeze() {
+    m_bytes.squeeze();
+    m_start.shrink_to_fit();
+}
+
 std::optional<std::vector<bool>> NameTable::containing(const QString& text) const {
     const std::optional<QByteArray> needle = foldedSearchText(text);
     if (!needle) return std::nullopt;
+    foldAll();
     std::vector<bool> found(size_t(size()), needle->isEmpty());
     if (needle->isEmpty()) return found;
     // One search through every folded text; a hit across two texts matches neither.
@@ -103,10 +160,31 @@ std::optional<FileError> StudBook::readFile(const QString& path, ChunkOf chunkOf
         std::array<qint32, kRecordTexts> texts{};
         std::array<qint32, kRecordTexts> last;
         last.fill(-1);
+        // A sire's own sire, dam-sire and sire's sire, and a dam-sire's sire, are facts of that
+        // stallion: each is first compared with what followed the same name last time.
+        std::array<std::vector<qint32>, kRecordTexts> after;
+        const auto keyOf = [](RecordText t) {
+            return t == kDamSiresSire                                              ? kDamSire
+                   : t == kSiresSire || t == kSiresDamSire || t == kSiresSiresSire ? kSire
+                                                                                   : kLastText;
+        };
         const auto take = [&](RecordText t, QByteArrayView bytes) {
             // The last text of a record is read (it must be there) but not kept.
             if (t == kLastText) return;
-            // Ages, sexes and ancestors often repeat the record before: compared, not hashed.
+            const RecordText key = keyOf(t);
+            if (key != kLastText) {
+                std::vector<qint32>& seen = after[t];
+                const size_t of = size_t(texts[key]);
+                if (of < seen.size() && seen[of] >= 0 && m_names.bytes(seen[of]) == bytes) {
+                    texts[t] = seen[of];
+                    return;
+                }
+                texts[t] = m_names.add(bytes);
+                if (of >= seen.size()) seen.resize(size_t(m_names.size()), -1);
+                seen[of] = texts[t];
+                return;
+            }
+            // Names, ages and sexes often repeat the record before: compared, not hashed.
             if (last[t] >= 0 && m_names.bytes(last[t]) == bytes) {
                 texts[t] = last[t];
                 return;
@@ -175,13 +253,24 @@ StudBook StudBook::fromBreedingFile(const QString& path) {
 }
 
 void StudBook::finish() {
+    // The columns grew as the records came; the book is kept as it is now.
+    m_names.squeeze();
+    m_id.shrink_to_fit();
+    m_flags.shrink_to_fit();
+    m_name.shrink_to_fit();
+    m_age.shrink_to_fit();
+    m_sex.shrink_to_fit();
+    m_line.shrink_to_fit();
     // A lookup of an ID reads the chunk that the ID names: of the records there with the ID, the
     // first in the file is the one it reaches. Sorted stably by ID, that is the first of its run.
     std::vector<qint32> candidates;
     for (size_t r = 0; r < m_id.size(); ++r)
         if (chunkNumber(m_id[r]) == (m_flags[r] & kChunkBits)) candidates.push_back(qint32(r));
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [this](qint32 a, qint32 b) { return m_id[size_t(a)] < m_id[size_t(b)]; });
+    const auto byId = [this](qint32 a, qint32 b) { return m_id[size_t(a)] < m_id[size_t(b)]; };
+    // The files usually hold their records by ascending ID already.
+    if (!std::is_sorted(candidates.begin(), candidates.end(), byId))
+        std::stable_sort(candidates.begin(), candidates.end(), byId);
+    m_byId.reserve(candidates.size());
     for (size_t i = 0; i < candidates.size(); ++i) {
         const size_t r = size_t(candidates[i]);
         if (i > 0 && m_id[size_t(candidates[i - 1])] == m_id[r]) continue;

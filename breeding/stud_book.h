@@ -28,7 +28,9 @@ public:
     QByteArrayView bytes(qint32 name) const {
         return {m_bytes.constData() + m_start[size_t(name)], length(name)};
     }
+    // Folded when first asked for: building a table folds nothing.
     QByteArrayView folded(qint32 name) const {
+        foldAll();
         return {m_folded.constData() + m_start[size_t(name)], length(name)};
     }
     QString text(qint32 name) const { return QString::fromLatin1(bytes(name)); }
@@ -39,18 +41,22 @@ public:
 
     // The bytes the table takes.
     qint64 memoryBytes() const;
+    // Gives back what the table reserved beyond its texts.
+    void squeeze();
 
 private:
     qsizetype length(qint32 name) const {
         return m_start[size_t(name) + 1] - m_start[size_t(name)];
     }
     void grow();
+    // Folds the texts added since the last fold.
+    void foldAll() const;
 
     QByteArray m_bytes;           // every text, one after another
-    QByteArray m_folded;          // the same folded (name_match.h)
+    mutable QByteArray m_folded;  // the same folded (name_match.h), as far as folded so far
     std::vector<qint64> m_start;  // where text i begins; then the end
     struct Slot {
-        quint32 hash = 0;  // the low bits of the name's hash
+        quint32 hash = 0;  // the low bits of the text's hash
         qint32 name = -1;  // -1: empty
     };
     std::vector<Slot> m_slots;  // open addressing by hash

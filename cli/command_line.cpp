@@ -167,6 +167,15 @@ QCommandLineOption pdfOption() {
                               QStringLiteral("FILE"));
 }
 
+QCommandLineOption ignoreNotesOption(const QString& description) {
+    return QCommandLineOption(QStringLiteral("ignore-notes"), description);
+}
+
+QCommandLineOption keepLeftOutOption() {
+    return ignoreNotesOption(
+        QStringLiteral("Keep the mares and stallions that the data folder's notes leave out."));
+}
+
 const QList<CommandLineMode>& commandLineModes() {
     static const QList<CommandLineMode> modes = {
 #define QUORVANE_MODE(maker) maker(),

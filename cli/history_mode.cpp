@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "breeding/export_changes.h"
 #include "cli/mode.h"
 #include "cli/output.h"
+#include "history/export_changes.h"
 #include "shared/number_text.h"
 #include "shared/text_files.h"
 

@@ -12,8 +12,8 @@
 #include "dosage/chef_table.h"
 #include "finder/found_horses.h"
 #include "mating/sire_list.h"
-#include "plan/breeder_notes.h"
-#include "plan/note_rows.h"
+#include "notes/breeder_notes.h"
+#include "notes/note_rows.h"
 #include "shared/text_files.h"
 
 namespace {
@@ -84,11 +84,10 @@ CommandLineMode showMode() {
                 json.insert(QStringLiteral("name"), record->name);
                 json.insert(QStringLiteral("age"), record->age);
                 json.insert(QStringLiteral("sex"), record->sex);
-                const HorseNote note = notes.horse(id);
-                if (!note.renamed(record->name) && !note.marksText().isEmpty())
-                    json.insert(QStringLiteral("marks"), note.marksText());
-                if (!note.shownNote(record->name).isEmpty())
-                    json.insert(QStringLiteral("note"), note.shownNote(record->name));
+                const QString marks = notes.heldFor(id, record->name).marksText();
+                if (!marks.isEmpty()) json.insert(QStringLiteral("marks"), marks);
+                const QString shown = notes.horse(id).shownNote(record->name);
+                if (!shown.isEmpty()) json.insert(QStringLiteral("note"), shown);
                 writeJson(run.out, json);
                 return int(kShown);
             },

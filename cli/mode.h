@@ -68,6 +68,11 @@ QCommandLineOption csvOption();
 // --png FILE and --pdf FILE: the page of a horse or a foal instead of the text.
 QCommandLineOption pngOption();
 QCommandLineOption pdfOption();
+// --ignore-notes: the data folder's notes file is not read; description says what the mode then
+// does otherwise.
+QCommandLineOption ignoreNotesOption(const QString& description);
+// The same for a mode that ranks: the candidates the notes leave out are kept.
+QCommandLineOption keepLeftOutOption();
 
 // Each mode is made by a function of its own file, listed once in cli/mode_list.h.
 #define QUORVANE_MODE(maker) CommandLineMode maker();

@@ -7,8 +7,8 @@
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
-#include "plan/breeder_notes.h"
-#include "plan/note_rows.h"
+#include "notes/breeder_notes.h"
+#include "notes/note_rows.h"
 
 CommandLineMode notesMode() {
     return {QStringLiteral("notes"),

@@ -6,9 +6,10 @@
 #include "cli/mode.h"
 #include "cli/output.h"
 #include "dosage/chef_table.h"
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "plan/plan.h"
 #include "plan/plan_table.h"
+#include "ranking/candidate_marks.h"
 #include "ranking/ranking_table.h"
 #include "shared/number_text.h"
 
@@ -60,10 +61,9 @@ PlanRequest planRequest(const ModeRun& run) {
     return request;
 }
 
-QCommandLineOption ignoreNotesOption() {
-    return QCommandLineOption(QStringLiteral("ignore-notes"),
-                              QStringLiteral("Plan without the data folder's notes (marks, pins "
-                                             "and books)."));
+QCommandLineOption planIgnoreNotesOption() {
+    return ignoreNotesOption(
+        QStringLiteral("Plan without the data folder's notes (marks, pins and books)."));
 }
 
 }  // namespace
@@ -77,7 +77,8 @@ CommandLineMode planMode() {
         {maresOption(),
          QCommandLineOption(QStringLiteral("band"),
                             QStringLiteral("classic (DI 4.00 or less, the default), dual (and CD "
-                                           "1.25 or less) or DI:lo-hi,CD:lo-hi."),
+                                           "1.25 or less), DI:lo-hi,CD:lo-hi or the four ends "
+                                           "DI_FROM:DI_TO:CD_FROM:CD_TO (0:4:-0.5:1)."),
                             QStringLiteral("BAND"), QStringLiteral("classic")),
          QCommandLineOption(QStringLiteral("cd-target"), QStringLiteral("The target CD (0.5)."),
                             QStringLiteral("X"), QStringLiteral("0.5")),
@@ -86,13 +87,13 @@ CommandLineMode planMode() {
                             QStringLiteral("N"), QStringLiteral("1")),
          QCommandLineOption(QStringLiteral("no-close-duplicates"),
                             QStringLiteral("Leave out matings with a duplicate closer than 3x3.")),
-         ignoreNotesOption(), csvOption()},
+         planIgnoreNotesOption(), csvOption()},
         [](const ModeRun& run) {
             const std::vector<qint32> ids = mareIds(run);
             PlanRequest request = planRequest(run);
             // The notes are read, never written: a file that cannot be read ends the run.
             const BreederNotes notes =
-                run.parser.isSet(ignoreNotesOption())
+                run.parser.isSet(planIgnoreNotesOption())
                     ? BreederNotes()
                     : BreederNotes::read(BreederNotes::fileIn(run.paths.dataDir));
             if (notes.problem()) throw *notes.problem();
@@ -134,16 +135,29 @@ CommandLineMode gridMode() {
         {},
         QStringLiteral("Every mare with every stallion of the sire list, as best-mates rows "
                        "with the mare's ID first."),
-        {maresOption(), csvOption()},
+        {maresOption(), keepLeftOutOption(), csvOption()},
         [](const ModeRun& run) {
             if (!run.parser.isSet(csvOption()))
                 throw UsageError{QStringLiteral("grid writes CSV only: add --csv")};
             const std::vector<qint32> ids = mareIds(run);
+            const std::shared_ptr<const BreederNotes> notes = honouredNotes(run);
             const ChefTable table = chefTableOf(run);
-            const std::vector<BreedingRecord> mares = findMares(run, ids);
+            std::vector<BreedingRecord> mares = findMares(run, ids);
+            if (notes)
+                std::erase_if(mares, [&](const BreedingRecord& mare) {
+                    if (!leftOutByNotes(*notes, mare.id, mare.name)) return false;
+                    run.err << "quorvane: ID " << mare.id << " (" << mare.name
+                            << "): left out in the notes; --ignore-notes keeps her\n";
+                    return true;
+                });
             if (mares.empty()) return int(kNothingFound);
             const auto sires = std::make_shared<const std::vector<SireListRecord>>(
                 distinctStallions(sireListOf(run)));
+            // The stallions the notes leave out, by their place in the list.
+            std::vector<bool> leftOut(sires->size());
+            if (notes)
+                for (size_t s = 0; s < sires->size(); ++s)
+                    leftOut[s] = leftOutByNotes(*notes, 0, (*sires)[s].name);
             run.out << csvLine(QStringList{QStringLiteral("mareId"), QStringLiteral("stallion")} +
                                ancestorKeys() + figureHeadings());
             std::vector<RankColumn> columns = {RankColumn::Name};
@@ -152,6 +166,7 @@ CommandLineMode gridMode() {
             for (const BreedingRecord& mare : mares) {
                 const Ranking ranking = rankStallions(table, sires, mare);
                 for (const RankingRow& row : ranking.rows) {
+                    if (leftOut[size_t(row.index)]) continue;
                     csv.field(QString::number(mare.id));
                     for (const RankColumn c : columns)
                         csv.appendField(

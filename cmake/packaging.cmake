@@ -92,6 +92,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
                    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The front page and the guides with their pictures, where the help says the full guide is.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
 # The manual page is the program's --help, with the sections of packaging/quorvane.h2m and the
 # MODES and EXAMPLES that packaging/man_modes.awk makes of each mode's own --help.

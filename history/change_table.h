@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "dosage/band.h"
 #include "dosage/exact_figures.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "history/change_table.h"
 
 class QCheckBox;

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "breeding/record_reader.h"
+#include "notes/breeder_notes.h"
 #include "plan/assignment.h"
-#include "plan/breeder_notes.h"
 #include "shared/file_error.h"
 #include "shared/number_text.h"
 
@@ -207,12 +207,10 @@ void applyNotes(const BreederNotes& notes, const std::vector<BreedingRecord>& ma
                 PlanRequest& request) {
     PlanMarks& marks = request.marks;
     for (const BreedingRecord& mare : mares) {
-        const auto it = notes.horses().find(mare.id);
-        if (it == notes.horses().end()) continue;
-        const HorseNote& note = it->second;
-        const QString shown = note.shownNote(mare.name);
+        if (!notes.horses().contains(mare.id)) continue;
+        const QString shown = notes.horse(mare.id).shownNote(mare.name);
         if (!shown.isEmpty()) marks.notes.insert(mare.id, shown);
-        if (note.renamed(mare.name)) continue;
+        const HorseNote note = notes.heldFor(mare.id, mare.name);
         if (note.leftOut) marks.leftOutMares.insert(mare.id);
         if (note.mustBreed) marks.mustBreed.insert(mare.id);
         if (!note.pin.isEmpty()) marks.pins.insert(mare.id, note.pin);

@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -26,11 +25,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "plan/breeder_notes.h"
-#include "plan/note_rows.h"
-#include "plan/plan_settings.h"
+#include "notes/breeder_notes.h"
+#include "notes/note_menu.h"
+#include "notes/note_rows.h"
+#include "notes/settings_notes.h"
 #include "plan/plan_table.h"
-#include "plan/stallion_note_dialog.h"
 #include "ranking/ranking_table.h"
 #include "shared/added_window.h"
 #include "shared/busy_cursor.h"
@@ -258,16 +257,9 @@ QString PlanWindow::mareText(qint32 id, const BreedingRecord* record) const {
     return QStringLiteral("%1  %2, %3yo %4").arg(id).arg(record->name, record->age, record->sex);
 }
 
-void PlanWindow::setChunkCheck(ChunkCheck check) {
-    m_chunkCheck = std::move(check);
-    // My mares were looked up when the window was made: only a refusal changes the list.
-    if (!lookUp({}).problems.isEmpty()) loadMares();
-}
-
 MareLookup PlanWindow::lookUp(const std::vector<qint32>& ids) const {
     std::shared_ptr<const StudBook> book;
     try {
-        if (m_chunkCheck) m_chunkCheck();
         BusyCursor busy(const_cast<PlanWindow*>(this));
         book = m_books->book();
     } catch (const FileError& e) {
@@ -524,45 +516,23 @@ QMenu* PlanWindow::rowMenu(int r) {
     auto* menu = new QMenu(this);
     if (r < 0 || r >= int(m_model->plan().rows.size())) return menu;
     const PlanRow row = m_model->plan().rows[size_t(r)];
-    HorseNote note = m_notes->horse(row.mareId);
-    if (note.renamed(row.mare)) note = HorseNote();
-    // A mark is a ticked entry; the others have no tick.
-    const auto add = [&](const QString& text, std::optional<bool> mark, auto handler) {
-        QAction* action = menu->addAction(text);
-        action->setCheckable(mark.has_value());
-        action->setChecked(mark.value_or(false));
-        connect(action, &QAction::triggered, this, handler);
+    NoteSubject mare;
+    mare.id = row.mareId;
+    mare.name = row.mare;
+    mare.mare = true;
+    if (row.planned()) mare.pinTo = row.stallion();
+    const auto changed = [this](const QString& problem) {
+        if (noteChanged(problem) && m_planned) makePlan();
     };
-    add(tr("Leave out"), note.leftOut,
-        [this, row] { changeMareNote(row, [](HorseNote& n) { n.leftOut = !n.leftOut; }); });
-    add(tr("Must breed"), note.mustBreed,
-        [this, row] { changeMareNote(row, [](HorseNote& n) { n.mustBreed = !n.mustBreed; }); });
-    add(tr("Note..."), std::nullopt, [this, row, note] {
-        bool ok = false;
-        const QString text = QInputDialog::getMultiLineText(
-            this, tr("Note"), tr("Note on %1 (ID %2):").arg(row.mare).arg(row.mareId), note.note,
-            &ok);
-        if (ok) changeMareNote(row, [&text](HorseNote& n) { n.note = text.trimmed(); });
-    });
-    if (!note.pin.isEmpty())
-        add(tr("Unpin"), std::nullopt,
-            [this, row] { changeMareNote(row, [](HorseNote& n) { n.pin.clear(); }); });
-    else if (row.planned())
-        add(tr("Pin"), std::nullopt,
-            [this, row] { changeMareNote(row, [&row](HorseNote& n) { n.pin = row.stallion(); }); });
+    addNoteEntries(menu, this, m_notes, mare, changed);
     if (row.planned()) {
         menu->addSeparator();
-        addStallionNoteEntries(menu, this, m_notes, row.stallion(), true,
-                               [this](const QString& problem) {
-                                   if (noteChanged(problem) && m_planned) makePlan();
-                               });
+        NoteSubject stallion;
+        stallion.name = row.stallion();
+        stallion.withName = true;
+        addNoteEntries(menu, this, m_notes, stallion, changed);
     }
     return menu;
-}
-
-void PlanWindow::changeMareNote(const PlanRow& row, const std::function<void(HorseNote&)>& change) {
-    if (!noteChanged(changeHorseNote(*m_notes, row.mareId, row.mare, change))) return;
-    if (m_planned) makePlan();
 }
 
 void PlanWindow::exportCsv(const QString& path) {

@@ -20,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-struct HorseNote;
 struct StallionNote;
 class QPushButton;
 class QSettings;
@@ -48,8 +47,6 @@ public:
     void setOpenHandler(std::function<void(const AncestorNames&)> handler);
     // Gives the ID of the horse the main window shows (0 for none), for "Add shown mare".
     void setShownHorse(std::function<qint32()> shownId);
-    // Checks the chunk files before each lookup of my mares; a refusal shows at once.
-    void setChunkCheck(ChunkCheck check);
 
     // My mares: adds an ID (looked up at once; one that is no mare is named and not added),
     // adds the shown horse, removes the selected entries.
@@ -57,6 +54,8 @@ public:
     void addShownMare();
     void removeSelectedMares();
     const std::vector<qint32>& mareIds() const { return m_mareIds; }
+    // My mares looked up again, as a new export names them.
+    void refreshMares() { loadMares(); }
 
     // Makes the plan from the window's choices.
     void makePlan();
@@ -114,7 +113,6 @@ private:
     void showMessage(const QString& text);
     void ExportCsv_Click();
     // Writes a change of a mare's note and plans again; a refusal is shown.
-    void changeMareNote(const PlanRow& row, const std::function<void(HorseNote&)>& change);
 
     const ChefTable& m_chefTable;
     DataPaths m_paths;
@@ -122,7 +120,6 @@ private:
     std::shared_ptr<BreederNotes> m_notes;
     std::function<void(const AncestorNames&)> m_open;
     std::function<qint32()> m_shownId;
-    ChunkCheck m_chunkCheck;
     std::shared_ptr<StudBookShelf> m_books;
     SireListShelf m_sires;
     std::vector<qint32> m_mareIds;

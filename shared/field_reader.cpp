@@ -8,27 +8,16 @@
 
 namespace {
 
-constexpr qsizetype kChunk = 64 * 1024;
 constexpr qsizetype kMaxField = 1024 * 1024;
-
-// The bytes that end an unquoted field.
-constexpr std::array<bool, 256> makeStops() {
-    std::array<bool, 256> stops{};
-    stops[','] = stops['\n'] = stops['\r'] = true;
-    return stops;
-}
-constexpr std::array<bool, 256> kStops = makeStops();
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // What skipSeparators passes over.
 bool isSeparator(char c) { return isBlank(c) || c == '\n' || c == '\r'; }
 
-bool isStop(char c) { return kStops[static_cast<unsigned char>(c)]; }
-
-// The first comma or line end in [i, end) of b, or end.
-inline qsizetype findStop(const char* b, qsizetype i, qsizetype end) {
-    while (i < end && !isStop(b[i])) ++i;
-    return i;
+// The offset in b of the first c in [from, to), or to.
+inline qsizetype find(const char* b, qsizetype from, qsizetype to, char c) {
+    const void* hit = std::memchr(b + from, c, size_t(to - from));
+    return hit ? static_cast<const char*>(hit) - b : to;
 }
 
 QString shown(const char* data, qsizetype size) {
@@ -40,11 +29,25 @@ QString shown(const char* data, qsizetype size) {
 
 }  // namespace
 
-FieldReader::FieldReader(const QString& path) : m_path(path), m_file(path) {
+FieldReader::FieldReader(const QString& path, qsizetype blockSize)
+    : m_path(path), m_file(path), m_block(qMax<qsizetype>(1, blockSize)) {
     requireRegularFile(path);
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileError(m_path, 0, QStringLiteral("cannot be opened: ") + m_file.errorString());
-    m_buffer.resize(kChunk);
+    m_buffer.resize(m_block);
+}
+
+qsizetype FieldReader::lineEndFrom(qsizetype i) {
+    const char* b = m_buffer.constData();
+    // Line ends are searched once per buffer's worth.
+    if (m_lf < i) m_lf = find(b, i, m_end, '\n');
+    if (m_cr < i) m_cr = find(b, i, m_end, '\r');
+    return qMin(m_lf, m_cr);
+}
+
+qsizetype FieldReader::findStop(qsizetype i) {
+    // Commas are searched only up to the line end.
+    return find(m_buffer.constData(), i, lineEndFrom(i), ',');
 }
 
 bool FieldReader::more(qsizetype keepFrom) {
@@ -53,11 +56,16 @@ bool FieldReader::more(qsizetype keepFrom) {
         if (kept > 0) std::memmove(m_buffer.data(), m_buffer.constData() + keepFrom, kept);
         m_bufferOffset += keepFrom;
         m_pos -= keepFrom;
+        m_lf -= keepFrom;
+        m_cr -= keepFrom;
         m_end = kept;
     }
     if (m_eof) return false;
+    // A line end not found so far may be among the bytes read next.
+    if (m_lf >= m_end) m_lf = -1;
+    if (m_cr >= m_end) m_cr = -1;
     // The buffer grows only while one field is longer than what is left of it.
-    if (m_buffer.size() - m_end < kChunk / 2) m_buffer.resize(m_end + kChunk);
+    if (m_buffer.size() - m_end < qMax<qsizetype>(1, m_block / 2)) m_buffer.resize(m_end + m_block);
     const qint64 got = m_file.read(m_buffer.data() + m_end, m_buffer.size() - m_end);
     if (got < 0)
         throw FileError(m_path, m_line, QStringLiteral("cannot be read: ") + m_file.errorString());
@@ -135,17 +143,17 @@ bool FieldReader::emptyBeforeLineEnd() {
     m_fieldLine = m_line;
     ++m_pos;
     ++m_line;
-    if (c == '\r' && (m_pos < m_end || more(m_pos)) && m_buffer.constData()[m_pos] == '\n')
-        ++m_pos;
+    if (c == '\r' && (m_pos < m_end || more(m_pos)) && m_buffer.constData()[m_pos] == '\n') ++m_pos;
     return true;
 }
 
 FieldReader::Field FieldReader::readField(const char* target) {
-    if (m_afterComma && emptyBeforeLineEnd()) return {m_buffer.constData() + m_pos, 0};
     // Most fields begin right after the comma or line end of the one before.
     if (m_pos >= m_end || isSeparator(m_buffer.constData()[m_pos])) {
+        if (m_afterComma && emptyBeforeLineEnd()) return {m_buffer.constData() + m_pos, 0};
         if (!skipSeparators()) throwAtEnd(target);
     }
+    m_afterComma = false;
     m_fieldLine = m_line;
     const auto tooLong = [this] {
         return FileError(m_path, m_fieldLine,
@@ -157,9 +165,8 @@ FieldReader::Field FieldReader::readField(const char* target) {
     const auto stopFrom = [&](qsizetype n) {
         const qsizetype from = n;
         for (;;) {
-            const char* b = m_buffer.constData() + start;
             const qsizetype limit = m_end - start;
-            n = findStop(b, n, limit);
+            n = findStop(start + n) - start;
             // Checked at every refill, so a field is never buffered far past the limit.
             if (n - from > kMaxField) throw tooLong();
             if (n < limit) return n;
@@ -172,7 +179,7 @@ FieldReader::Field FieldReader::readField(const char* target) {
     if (m_buffer.at(start) != '"') {
         // The field and its end usually lie in the buffer; else the scan starts over with
         // refills and the limit checked on each.
-        qsizetype n = findStop(m_buffer.constData(), start, m_end) - start;
+        qsizetype n = findStop(start) - start;
         if (start + n == m_end || n > kMaxField) n = stopFrom(0);
         qsizetype size = n;
         while (size > 0 && isBlank(m_buffer.at(start + size - 1))) --size;
@@ -215,9 +222,14 @@ FieldReader::Field FieldReader::readField(const char* target) {
     }
     if (close - 1 > kMaxField) throw tooLong();
     {
+        // Line ends inside the quotes: LF, and CR not followed by LF (the closing quote follows
+        // the last byte).
         const char* b = m_buffer.constData() + start;
-        for (qsizetype k = 1; k < close; ++k) {
-            if (b[k] == '\n' || (b[k] == '\r' && b[k + 1] != '\n')) ++m_line;
+        if (lineEndFrom(start + 1) < start + close) {
+            for (qsizetype k = find(b, 1, close, '\n'); k < close; k = find(b, k + 1, close, '\n'))
+                ++m_line;
+            for (qsizetype k = find(b, 1, close, '\r'); k < close; k = find(b, k + 1, close, '\r'))
+                if (b[k + 1] != '\n') ++m_line;
         }
     }
     // Whatever follows the closing quote up to the next comma or line end is ignored.
@@ -227,9 +239,11 @@ FieldReader::Field FieldReader::readField(const char* target) {
     const qsizetype size = close - 1;
     if (!doubled) return {content, size};
     m_unquoted.clear();
-    for (qsizetype k = 0; k < size; ++k) {
-        m_unquoted += content[k];
-        if (content[k] == '"') ++k;
+    // Each doubled quote is kept once: copy up to and with its first quote, then pass the second.
+    for (qsizetype k = 0; k < size;) {
+        const qsizetype quote = find(content, k, size, '"');
+        m_unquoted.append(content + k, qMin(quote + 1, size) - k);
+        k = quote + 2;
     }
     return {m_unquoted.constData(), m_unquoted.size()};
 }
@@ -310,6 +324,7 @@ void FieldReader::seek(qint64 position, qint64 line, bool afterComma) {
         throw FileError(m_path, line, QStringLiteral("cannot be read: ") + m_file.errorString());
     m_bufferOffset = position;
     m_pos = m_end = 0;
+    m_lf = m_cr = -1;
     m_eof = false;
     m_afterComma = afterComma;
     m_line = line;

@@ -31,8 +31,12 @@
 // file, its last line) and what is wrong.
 class FieldReader {
 public:
-    // Opens path for reading; throws FileError when it cannot be opened.
-    explicit FieldReader(const QString& path);
+    // The size of the blocks read from the file.
+    static constexpr qsizetype kBlock = 64 * 1024;
+
+    // Opens path for reading; throws FileError when it cannot be opened. blockSize (at least 1)
+    // is the size of each read, smaller only to test fields across the blocks' ends.
+    explicit FieldReader(const QString& path, qsizetype blockSize = kBlock);
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
 
@@ -71,7 +75,12 @@ private:
     QString m_path;
     QFile m_file;
     QByteArray m_buffer;  // [0, m_end) holds file bytes from m_bufferOffset on
+    qsizetype m_block;
     qsizetype m_end = 0;
+    // The next LF and the next CR in the buffer at or after where each was last searched from,
+    // or m_end when there was none; -1 when not yet searched. Each byte is searched once.
+    qsizetype m_lf = -1;
+    qsizetype m_cr = -1;
     qsizetype m_pos = 0;
     qint64 m_bufferOffset = 0;
     qint64 m_line = 1;
@@ -79,11 +88,15 @@ private:
     bool m_eof = false;      // the file has been read to its end
     bool m_endsInLineEnd = false;
     bool m_afterComma = false;  // the last field ended at a comma
-    QByteArray m_unquoted;  // a quoted field with doubled quotes, made single
+    QByteArray m_unquoted;      // a quoted field with doubled quotes, made single
 
     // Keeps [keepFrom, m_end), moved to the buffer's start, and reads more after it; m_pos moves
     // with it. Returns false when nothing more could be read.
     bool more(qsizetype keepFrom);
+    // The first LF or CR in [i, m_end), or m_end.
+    qsizetype lineEndFrom(qsizetype i);
+    // The first comma, LF or CR in [i, m_end), or m_end.
+    qsizetype findStop(qsizetype i);
     // Passes over blanks and line ends; false at the end of the file.
     bool skipSeparators();
     // After a comma: passes over blanks and, when a line end follows, takes it as the end of an

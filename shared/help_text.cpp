@@ -165,8 +165,9 @@ QString helpText(const HelpFolder& folder) {
     html += QStringLiteral("</table>\n");
 
     html += QStringLiteral(
-        "<h3>The full guide</h3>\n<p>The README tells everything: README.md beside the "
-        "program's sources, /usr/share/doc/quorvane/ once the Debian package is installed, "
+        "<h3>The full guide</h3>\n<p>The user guide tells everything: docs/user-guide.md, "
+        "and docs/command-line.md for the command line, beside the program's sources and in "
+        "/usr/share/doc/quorvane/ once the Debian package is installed (also man quorvane); "
         "README.txt beside quorvane.exe on Windows.</p>\n");
     return html;
 }

@@ -52,7 +52,7 @@ TEST(AddedWindowFocus, AtStartUpTheChangesOpenBesideOnceTheMainWindowIsActive) {
     data.newExport(14, 2);
     const auto form = data.start();
     ASSERT_TRUE(form->started());
-    ASSERT_TRUE(form->lastChanges().compared);
+    ASSERT_TRUE(form->workspace().lastChanges().compared);
     QApplication::processEvents();
     EXPECT_EQ(changesWindow(*form), nullptr) << "opened before the main window was shown";
 
@@ -96,7 +96,7 @@ TEST(AddedWindowFocus, WhileTheProgramRunsTheChangesOpenBesideAndAnOpenOneStaysP
     ASSERT_TRUE(form->started());
     form->show();
     WAIT_UNTIL(form->isActiveWindow());
-    QSignalSpy recorded(form.get(), &MainForm::changesRecorded);
+    QSignalSpy recorded(&form->workspace(), &Workspace::changesRecorded);
 
     data.newExport(13, 2);
     ASSERT_TRUE(recorded.wait(30000));
@@ -131,7 +131,7 @@ TEST(AddedWindowFocus, TheChangesOpenWhereTheUserLastHadThemUnlessThatCoversTheM
     const auto form = data.start();
     form->show();
     WAIT_UNTIL(form->isActiveWindow());
-    QSignalSpy recorded(form.get(), &MainForm::changesRecorded);
+    QSignalSpy recorded(&form->workspace(), &Workspace::changesRecorded);
 
     data.newExport(13, 2);
     ASSERT_TRUE(recorded.wait(kStateTimeoutMs));

@@ -48,10 +48,10 @@ void AppData::writeAll() {
     writeBreeding(12);
 }
 
-std::unique_ptr<MainForm> AppData::start() {
-    std::unique_ptr<MainForm> window;
-    startupMessage = closeModalDuring([&] { window = std::make_unique<MainForm>(paths); });
-    return window;
+StartedApp AppData::start() {
+    std::unique_ptr<Application> app;
+    startupMessage = closeModalDuring([&] { app = std::make_unique<Application>(paths); });
+    return StartedApp(std::move(app));
 }
 
 QByteArray breedingRecord(int n, const QString& sex) {

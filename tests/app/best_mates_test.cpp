@@ -18,7 +18,7 @@
 #include <QTimer>
 
 #include "mating/sub_form.h"
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "ranking/best_mates_window.h"
 #include "ranking/ranking_model.h"
 #include "shared/colours.h"
@@ -47,7 +47,7 @@ class BestMatesAppTest : public ::testing::Test {
 protected:
     AppData data;
     std::unique_ptr<QTemporaryDir> settingsDir;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
 
     void start(const QByteArray& breeding) {
         // The ranking windows keep their filter in the settings: each test starts from empty ones.

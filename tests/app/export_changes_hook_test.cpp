@@ -12,9 +12,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "breeding/export_changes.h"
 #include "history/changes_window.h"
-#include "plan/breeder_notes.h"
+#include "history/export_changes.h"
+#include "notes/breeder_notes.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_support.h"
 #include "tests/wait_until.h"
@@ -39,7 +39,7 @@ TEST(ExportChangesHook, AStartAfterANewExportKeepsTheList) {
     {
         const auto form = data.start();
         ASSERT_TRUE(form->started());
-        EXPECT_FALSE(form->lastChanges().compared);
+        EXPECT_FALSE(form->workspace().lastChanges().compared);
         EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));
     }
     data.writeBreeding(14);
@@ -47,7 +47,7 @@ TEST(ExportChangesHook, AStartAfterANewExportKeepsTheList) {
     const auto form = data.start();
     ASSERT_TRUE(form->started());
     EXPECT_EQ(data.startupMessage, QString());
-    const RecordedChanges& changes = form->lastChanges();
+    const RecordedChanges& changes = form->workspace().lastChanges();
     EXPECT_TRUE(changes.compared);
     ASSERT_EQ(changes.changes.size(), 2u);
     EXPECT_EQ(changes.changes[0].change, QStringLiteral("new"));
@@ -70,9 +70,9 @@ TEST(ExportChangesHook, AnUnwritableHistoryFolderHoldsUpNoStart) {
     const auto form = data.start();
     ASSERT_TRUE(form->started());
     EXPECT_EQ(data.startupMessage, QString());
-    ASSERT_TRUE(form->lastChanges().problem);
-    EXPECT_EQ(form->lastChanges().problem->path(), QDir::toNativeSeparators(history));
-    EXPECT_EQ(form->lastChanges().changes.size(), 1u);
+    ASSERT_TRUE(form->workspace().lastChanges().problem);
+    EXPECT_EQ(form->workspace().lastChanges().problem->path(), QDir::toNativeSeparators(history));
+    EXPECT_EQ(form->workspace().lastChanges().changes.size(), 1u);
     EXPECT_EQ(readFile(history), QByteArray("in the way"));
     EXPECT_EQ(StudBook::fromChunks(data.paths).size(), 11);
 }
@@ -177,8 +177,8 @@ TEST(ExportChangesHook, AStartOnMissingChunkFilesOpensNoWindow) {
         const auto form = data.start();
         ASSERT_TRUE(form->started());
         EXPECT_EQ(data.startupMessage, QString());
-        EXPECT_FALSE(form->lastChanges().compared);
-        EXPECT_TRUE(form->lastChanges().changes.empty());
+        EXPECT_FALSE(form->workspace().lastChanges().compared);
+        EXPECT_TRUE(form->workspace().lastChanges().changes.empty());
         showUntilActive(*form);
         EXPECT_EQ(form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport")), nullptr);
         EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));

@@ -12,7 +12,7 @@
 #include <QTextBrowser>
 
 #include "app/help_window.h"
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "shared/beep.h"
 #include "shared/help_text.h"
 #include "shared/text_box.h"
@@ -93,7 +93,7 @@ protected:
     }
 
     AppData data;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
 };
 
 // The window's menu is the table's, entry by entry: text and key exactly.

@@ -14,8 +14,8 @@
 #include <QTest>
 
 #include "finder/find_window.h"
-#include "plan/breeder_notes.h"
-#include "plan/notes_window.h"
+#include "notes/breeder_notes.h"
+#include "notes/notes_window.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_support.h"
 

@@ -46,7 +46,7 @@ QString outputOf(const CliData& data, const QStringList& args) {
     return run.out;
 }
 
-// Windows has no FIFOs: there the cases with one are left out (the README lists them).
+// Windows has no FIFOs: there the cases with one are left out (docs/windows-build.md lists them).
 bool makeFifo(const QString& path) {
 #ifdef Q_OS_UNIX
     EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();

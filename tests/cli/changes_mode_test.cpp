@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/cli/cli_process.h"
 #include "tests/test_support.h"

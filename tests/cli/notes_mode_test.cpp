@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/cli/cli_process.h"
 #include "tests/test_support.h"

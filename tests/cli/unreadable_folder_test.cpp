@@ -20,7 +20,7 @@
 #include <iterator>
 #include <vector>
 
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/cli/cli_process.h"
 #include "tests/test_support.h"
@@ -213,11 +213,11 @@ TEST(UnreadableFolder, AFileThatCannotBeReadIsNamedByEveryModeThatReadsIt) {
     } modes[] = {
         {{"show", "1"}, {0, 2, 3}},
         {{"mate", "alpha", "delta", "echo"}, {0, 1}},
-        {{"best-mates", "3"}, {0, 1, 2}},
-        {{"best-mares", "alpha"}, {0, 1, 2}},
+        {{"best-mates", "3"}, {0, 1, 2, 3}},
+        {{"best-mares", "alpha"}, {0, 1, 2, 3}},
         {{"find", "a"}, {2}},
         {{"plan", "--mares", "3"}, {0, 1, 2, 3}},
-        {{"grid", "--mares", "3", "--csv"}, {0, 1, 2}},
+        {{"grid", "--mares", "3", "--csv"}, {0, 1, 2, 3}},
         {{"changes"}, {}},
         {{"notes"}, {1, 2, 3}},
     };

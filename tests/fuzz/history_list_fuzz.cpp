@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "breeding/export_changes.h"
+#include "history/export_changes.h"
 #include "shared/file_error.h"
 #include "tests/fuzz/fuzz_support.h"
 

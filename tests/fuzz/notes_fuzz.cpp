@@ -9,7 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "shared/file_error.h"
 #include "tests/fuzz/fuzz_support.h"
 

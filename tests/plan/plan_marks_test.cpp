@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "notes/breeder_notes.h"
 #include "plan/plan.h"
 #include "plan/plan_table.h"
 #include "tests/plan/mare_record.h"
@@ -96,6 +97,43 @@ TEST(PlanMarksTest, PinsLeftOutAndBooks) {
     without.marks.leftOutStallions = {"STAY", "BALANCE"};
     EXPECT_EQ(makePlan(smallTable(), kSires, {mares[0]}, without).rows[0].reason,
               "the 2 stallions whose matings fit are left out");
+}
+
+TEST(PlanMarksTest, TheNotesMarksHoldOnlyForTheNotedName) {
+    BreederNotes notes;  // no file: changes are kept in memory only
+    HorseNote marked;
+    marked.name = "Harbour Parade";
+    marked.leftOut = true;
+    marked.mustBreed = true;
+    marked.pin = "STAR";
+    marked.note = "keep her line";
+    ASSERT_EQ(notes.setHorse(10, marked), "");
+    ASSERT_EQ(notes.setHorse(11, marked), "");
+    HorseNote nameless;
+    nameless.mustBreed = true;
+    ASSERT_EQ(notes.setHorse(12, nameless), "");
+    StallionNote out;
+    out.leftOut = true;
+    ASSERT_EQ(notes.setStallion("GONE", out), "");
+    ASSERT_EQ(notes.setBooks({{"STAR", 2}}), "");
+
+    BreedingRecord same, renamed, any;
+    same.id = 10;
+    same.name = "Harbour Parade";
+    renamed.id = 11;
+    renamed.name = "New Filly";
+    any.id = 12;
+    any.name = "Whoever";
+    PlanRequest request;
+    applyNotes(notes, {same, renamed, any}, request);
+    EXPECT_EQ(request.marks.leftOutMares, QSet<qint32>{10});
+    EXPECT_EQ(request.marks.mustBreed, (QSet<qint32>{10, 12}));
+    EXPECT_EQ(request.marks.pins, (QHash<qint32, QString>{{10, "STAR"}}));
+    EXPECT_EQ(request.marks.notes.value(10), "keep her line");
+    EXPECT_EQ(request.marks.notes.value(11), "was Harbour Parade: keep her line");
+    EXPECT_FALSE(request.marks.notes.contains(12));
+    EXPECT_EQ(request.marks.leftOutStallions, QSet<QString>{"GONE"});
+    EXPECT_EQ(request.books.limitOf("STAR"), 2);
 }
 
 }  // namespace

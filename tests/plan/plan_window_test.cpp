@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "plan/breeder_notes.h"
+#include "notes/breeder_notes.h"
 #include "plan/plan_table.h"
 #include "tests/test_support.h"
 #include "tests/wait_until.h"

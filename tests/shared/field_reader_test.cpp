@@ -11,10 +11,11 @@ namespace {
 
 // Runs one letter per read: T text, S 16-bit, I 32-bit, K skip, E atEnd ("end" or "more"),
 // L line(). A FileError ends the run with "!<line>".
-QString runReads(const QString& path, const char* reads) {
+QString runReads(const QString& path, const char* reads,
+                 qsizetype blockSize = FieldReader::kBlock) {
     QStringList out;
     try {
-        FieldReader reader(path);
+        FieldReader reader(path, blockSize);
         for (const char* r = reads; *r; ++r) {
             switch (*r) {
                 case 'T':
@@ -73,10 +74,9 @@ TEST(FieldReaderTest, FieldSyntax) {
         {"doubled quotes", "\"say \"\"hi\"\"\",\"\"\"\",\"\"\n", "TTTE", "say \"hi\"|\"||end"},
         {"LF, CRLF and lone CR", "a\nb\r\nc\rd", "LTLTLTLTLE", "L1|a|L2|b|L3|c|L4|d|L4|end"},
         {"record over several lines", "7,A\nB\nC\nnext", "ITTTLT", "7|A|B|C|L4|next"},
-        {"a comma before a line end ends an empty field", "7,A,\nB, \t\r\nC,\rD",
-         "ITTTTTTLT", "7|A||B||C||L4|D"},
-        {"an empty last field leaves the next line whole", "1,X,\n2,Y\n", "ITTIT",
-         "1|X||2|Y"},
+        {"a comma before a line end ends an empty field", "7,A,\nB, \t\r\nC,\rD", "ITTTTTTLT",
+         "7|A||B||C||L4|D"},
+        {"an empty last field leaves the next line whole", "1,X,\n2,Y\n", "ITTIT", "1|X||2|Y"},
         {"an empty field before the last line end is not the end", "a,\n", "TETE", "a|more||end"},
         {"a comma before the end of the file", "a, ", "TE", "a|end"},
         {"several records on one line", "1,A,2,B\n", "ITITE", "1|A|2|B|end"},
@@ -134,6 +134,38 @@ TEST(FieldReaderTest, FieldsAcrossTheBufferEdge) {
             QString::fromLatin1(filler) + QStringLiteral("|a\"b|c|12345|q\r\nr|L6|-7|end");
         EXPECT_EQ(runReads(path, "TTTITLIE").toStdString(), expected.toStdString())
             << "filler of " << lead << " bytes";
+    }
+}
+
+// Blocks so small that every field, quote pair, comma in quotes and line end falls across a
+// block's end somewhere: each block size reads what one large block reads.
+TEST(FieldReaderTest, FieldsAcrossSmallBlocks) {
+    const Case cases[] = {
+        {"a field split", "abcdefghij,klmnop\r\n", "TTE", "abcdefghij|klmnop|end"},
+        {"a quoted comma split", "\"one, two, three\",x\n", "TTE", "one, two, three|x|end"},
+        {"a CRLF split", "a\r\nb\r\nc\r\n", "TLTLTLE", "a|L2|b|L3|c|L4|end"},
+        {"CR-only line ends", "1,a\r2,b\r\r3", "ITLITLIL", "1|a|L2|2|b|L3|3|L4"},
+        {"a line longer than the block", "0123456789012345678901234567890123456789,7\n", "TIE",
+         "0123456789012345678901234567890123456789|7|end"},
+        {"doubled quotes split", "\"a\"\"b\"\"c\",\"\"\"\"\n", "TTE", "a\"b\"c|\"|end"},
+        {"line ends in quotes", "\"x\r\ny\rz\nw\",v\r\nu", "TLTLT", "x\r\ny\rz\nw|L4|v|L5|u"},
+        {"blanks and empty fields", "a ,\t,  \r\n\r\n  b  \n", "TTTTE", "a|||b|end"},
+        {"a comma then a split CRLF", "a,\r\nb", "TTT", "a||b"},
+        {"a number split", "-2147483648,32767\n", "ISE", "-2147483648|32767|end"},
+        {"a quote not closed", "x,\"abc\r\ndef", "TT", "x|!1"},
+        {"the end inside the last field", "a,b", "TTT", "a|b|!1"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("case%1").arg(n++));
+        writeFile(path, c.input);
+        ASSERT_EQ(runReads(path, c.reads).toStdString(), std::string(c.expected)) << c.what;
+        for (qsizetype block = 1; block <= c.input.size() + 1; ++block)
+            EXPECT_EQ(runReads(path, c.reads, block).toStdString(), std::string(c.expected))
+                << c.what << ": blocks of " << block << " bytes, input \""
+                << escaped(c.input).toStdString() << "\"";
     }
 }
 

@@ -1,0 +1,17 @@
+#include "ranking/candidate_marks.h"
+
+bool leftOutByNotes(const BreederNotes& notes, qint32 id, const QString& name) {
+    if (id <= 0) return notes.stallion(name).leftOut;
+    return notes.heldFor(id, name).leftOut;
+}
+
+CandidateMarks candidateMarks(std::function<const BreederNotes&()> notes) {
+    CandidateMarks marks;
+    marks.note = [notes](qint32 id, const QString& name) {
+        return id > 0 ? notes().horse(id).shownNote(name) : notes().stallion(name).note;
+    };
+    marks.leftOut = [notes](qint32 id, const QString& name) {
+        return leftOutByNotes(notes(), id, name);
+    };
+    return marks;
+}

@@ -1,0 +1,75 @@
+// Every mode's output on data folders with awkward records, compared byte for byte with the
+// expected files in tests/cli/golden (made by make_expected.sh there).
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "tests/cli/cli_process.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const QString kGolden = QStringLiteral(QUORVANE_GOLDEN_DIR);
+
+// One line of cases.txt: the case's name, then the mode's arguments, tab-separated.
+struct GoldenCase {
+    QString name;
+    QStringList arguments;
+};
+
+std::vector<GoldenCase> goldenCases() {
+    std::vector<GoldenCase> cases;
+    const QList<QByteArray> lines = readFile(kGolden + QStringLiteral("/cases.txt")).split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty()) continue;
+        QStringList fields = QString::fromUtf8(line).split(u'\t');
+        const QString name = fields.takeFirst();
+        cases.push_back({name, fields});
+    }
+    return cases;
+}
+
+class GoldenOutput : public ::testing::TestWithParam<QString> {};
+
+TEST_P(GoldenOutput, EveryModeWritesTheExpectedBytes) {
+    const QString folder = kGolden + u'/' + GetParam();
+    // A copy, so that nothing a run might do touches the source tree.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.path() + QStringLiteral("/data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    for (const QString& file : QDir(folder + QStringLiteral("/data")).entryList(QDir::Files))
+        writeFile(data + u'/' + file, readFile(folder + QStringLiteral("/data/") + file));
+
+    const std::vector<GoldenCase> cases = goldenCases();
+    ASSERT_GT(cases.size(), 30u);
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + ": quorvane " +
+                     c.arguments.join(QStringLiteral(" ")).toStdString());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(QUORVANE_BINARY),
+                      QStringList{QStringLiteral("--data"), data} + c.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString expected = folder + QStringLiteral("/expected/") + c.name;
+        const QByteArray out = process.readAllStandardOutput();
+        QByteArray err = process.readAllStandardError();
+        err.replace(QDir::toNativeSeparators(data).toUtf8(), "@DATA@");
+        EXPECT_EQ(process.exitCode(),
+                  readFile(expected + QStringLiteral(".status")).trimmed().toInt());
+        EXPECT_EQ(out, readFile(expected + QStringLiteral(".out")));
+        EXPECT_EQ(err, readFile(expected + QStringLiteral(".err")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, GoldenOutput,
+                         ::testing::Values(QStringLiteral("awkward"), QStringLiteral("damaged")),
+                         [](const auto& info) { return info.param.toStdString(); });
+
+}  // namespace
