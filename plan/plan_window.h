@@ -84,6 +84,7 @@ public:
     QLineEdit* targetBox() const { return m_targetBox; }
     QSpinBox* bookBox() const { return m_bookBox; }
     QCheckBox* duplicatesBox() const { return m_duplicatesBox; }
+    QCheckBox* daughtersBox() const { return m_daughtersBox; }
     QPushButton* planButton() const { return m_planButton; }
     QLabel* messageLabel() const { return m_message; }
     QLabel* booksLabel() const { return m_booksLabel; }
@@ -134,6 +135,7 @@ private:
     QLineEdit* m_targetBox = nullptr;
     QSpinBox* m_bookBox = nullptr;
     QCheckBox* m_duplicatesBox = nullptr;
+    QCheckBox* m_daughtersBox = nullptr;
     QPushButton* m_planButton = nullptr;
     QLabel* m_booksLabel = nullptr;
     QLabel* m_message = nullptr;

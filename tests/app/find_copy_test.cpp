@@ -15,6 +15,7 @@
 #include "shared/text_box.h"
 #include "tests/app/app_fixture.h"
 #include "tests/cli/cli_process.h"
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -22,10 +23,18 @@ namespace {
 // A horse whose seven ancestors are the given names (chart order), CRLF ended.
 QByteArray horseWith(qint32 id, const QByteArray& name, const QByteArray& sex,
                      const QList<QByteArray>& a) {
-    const QByteArray n = QByteArray::number(id);
-    return n + ",\"" + name + "\",4," + sex + "\r\n" + n + "," + a[0] + "," + a[1] + "," + a[4] +
-           "," + a[3] + "\r\n" + n + "," + a[2] + "," + a[5] + ",0,0\r\n" + n + "," + a[6] +
-           ",0,0,Bay\r\n";
+    return TestRecord{.id = QByteArray::number(id),
+                      .name = name,
+                      .age = "4",
+                      .sex = sex,
+                      .sire = a[0],
+                      .siresSire = a[1],
+                      .siresDamSire = a[4],
+                      .siresSiresSire = a[3],
+                      .damSire = a[2],
+                      .damSiresSire = a[5],
+                      .damsDamSire = a[6]}
+        .bytes();
 }
 
 // The example chef rows; horses 1 to 3 with ancestors from them, then the usual test horses.
