@@ -3,7 +3,10 @@
 //   the row-by-row computation of the same rows;
 // - every mare of the 100,000-horse demo file for one stallion from the stud book, against
 //   counting the lines of the chunk files (at most 0.25 times that: it reads no file);
-// - sorting 50,000 rows in the table model (under 100 ms).
+// - sorting 50,000 rows in the table model (under 100 ms);
+// - the daughters' two columns for 2,000 stallions (4 million pairs: each stallion's daughter by
+//   the mare with every stallion), at most 3 times ranking the 2,000 stallions for the mare and
+//   under 50 ms, with memory of one result per stallion whatever the pairs.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@
 #include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
 #include "dosage/chef_table.h"
+#include "ranking/daughters.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_model.h"
 
@@ -95,6 +99,28 @@ void BM_BestMates2000StallionsRowByRow(benchmark::State& state) {
     perStallion(state);
 }
 
+// Both columns for every stallion of the list as the sire of the mare's daughter, in the classic
+// band, the stallions' sides made once as the window makes them once per ranking.
+void BM_DaughterColumns2000Stallions(benchmark::State& state) {
+    const DemoData& d = demo();
+    const DaughterRule rule = daughterRuleOf(classicBand(), false);
+    std::size_t bytes = 0, shares = 0;
+    qint64 inBand = 0;
+    for (auto _ : state) {
+        DaughterCounter counter(d.chef, d.sireList);
+        shares = counter.shares();
+        const std::vector<DaughterFigures> daughters = counter.daughters(damSideOf(d.mare), rule);
+        bytes = daughters.capacity() * sizeof(DaughterFigures);
+        inBand = 0;
+        for (const DaughterFigures& f : daughters) inBand += f.matesInBand;
+        benchmark::DoNotOptimize(daughters.data());
+    }
+    state.counters["pairs"] = double(d.sireList.size()) * double(d.sireList.size());
+    state.counters["pairs_in_band"] = double(inBand);
+    state.counters["result_bytes"] = double(bytes);
+    state.counters["stallion_shares"] = double(shares);
+}
+
 void BM_CountLinesOfChunks(benchmark::State& state) {
     for (auto _ : state) {
         qint64 lines = 0;
@@ -134,6 +160,7 @@ void sortRows(benchmark::State& state, RankColumn column) {
 
 BENCHMARK(BM_BestMates2000Stallions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BestMates2000StallionsRowByRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DaughterColumns2000Stallions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountLinesOfChunks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BestMaresDemoFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sortRows, by_DI_50000, RankColumn::DI)->Unit(benchmark::kMillisecond);
@@ -148,7 +175,9 @@ int main(int argc, char** argv) {
     // The ratios come from the medians of repetitions interleaved across the benchmarks.
     BenchTimes times;
     // Generate, cut, build the book and rank once before anything is timed.
-    if (!runBenchmarks(argc, argv, 5, [] { demo(); }, times)) return 1;
+    if (!runBenchmarks(
+            argc, argv, 5, [] { demo(); }, times))
+        return 1;
 
     const double stallions = times.of("BM_BestMates2000Stallions");
     const double rowByRow = times.of("BM_BestMates2000StallionsRowByRow");
@@ -164,6 +193,15 @@ int main(int argc, char** argv) {
                     rowByRow / stallions);
     if (mares > 0 && count > 0)
         std::printf("best mares from the book / count lines (limit 0.25) %8.2f\n", mares / count);
+    const double daughters = times.of("BM_DaughterColumns2000Stallions");
+    if (daughters > 0 && stallions > 0) {
+        std::printf("daughters' columns, 2,000 x 2,000 (limit 50 ms)     %8.2f ms\n",
+                    daughters * 1e3);
+        std::printf("daughters' columns / best mates (limit 3)           %8.2f\n",
+                    daughters / stallions);
+        std::printf("daughters' columns, memory a stallion               %8zu bytes\n",
+                    sizeof(DaughterFigures));
+    }
     for (const char* sort : {"sortRows/by_DI_50000", "sortRows/by_CD_50000",
                              "sortRows/by_name_50000", "sortRows/by_dams_dam_sire_50000"}) {
         const double t = times.of(sort);

@@ -1,5 +1,6 @@
 #include "breeding/breeding_record.h"
 
+#include "breeding/record_format.h"
 #include "breeding/record_reader.h"
 #include "shared/field_reader.h"
 #include "shared/file_error.h"
@@ -18,9 +19,10 @@ FileError inRecordAt(const FileError& e, qint64 recordLine) {
 // Lines 2 to 4 and the rest of line 1, after the ID on line 1.
 bool readRest(FieldReader& reader, BreedingRecord& record) {
     QString* const texts[kRecordTexts] = {
-        &record.name,     &record.age,          &record.sex,     &record.sire,
-        &record.siresSire, &record.siresDamSire, &record.siresSiresSire, &record.damSire,
-        &record.damSiresSire, &record.damsDamSire, &record.lastText};
+        &record.name,           &record.age,       &record.sex,
+        &record.sire,           &record.siresSire, &record.siresDamSire,
+        &record.siresSiresSire, &record.damSire,   &record.damSiresSire,
+        &record.damsDamSire,    &record.lastText};
     std::array<qint32, 3> ids;
     const bool shaped = readRecordTexts(
         reader, [&](RecordText t, QByteArrayView bytes) { *texts[t] = QString::fromLatin1(bytes); },
@@ -35,10 +37,11 @@ namespace {
 
 // The same fields as readRest, checked but not decoded: most records of a scan are passed over.
 void skipRest(FieldReader& reader) {
-    reader.skipFields(3);
-    for (int line = 2; line <= 4; ++line) {
-        reader.readInt32();
-        reader.skipFields(4);
+    for (std::size_t i = 1; i < kRecordFields.size(); ++i) {
+        if (kRecordFields[i].kind == FieldKind::Id)
+            reader.readInt32();
+        else
+            reader.skip();
     }
 }
 

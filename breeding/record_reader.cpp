@@ -14,6 +14,8 @@ FileError misshapenRecord(const QString& path, qint64 line, const QString& expec
 
 std::optional<FileError> BreedingRecordReader::misshapen() const {
     if (m_misshapen == 0) return std::nullopt;
+    static_assert(fieldsOnLine(0) == 4 && fieldsOnLine(1) == 5 && fieldsOnLine(2) == 5 &&
+                  fieldsOnLine(3) == 5);
     return misshapenRecord(m_reader.path(), m_misshapen,
                            QStringLiteral("4, 5, 5 and 5 fields on its four lines"));
 }
@@ -35,8 +37,8 @@ bool readBreedingRecord(FieldReader& reader, BreedingRecord& record) {
 }
 
 std::array<QString, 7> sireLine(const BreedingRecord& r) {
-    return {r.sire, r.siresSire, r.damSire, r.siresSiresSire, r.siresDamSire, r.damSiresSire,
-            r.damsDamSire};
+    return {r.sire,         r.siresSire,    r.damSire,    r.siresSiresSire,
+            r.siresDamSire, r.damSiresSire, r.damsDamSire};
 }
 
 bool isFemale(const QString& sex) {

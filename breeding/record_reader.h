@@ -4,74 +4,47 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "breeding/breeding_record.h"
+#include "breeding/record_format.h"
 #include "shared/field_reader.h"
 #include "shared/file_error.h"
 
-// The texts of a record in the order the file holds them.
-enum RecordText {
-    kName,
-    kAge,
-    kSex,
-    kSire,
-    kSiresSire,
-    kSiresDamSire,
-    kSiresSiresSire,
-    kDamSire,
-    kDamSiresSire,
-    kDamsDamSire,
-    kLastText,
-    kRecordTexts
-};
+namespace record_reading {
 
-// Reads the fields of a record after the ID on its first line: each text goes to
-// take(RecordText, QByteArrayView), whose bytes hold only during the call; the IDs of lines 2 to
-// 4 go to ids. Returns false when the fields do not end where the record's lines end (4, 5, 5 and
-// 5 fields a line): the grammar reads on over line ends, so the records after it may be shifted.
-// Throws FileError.
+// Field i (from 1, the ID on the first line read before) of the record; shaped turns false when
+// it does not end as the table says.
+template <std::size_t I, class Take>
+void readField(FieldReader& reader, Take& take, std::array<qint32, 3>& ids, bool& shaped) {
+    constexpr RecordField f = kRecordFields[I];
+    if constexpr (f.kind == FieldKind::Id)
+        ids[std::size_t(f.line - 1)] = reader.readInt32();
+    else if constexpr (f.kind == FieldKind::Text)
+        take(RecordText(f.index), reader.readBytes());
+    else
+        reader.skip();
+    shaped = shaped && reader.endedLine() == endsLine(I);
+}
+
+template <class Take, std::size_t... I>
+void readFields(FieldReader& reader, Take& take, std::array<qint32, 3>& ids, bool& shaped,
+                std::index_sequence<I...>) {
+    (readField<I + 1>(reader, take, ids, shaped), ...);
+}
+
+}  // namespace record_reading
+
+// Reads the fields of a record after the ID on its first line, as the record format's table
+// lists them: each text goes to take(RecordText, QByteArrayView), whose bytes hold only during
+// the call; the IDs of lines 2 to 4 go to ids. Returns false when the fields do not end where the
+// record's lines end (4, 5, 5 and 5 fields a line): the grammar reads on over line ends, so the
+// records after it may be shifted. Throws FileError.
 template <class Take>
 bool readRecordTexts(FieldReader& reader, Take&& take, std::array<qint32, 3>& ids) {
-    bool shaped = true;
-    // Checked after each field: only the last of a line ends at the line end.
-    const auto ended = [&](bool lastOfLine) { shaped = shaped && reader.endedLine() == lastOfLine; };
-    ended(false);  // the ID
-    take(kName, reader.readBytes());
-    ended(false);
-    take(kAge, reader.readBytes());
-    ended(false);
-    take(kSex, reader.readBytes());
-    ended(true);
-    ids[0] = reader.readInt32();
-    ended(false);
-    take(kSire, reader.readBytes());
-    ended(false);
-    take(kSiresSire, reader.readBytes());
-    ended(false);
-    take(kSiresDamSire, reader.readBytes());
-    ended(false);
-    take(kSiresSiresSire, reader.readBytes());
-    ended(true);
-    ids[1] = reader.readInt32();
-    ended(false);
-    take(kDamSire, reader.readBytes());
-    ended(false);
-    take(kDamSiresSire, reader.readBytes());
-    ended(false);
-    reader.skip();
-    ended(false);
-    reader.skip();
-    ended(true);
-    ids[2] = reader.readInt32();
-    ended(false);
-    take(kDamsDamSire, reader.readBytes());
-    ended(false);
-    reader.skip();
-    ended(false);
-    reader.skip();
-    ended(false);
-    take(kLastText, reader.readBytes());
-    ended(true);
+    bool shaped = reader.endedLine() == endsLine(0);  // the ID
+    record_reading::readFields(reader, take, ids, shaped,
+                               std::make_index_sequence<kRecordFields.size() - 1>());
     return shaped;
 }
 

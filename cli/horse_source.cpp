@@ -1,6 +1,7 @@
 #include "cli/horse_source.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "breeding/record_reader.h"
 #include "cli/mode.h"
@@ -121,7 +122,46 @@ std::shared_ptr<const BreederNotes> honouredNotes(const ModeRun& run) {
     return std::make_shared<const BreederNotes>(notesOf(run));
 }
 
+namespace {
+
+// An end of the four-number form: empty for an open end, else a number as parseBand reads one
+// (digits with an optional minus sign and decimals). Throws UsageError naming the end.
+std::optional<double> bandEnd(const QString& text, const QString& piece, const char* end) {
+    if (piece.isEmpty()) return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("^-?\\d+(?:\\.\\d+)?$"));
+    if (!number.match(piece).hasMatch())
+        throw UsageError{QStringLiteral("--band: \"%1\": the %2 \"%3\" is not a number")
+                             .arg(escaped(text), QLatin1String(end), escaped(piece))};
+    return piece.toDouble();
+}
+
+}  // namespace
+
 Band bandArgument(const QString& text) {
+    const QString spec = text.trimmed();
+    // Four numbers apart by colons: three colons and no comma, or colons and no letter.
+    const bool ends =
+        spec.count(u':') == 3
+            ? !spec.contains(u',')
+            : spec.contains(u':') && !spec.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+    if (ends) {
+        const QStringList pieces = spec.split(u':');
+        if (pieces.size() != 4)
+            throw UsageError{QStringLiteral("--band: \"%1\" has %2 numbers; "
+                                            "DI_FROM:DI_TO:CD_FROM:CD_TO takes four, such as "
+                                            "0:4:-0.5:1")
+                                 .arg(escaped(text))
+                                 .arg(pieces.size())};
+        Band band;
+        band.di.lo = bandEnd(text, pieces[0].trimmed(), "DI_FROM");
+        band.di.hi = bandEnd(text, pieces[1].trimmed(), "DI_TO");
+        band.cd.lo = bandEnd(text, pieces[2].trimmed(), "CD_FROM");
+        band.cd.hi = bandEnd(text, pieces[3].trimmed(), "CD_TO");
+        const QString error = bandError(band);
+        if (!error.isEmpty())
+            throw UsageError{QStringLiteral("--band: \"%1\": %2").arg(escaped(text), error)};
+        return band;
+    }
     const BandParse band = parseBand(text);
     if (!band.error.isEmpty()) throw UsageError{QStringLiteral("--band: ") + band.error};
     return band.band;

@@ -45,8 +45,9 @@ std::vector<qint32> idListArgument(const QString& option, const QString& text);
 // \n, \r, \t: a box turns a pasted one into a space or nothing, but an argument is not pasted).
 QString nameArgument(const QString& typed);
 
-// The band a --band option gives, in parseBand's form (classic, dual, DI:lo-hi,CD:lo-hi): the
-// one reading of a band for every mode. Throws UsageError naming the option and the problem.
+// The band a --band option gives: in parseBand's form (classic, dual, DI:lo-hi,CD:lo-hi), or as
+// the four ends DI_FROM:DI_TO:CD_FROM:CD_TO ("0:4:-0.5:1"; an empty end is open): the one
+// reading of a band for every mode. Throws UsageError naming the option and the problem.
 Band bandArgument(const QString& text);
 
 class BreederNotes;

@@ -77,7 +77,8 @@ CommandLineMode planMode() {
         {maresOption(),
          QCommandLineOption(QStringLiteral("band"),
                             QStringLiteral("classic (DI 4.00 or less, the default), dual (and CD "
-                                           "1.25 or less) or DI:lo-hi,CD:lo-hi."),
+                                           "1.25 or less), DI:lo-hi,CD:lo-hi or the four ends "
+                                           "DI_FROM:DI_TO:CD_FROM:CD_TO (0:4:-0.5:1)."),
                             QStringLiteral("BAND"), QStringLiteral("classic")),
          QCommandLineOption(QStringLiteral("cd-target"), QStringLiteral("The target CD (0.5)."),
                             QStringLiteral("X"), QStringLiteral("0.5")),

@@ -9,6 +9,7 @@
 #include "dosage/chef_table.h"
 #include "notes/breeder_notes.h"
 #include "ranking/candidate_marks.h"
+#include "ranking/daughters.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
 #include "shared/number_text.h"
@@ -19,7 +20,8 @@ QCommandLineOption bandOption() {
     return QCommandLineOption(
         QStringLiteral("band"),
         QStringLiteral("Only the foals inside BAND, its ends included: classic (DI 4.00 or less), "
-                       "dual (and CD 1.25 or less) or DI:lo-hi,CD:lo-hi."),
+                       "dual (and CD 1.25 or less), DI:lo-hi,CD:lo-hi or the four ends "
+                       "DI_FROM:DI_TO:CD_FROM:CD_TO (0:4:-0.5:1; an empty end is open)."),
         QStringLiteral("BAND"));
 }
 
@@ -43,6 +45,28 @@ QList<QCommandLineOption> rankingOptions() {
     return {bandOption(), sortOption(), topOption(), keepLeftOutOption(), csvOption()};
 }
 
+QCommandLineOption daughtersOption() {
+    return QCommandLineOption(
+        QStringLiteral("daughters"),
+        QStringLiteral("Add for each stallion the mare's daughter by him: how many stallions give "
+                       "her a foal inside --band (any figures without it), and the best of them "
+                       "with that foal's CD and DI."));
+}
+
+QCommandLineOption daughterByOption() {
+    return QCommandLineOption(
+        QStringLiteral("daughter-by"),
+        QStringLiteral("Rank the mates of the mare's daughter by STALLION of the sire list "
+                       "instead of the mare's."),
+        QStringLiteral("STALLION"));
+}
+
+// The CSV headings of the daughters' columns (daughterCsvColumns).
+QStringList daughterKeys() {
+    return {QStringLiteral("daughterMatesInBand"), QStringLiteral("daughterBest"),
+            QStringLiteral("daughterBestCd"), QStringLiteral("daughterBestDi")};
+}
+
 // The CSV headings of a mode's rows (leading, then the foal's) and the columns they name for
 // --sort. A column the window does not show sorts as the one it shows: a stallion as the
 // foal's sire.
@@ -51,10 +75,13 @@ struct SortColumns {
     std::vector<RankColumn> columns;
 };
 
-SortColumns sortColumns(const QStringList& leadingKeys, const std::vector<RankColumn>& leading) {
-    SortColumns sort{leadingKeys + ancestorKeys() + figureHeadings(), leading};
+SortColumns sortColumns(const QStringList& leadingKeys, const std::vector<RankColumn>& leading,
+                        const QStringList& trailingKeys = {},
+                        const std::vector<RankColumn>& trailing = {}) {
+    SortColumns sort{leadingKeys + ancestorKeys() + figureHeadings() + trailingKeys, leading};
     const std::vector<RankColumn> foal = foalCsvColumns();
     sort.columns.insert(sort.columns.end(), foal.begin(), foal.end());
+    sort.columns.insert(sort.columns.end(), trailing.begin(), trailing.end());
     return sort;
 }
 
@@ -114,19 +141,29 @@ std::vector<int> chosenRows(const RowChoice& choice, const Ranking& ranking) {
     return rows;
 }
 
+// The columns after the foal's: the daughters' when they are asked for, their CSV headings and
+// their captions in a table for people.
+struct Trailing {
+    QStringList keys;
+    std::vector<RankColumn> csv;
+    std::vector<RankColumn> table;
+};
+
 // Writes the rows at indices in their order: CSV with the given leading columns (a mare's ID,
-// then the candidate's cells in leading) and the foal's, or a table for people with the ranking
-// window's headings (its last column the duplicates). Each row is written as it is made.
+// then the candidate's cells in leading), the foal's and the trailing ones, or a table for people
+// with the ranking window's headings (the duplicates, then the trailing ones). Each row is
+// written as it is made.
 void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
                const std::vector<int>& indices, const QStringList& leadingHeadings,
-               const std::vector<RankColumn>& leading) {
+               const std::vector<RankColumn>& leading, const Trailing& trailing) {
     const RankingSource& source = *ranking.source;
     const RankingRows& rows = ranking.rows;
     if (run.parser.isSet(csvOption())) {
-        run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings());
+        run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings() + trailing.keys);
         std::vector<RankColumn> columns = leading;
         const std::vector<RankColumn> foal = foalCsvColumns();
         columns.insert(columns.end(), foal.begin(), foal.end());
+        columns.insert(columns.end(), trailing.csv.begin(), trailing.csv.end());
         CsvWriter csv(run.out);
         for (const int i : indices) {
             const RankingRow& row = rows[size_t(i)];
@@ -138,7 +175,8 @@ void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
         }
         return;
     }
-    const std::vector<RankColumn> columns = rankingColumns(kind);
+    std::vector<RankColumn> columns = rankingColumns(kind);
+    columns.insert(columns.end(), trailing.table.begin(), trailing.table.end());
     QStringList headings;
     for (RankColumn c : columns) headings << columnHeading(c);
     writeAlignedTable(run.out, headings, qsizetype(indices.size()), [&](qsizetype i) {
@@ -149,7 +187,7 @@ void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
 // Chooses the rows and writes them; nothing found when the band and the notes leave none.
 int writeChosenRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
                     const RowChoice& choice, const QStringList& leadingHeadings,
-                    const std::vector<RankColumn>& leading) {
+                    const std::vector<RankColumn>& leading, const Trailing& trailing = {}) {
     if (const std::shared_ptr<const BreederNotes> notes = choice.notes)
         ranking.source->setMarks(std::make_shared<const CandidateMarks>(
             candidateMarks([notes]() -> const BreederNotes& { return *notes; })));
@@ -165,7 +203,7 @@ int writeChosenRows(const ModeRun& run, CandidateKind kind, const Ranking& ranki
                     << '\n';
         return int(kNothingFound);
     }
-    writeRows(run, kind, ranking, indices, leadingHeadings, leading);
+    writeRows(run, kind, ranking, indices, leadingHeadings, leading, trailing);
     return int(kShown);
 }
 
@@ -176,29 +214,57 @@ CommandLineMode bestMatesMode() {
         QStringLiteral("best-mates"),
         {QStringLiteral("MARE-ID")},
         QStringLiteral("Every stallion of the sire list as a mate for the mare, in list order."),
-        rankingOptions(),
+        rankingOptions() + QList<QCommandLineOption>{daughtersOption(), daughterByOption()},
         [](const ModeRun& run) {
             const QStringList leading = {QStringLiteral("stallion")};
-            const RowChoice choice = rowChoice(run, sortColumns(leading, {RankColumn::Sire}));
+            const bool daughters = run.parser.isSet(daughtersOption());
+            Trailing trailing;
+            if (daughters)
+                trailing = {daughterKeys(),
+                            daughterCsvColumns(),
+                            {RankColumn::DaughterMatesInBand, RankColumn::DaughterBest}};
+            const RowChoice choice = rowChoice(
+                run, sortColumns(leading, {RankColumn::Sire}, trailing.keys, trailing.csv));
             const qint32 id = idArgument(run.arguments[0]);
+            const std::optional<QString> daughterBy =
+                run.parser.isSet(daughterByOption())
+                    ? std::optional<QString>(nameArgument(run.parser.value(daughterByOption())))
+                    : std::nullopt;
             const ChefTable table = chefTableOf(run);
-            const std::optional<BreedingRecord> mare = run.book().lookUp(id);
+            std::optional<BreedingRecord> mare = run.book().lookUp(id);
             if (!mare || !isFemale(mare->sex)) {
                 run.err << "quorvane: no mare or filly with ID " << id << " in "
                         << QDir::toNativeSeparators(run.paths.breedingFile()) << '\n';
                 return int(kNothingFound);
             }
-            const Ranking ranking =
-                rankStallions(table,
-                              std::make_shared<const std::vector<SireListRecord>>(
-                                  distinctStallions(sireListOf(run))),
-                              *mare);
+            const auto stallions = std::make_shared<const std::vector<SireListRecord>>(
+                distinctStallions(sireListOf(run)));
+            if (daughterBy) {
+                // Her daughter by the stallion takes her place, as a filly without an ID.
+                const SireListRecord* sire = findStallion(*stallions, *daughterBy);
+                if (!sire) {
+                    run.err << "quorvane: no stallion "
+                            << (daughterBy->isEmpty() ? QStringLiteral("with an empty name")
+                                                      : *daughterBy)
+                            << " in " << QDir::toNativeSeparators(run.paths.sireListFile()) << '\n';
+                    return int(kNothingFound);
+                }
+                mare = daughterRecord(*sire, *mare);
+            }
+            const Ranking ranking = rankStallions(table, stallions, *mare);
             if (ranking.rows.empty()) {
                 run.err << "quorvane: no stallion in " << run.paths.sireListFile() << '\n';
                 return int(kNothingFound);
             }
+            if (daughters) {
+                DaughterCounter counter(table, *stallions);
+                ranking.source->setDaughters(
+                    std::make_shared<const std::vector<DaughterFigures>>(counter.daughters(
+                        damSideOf(*mare), daughterRuleOf(choice.filter.band, false))),
+                    stallions);
+            }
             return writeChosenRows(run, CandidateKind::Stallion, ranking, choice, leading,
-                                   {RankColumn::Name});
+                                   {RankColumn::Name}, trailing);
         },
         {QStringLiteral("The mare's or filly's ID in the breeding file.")},
         QStringLiteral("quorvane best-mates 1234 --band dual --sort cd --top 10")};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ranking/daughters.h"
+
 namespace {
 
 // A grid that holds the profile in the sire's row: dosageFigures reads the column sums only, so
@@ -159,6 +161,24 @@ std::vector<Duplicate> RankingSource::duplicatesOf(const RankingRow& row) const 
         found.push_back(std::move(d));
     }
     return found;
+}
+
+void RankingSource::setDaughters(std::shared_ptr<const std::vector<DaughterFigures>> daughters,
+                                 std::shared_ptr<const std::vector<SireListRecord>> mates) {
+    m_daughters = std::move(daughters);
+    m_daughterMates = std::move(mates);
+}
+
+const DaughterFigures* RankingSource::daughterOf(const RankingRow& row) const {
+    if (!m_daughters || row.index < 0 || std::size_t(row.index) >= m_daughters->size())
+        return nullptr;
+    return &(*m_daughters)[std::size_t(row.index)];
+}
+
+QString RankingSource::daughterMate(qint32 place) const {
+    if (!m_daughterMates || place < 0 || std::size_t(place) >= m_daughterMates->size())
+        return QString();
+    return (*m_daughterMates)[std::size_t(place)].name;
 }
 
 // ---- SireListSource

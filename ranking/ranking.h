@@ -82,6 +82,8 @@ struct CandidateMarks {
     std::function<bool(qint32 id, const QString& name)> leftOut;
 };
 
+struct DaughterFigures;
+
 // What the rows of a ranking index into, and the fixed side of the mating: the texts of a row
 // come from here. The figure texts of each profile (every figure of a row follows from its
 // profile) are made once and kept (not thread-safe: a source serves one thread).
@@ -127,6 +129,16 @@ public:
     // duplicatedAncestors gives them for line(row).
     std::vector<Duplicate> duplicatesOf(const RankingRow& row) const;
 
+    // What the daughter of each row's candidate breeds (daughters.h), by the row's index, with
+    // the stallions of mates her best mate's place is in; none (the default) leaves the
+    // daughters' cells empty.
+    void setDaughters(std::shared_ptr<const std::vector<DaughterFigures>> daughters,
+                      std::shared_ptr<const std::vector<SireListRecord>> mates);
+    // The figures of the daughter of the row's candidate, or nullptr when none are set.
+    const DaughterFigures* daughterOf(const RankingRow& row) const;
+    // The name of the stallion at place in the daughters' mates (empty when none).
+    QString daughterMate(qint32 place) const;
+
 private:
     struct Texts {
         DosageFigures figures;
@@ -140,6 +152,8 @@ private:
     const Texts& textsOf(const RankingRow& row) const;
 
     std::shared_ptr<const CandidateMarks> m_marks;
+    std::shared_ptr<const std::vector<DaughterFigures>> m_daughters;
+    std::shared_ptr<const std::vector<SireListRecord>> m_daughterMates;
 
     mutable std::unordered_map<std::array<qint32, 5>, Texts, PointsHash> m_texts;
     mutable const std::array<qint32, 5>* m_lastPoints = nullptr;  // the key of m_last

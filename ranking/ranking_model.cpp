@@ -39,6 +39,19 @@ void RankingModel::addNoteColumn() {
     endResetModel();
 }
 
+void RankingModel::addDaughterColumns() {
+    if (std::find(m_columns.begin(), m_columns.end(), RankColumn::DaughterMatesInBand) !=
+        m_columns.end())
+        return;
+    beginResetModel();
+    const auto note = std::find(m_columns.begin(), m_columns.end(), RankColumn::Note);
+    // A sort by the Note column stays on it.
+    if (m_sortColumn >= int(note - m_columns.begin())) m_sortColumn += 2;
+    m_columns.insert(note, {RankColumn::DaughterMatesInBand, RankColumn::DaughterBest});
+    arrange();
+    endResetModel();
+}
+
 void RankingModel::setLeftOutForeground(QVariant foreground) {
     beginResetModel();
     m_leftOutForeground = std::move(foreground);

@@ -23,6 +23,8 @@ public:
     const RankingFilter& filter() const { return m_filter; }
     // Adds the Note column after the others (once).
     void addNoteColumn();
+    // Adds the daughters' two columns (once) after the figures, before the Note column.
+    void addDaughterColumns();
     // What a left-out candidate's cells give for Qt::ForegroundRole (the window's disabled text
     // colour); none leaves them as the others.
     void setLeftOutForeground(QVariant foreground);

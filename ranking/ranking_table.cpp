@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dosage/duplicates.h"
+#include "ranking/daughters.h"
 #include "shared/csv.h"
 #include "shared/row_order.h"
 #include "shared/whole_file.h"
@@ -31,6 +32,8 @@ QString textOf(const RankingSource& source, const RankingRow& row, RankColumn co
         source.appendNote(note, row);
         return note;
     }
+    if (column == RankColumn::DaughterBest || column == RankColumn::DaughterBestName)
+        return cellText(source, row, column);
     return QString();
 }
 
@@ -81,15 +84,63 @@ QString columnHeading(RankColumn column) {
                                             "Duplicates",
                                             "diExact",
                                             "cdExact",
-                                            "Note"};
+                                            "Note",
+                                            "Daughter: mates in band",
+                                            "Daughter: best",
+                                            "daughterBest",
+                                            "daughterBestCd",
+                                            "daughterBestDi"};
     return QString::fromLatin1(kHeadings[static_cast<int>(column)]);
 }
 
 bool isNumericColumn(RankColumn column) {
     return column == RankColumn::Id || column == RankColumn::Age ||
            (column >= RankColumn::B && column <= RankColumn::Stamina) ||
-           column == RankColumn::DiExact || column == RankColumn::CdExact;
+           column == RankColumn::DiExact || column == RankColumn::CdExact ||
+           column == RankColumn::DaughterMatesInBand || column == RankColumn::DaughterBestCd ||
+           column == RankColumn::DaughterBestDi;
 }
+
+namespace {
+
+// The daughters' cells: empty where the source has no daughters or she no best mate.
+void appendDaughterText(QString& text, const RankingSource& source, const RankingRow& row,
+                        RankColumn column) {
+    const DaughterFigures* daughter = source.daughterOf(row);
+    if (!daughter) return;
+    if (column == RankColumn::DaughterMatesInBand) {
+        text += QString::number(daughter->matesInBand);
+        return;
+    }
+    if (daughter->best < 0) return;
+    const RankingRow best = daughter->bestRow();
+    const DosageFigures& figures = source.trimmedFigures(best);
+    const QString& cd = figures[6];
+    const QString& di = figures[7];
+    switch (column) {
+        case RankColumn::DaughterBest:
+            text += source.daughterMate(daughter->best) + QStringLiteral(": CD ") + cd +
+                    QStringLiteral(", DI ") + di;
+            return;
+        case RankColumn::DaughterBestName:
+            text += source.daughterMate(daughter->best);
+            return;
+        case RankColumn::DaughterBestCd:
+            text += cd;
+            return;
+        case RankColumn::DaughterBestDi:
+            text += di;
+            return;
+        default:
+            return;
+    }
+}
+
+bool isDaughterColumn(RankColumn column) {
+    return column >= RankColumn::DaughterMatesInBand && column <= RankColumn::DaughterBestDi;
+}
+
+}  // namespace
 
 void appendCellText(QString& text, const RankingSource& source, const RankingRow& row,
                     RankColumn column) {
@@ -115,6 +166,7 @@ void appendCellText(QString& text, const RankingSource& source, const RankingRow
         default:
             break;
     }
+    if (isDaughterColumn(column)) return appendDaughterText(text, source, row, column);
     if (isAncestor(column)) return source.appendAncestor(text, row, ancestorIndex(column));
     text += source.trimmedFigures(row)[static_cast<std::size_t>(figureIndex(column))];
 }
@@ -140,6 +192,11 @@ std::vector<RankColumn> foalCsvColumns() {
     columns.insert(columns.end(),
                    {RankColumn::DiExact, RankColumn::CdExact, RankColumn::Duplicates});
     return columns;
+}
+
+std::vector<RankColumn> daughterCsvColumns() {
+    return {RankColumn::DaughterMatesInBand, RankColumn::DaughterBestName,
+            RankColumn::DaughterBestCd, RankColumn::DaughterBestDi};
 }
 
 std::optional<double> sortKey(const RankingSource& source, const RankingRow& row,
@@ -176,6 +233,15 @@ std::optional<double> sortKey(const RankingSource& source, const RankingRow& row
         case RankColumn::Duplicates:
             if (row.closeness == 0) return std::nullopt;
             return row.closeness;
+        case RankColumn::DaughterMatesInBand:
+        case RankColumn::DaughterBestCd:
+        case RankColumn::DaughterBestDi: {
+            const DaughterFigures* daughter = source.daughterOf(row);
+            if (!daughter) return std::nullopt;
+            if (column == RankColumn::DaughterMatesInBand) return daughter->matesInBand;
+            if (daughter->best < 0) return std::nullopt;
+            return none(column == RankColumn::DaughterBestCd ? daughter->bestCd : daughter->bestDi);
+        }
         default:
             return std::nullopt;
     }

@@ -37,6 +37,15 @@ enum class RankColumn {
     CdExact,
     // The breeder's note on the candidate (RankingSource::appendNote); a window adds it.
     Note,
+    // Two generations ahead (RankingSource::daughterOf): how many stallions give the daughter of
+    // the row's candidate a foal that the band keeps, and the best of them with that foal's CD
+    // and DI ("NAME: CD 0.52, DI 2.10"); a window adds them.
+    DaughterMatesInBand,
+    DaughterBest,
+    // The same best as the command line's CSV gives it: the name, the CD and the DI texts.
+    DaughterBestName,
+    DaughterBestCd,
+    DaughterBestDi,
 };
 
 // The columns for the kind of candidates: mares show their ID, name and age first; a stallion
@@ -45,7 +54,8 @@ enum class RankColumn {
 std::vector<RankColumn> rankingColumns(CandidateKind kind);
 
 // "ID", "Mare", "Age", "Sire", "Sire's Sire", ..., "B", ..., "Total", "CD", "DI", "Speed",
-// "Stamina", "Duplicates", "diExact", "cdExact", "Note".
+// "Stamina", "Duplicates", "diExact", "cdExact", "Note", "Daughter: mates in band", "Daughter:
+// best", "daughterBest", "daughterBestCd", "daughterBestDi".
 QString columnHeading(RankColumn column);
 
 // Whether the column holds figures (sorted as numbers and aligned right).
@@ -68,6 +78,9 @@ QStringList cellTexts(const RankingSource& source, const RankingRow& row,
 // The columns of a foal in the command line's CSV, after the candidate's: the seven ancestors,
 // the ten figures, the exact DI and CD, the duplicates.
 std::vector<RankColumn> foalCsvColumns();
+
+// The daughters' columns of the command line's CSV: the count, the best's name, CD and DI.
+std::vector<RankColumn> daughterCsvColumns();
 
 // The number a numeric column sorts by (exact CD and DI; Speed and Stamina from the profile;
 // for Duplicates the sum of the closest duplicate's two generations), or none for "--" (and for

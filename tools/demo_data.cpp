@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+#include "breeding/record_format.h"
+
 namespace {
 
 constexpr std::uint32_t kSeed = 19940517;
@@ -363,6 +365,20 @@ struct LaterExport {
     int newFoals() const { return std::max(1, horses / 100); }
 };
 
+// A number as its decimal text.
+class Number {
+public:
+    explicit Number(long long value) {
+        m_size = static_cast<std::size_t>(
+            std::to_chars(m_digits, m_digits + sizeof m_digits, value).ptr - m_digits);
+    }
+    std::string_view text() const { return {m_digits, m_size}; }
+
+private:
+    char m_digits[24];
+    std::size_t m_size = 0;
+};
+
 void writeBreeding(Output& out, const DemoData& data, int horses, Random& random,
                    LaterExport later) {
     const int perGeneration = kPerGeneration;
@@ -412,18 +428,16 @@ void writeBreeding(Output& out, const DemoData& data, int horses, Random& random
         if (later.on && !foal && later.gone(id)) return;
         if (later.on && !foal && LaterExport::renamed(id)) name += " II";
 
-        // The name and the stable are quoted: either may hold a comma.
-        out << id << ",\"" << name << "\"," << age << "," << sex;
-        out.endLine();
-        out << id << "," << sire.name << "," << sire.sire << "," << sire.damSire << ","
-            << sire.siresSire;
-        out.endLine();
-        out << id << "," << damSire.name << "," << damSire.sire << "," << damFoals << ","
-            << damColour;
-        out.endLine();
-        out << id << "," << damsDamSire.name << "," << starts << "," << wins << ",\"" << stable
-            << "\"";
-        out.endLine();
+        // The record format quotes the name and the stable: either may hold a comma.
+        const Number ids(id), years(age), foals(damFoals), started(starts), won(wins);
+        RecordFieldTexts record;
+        record.ids = {ids.text(), ids.text(), ids.text(), ids.text()};
+        record.texts = {name,         years.text(),   sex,          sire.name,    sire.sire,
+                        sire.damSire, sire.siresSire, damSire.name, damSire.sire, damsDamSire.name,
+                        stable};
+        record.skipped = {foals.text(), damColour, started.text(), won.text()};
+        writeRecord(
+            record, [&out](std::string_view bytes) { out << bytes; }, [&out] { out.endLine(); });
     };
     for (int id = 1; id <= horses; ++id) horse(id, false);
     if (later.on)

@@ -20,7 +20,7 @@ _quorvane() {
             return
             ;;
         --band)
-            COMPREPLY=($(compgen -W 'classic dual DI:1-4,CD:-1.25' -- "$cur"))
+            COMPREPLY=($(compgen -W 'classic dual DI:1-4,CD:-1.25 0:4:-0.5:1' -- "$cur"))
             return
             ;;
         --sort)
@@ -29,7 +29,7 @@ _quorvane() {
                 cdExact duplicates' -- "$cur"))
             return
             ;;
-        --mares | --top | --cd-target | --book | --export)
+        --mares | --top | --cd-target | --book | --export | --daughter-by)
             return
             ;;
     esac
@@ -56,7 +56,7 @@ _quorvane() {
             ;;
         show) options='--json --png --pdf' ;;
         mate) options='--json --png --pdf' ;;
-        best-mates) options='--band --sort --top --ignore-notes --csv' ;;
+        best-mates) options='--band --sort --top --ignore-notes --csv --daughters --daughter-by' ;;
         best-mares) options='--band --sort --top --ignore-notes --csv' ;;
         find) options='--csv' ;;
         plan) options='--mares --band --cd-target --book --no-close-duplicates --ignore-notes --csv' ;;

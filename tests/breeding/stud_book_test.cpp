@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
-#include "breeding/record_reader.h"
 #include "breeding/name_match.h"
+#include "breeding/record_reader.h"
 #include "shared/file_error.h"
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -35,8 +37,7 @@ QStringList entries(const StudBook& book) {
     QStringList out;
     for (qsizetype i = 0; i < book.size(); ++i) {
         QStringList fields{QString::number(book.chunk(i)), QString::number(book.id(i)),
-                           book.text(book.name(i)), book.text(book.age(i)),
-                           book.text(book.sex(i))};
+                           book.text(book.name(i)), book.text(book.age(i)), book.text(book.sex(i))};
         for (qint32 name : book.line(i)) fields << book.text(name);
         out << fields.join(u'|');
     }
@@ -53,8 +54,7 @@ QStringList readerEntries(const DataPaths& paths) {
             BreedingRecordReader reader(paths.chunkFile(k));
             BreedingRecord r;
             while (reader.next(r)) {
-                QStringList fields{QString::number(k), QString::number(r.id), r.name, r.age,
-                                   r.sex};
+                QStringList fields{QString::number(k), QString::number(r.id), r.name, r.age, r.sex};
                 for (const QString& name : sireLine(r)) fields << name;
                 out << fields.join(u'|');
             }
@@ -254,8 +254,8 @@ TEST(StudBook, KnowsWhichRecordsALookupReaches) {
     const struct {
         qint32 id;
         const char* name;  // nullptr: none
-    } lookups[] = {{1, "ONE"},       {2, "TWO"},         {12345, nullptr},    {10001, "FIRST"},
-                   {10000, "DOWN"},  {80000, "EIGHT"},   {100000, "SIX DIGITS"}, {3, nullptr}};
+    } lookups[] = {{1, "ONE"},      {2, "TWO"},       {12345, nullptr},       {10001, "FIRST"},
+                   {10000, "DOWN"}, {80000, "EIGHT"}, {100000, "SIX DIGITS"}, {3, nullptr}};
     for (const auto& l : lookups) {
         const qsizetype r = index.find(l.id);
         EXPECT_EQ(r < 0 ? "none" : index.text(index.name(r)).toStdString(),
@@ -390,7 +390,8 @@ TEST(StudBook, KeepsEachNameOnce) {
     // Many names: the table grows and every one is still found as itself.
     NameTable table;
     for (int i = 0; i < 5000; ++i) EXPECT_EQ(table.add(QByteArray::number(i * 7)), i);
-    for (int i = 0; i < 5000; ++i) ASSERT_EQ(table.find(QByteArrayView(QByteArray::number(i * 7))), i) << i;
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(table.find(QByteArrayView(QByteArray::number(i * 7))), i) << i;
     EXPECT_EQ(table.find(QByteArrayView("3")), -1);
 }
 
@@ -400,8 +401,8 @@ TEST(StudBook, NotesTheFirstRecordOutOfShapeInEachFile) {
     const QByteArray sexOnItsOwnLine =
         "2,\"TWO\",3\r\nColt\r\n2,A,B,C,D\r\n2,E,F,0,0\r\n2,G,0,0,Bay\r\n";
     const QByteArray shortLast = "3,THREE,3,Colt\r\n3,A,B,C,D\r\n3,E,F,0,0\r\n3,G,0,0\r\nBay\r\n";
-    const Chunks chunks({record("1", "ONE") + sexOnItsOwnLine + shortLast, record("10000", "TEN"),
-                         shortLast});
+    const Chunks chunks(
+        {record("1", "ONE") + sexOnItsOwnLine + shortLast, record("10000", "TEN"), shortLast});
     const StudBook book = StudBook::fromChunks(chunks.paths);
     EXPECT_TRUE(book.problems().empty());
     ASSERT_EQ(book.notes().size(), 2u);
@@ -410,4 +411,85 @@ TEST(StudBook, NotesTheFirstRecordOutOfShapeInEachFile) {
     EXPECT_EQ(book.notes()[1].path(), chunks.paths.chunkFile(2));
     EXPECT_EQ(book.notes()[1].line(), 1);
     EXPECT_TRUE(StudBook::fromChunks(Chunks({record("1", "ONE")}).paths).notes().empty());
+}
+
+// On the demo data, every record of the book gives the texts that the reader gives it, record by
+// record, without the table of names: its ID, name, age, sex and seven ancestors.
+TEST(StudBook, DemoDataGivesTheTextsOfEachRecord) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess generator;
+    generator.start(QStringLiteral(QUORVANE_DEMO_DATA), {dir.path(), QStringLiteral("20000")});
+    ASSERT_TRUE(generator.waitForFinished(kStateTimeoutMs));
+    ASSERT_EQ(generator.exitCode(), 0);
+    const QString path = dir.filePath(QStringLiteral("breeding.txt"));
+    const StudBook book = StudBook::fromBreedingFile(path);
+    EXPECT_TRUE(book.problems().empty());
+    ASSERT_EQ(book.size(), 20000);
+    BreedingRecordReader reader(path);
+    BreedingRecord record;
+    for (qsizetype r = 0; r < book.size(); ++r) {
+        ASSERT_TRUE(reader.next(record));
+        const std::array<QString, 7> line = sireLine(record);
+        QStringList expected{QString::number(record.id), record.name, record.age, record.sex};
+        QStringList got{QString::number(book.id(r)), book.text(book.name(r)),
+                        book.text(book.age(r)), book.text(book.sex(r))};
+        for (size_t k = 0; k < 7; ++k) {
+            expected << line[k];
+            got << book.text(book.line(r)[k]);
+        }
+        ASSERT_EQ(got.join(u'|').toStdString(), expected.join(u'|').toStdString())
+            << "record " << r;
+    }
+    EXPECT_FALSE(reader.next(record));
+}
+
+// The same sire or dam-sire with other ancestors in another record (two stallions of one name,
+// or a file that disagrees with itself): each record keeps its own.
+TEST(StudBook, TheSameSireWithOtherAncestorsKeepsEach) {
+    const TestRecord records[] = {
+        {.id = "1",
+         .sire = "A",
+         .siresSire = "B",
+         .siresDamSire = "C",
+         .siresSiresSire = "D",
+         .damSire = "E",
+         .damSiresSire = "F"},
+        {.id = "2",
+         .sire = "A",
+         .siresSire = "X",
+         .siresDamSire = "C",
+         .siresSiresSire = "Y",
+         .damSire = "E",
+         .damSiresSire = "Z"},
+        {.id = "3",
+         .sire = "A",
+         .siresSire = "B",
+         .siresDamSire = "W",
+         .siresSiresSire = "D",
+         .damSire = "A",
+         .damSiresSire = "F"},
+        {.id = "4",
+         .sire = "E",
+         .siresSire = "F",
+         .siresDamSire = "C",
+         .siresSiresSire = "D",
+         .damSire = "E",
+         .damSiresSire = "F"},
+    };
+    QByteArray file;
+    for (const TestRecord& r : records) file += r.bytes();
+    const Chunks chunks({file});
+    const StudBook book = StudBook::fromChunks(chunks.paths);
+    ASSERT_EQ(book.size(), 4);
+    QStringList got;
+    for (qsizetype r = 0; r < book.size(); ++r) {
+        QStringList line;
+        for (qint32 name : book.line(r)) line << book.text(name);
+        got << line.join(u',');
+    }
+    // Chart order: sire, sire's sire, dam-sire, sire's sire's sire, sire's dam-sire, dam-sire's
+    // sire, dam's dam-sire.
+    EXPECT_EQ(got.join(u'|').toStdString(),
+              "A,B,E,D,C,F,DDS|A,X,E,Y,C,Z,DDS|A,B,A,D,W,F,DDS|E,F,E,D,C,F,DDS");
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <array>
+#include <string_view>
+
+#include "breeding/record_format.h"
+
+// One horse's record for a test file, written by the record format's writer. Every field has a
+// plain default; set those a test is about, by name:
+//   TestRecord{.id = "7", .name = "ALPHA", .sire = "BRAVO"}.bytes()
+struct TestRecord {
+    QByteArray id = "1";  // on all four lines
+    QByteArray name = "NAME", age = "3", sex = "Colt";
+    QByteArray sire = "SIRE", siresSire = "SS", siresDamSire = "SDS", siresSiresSire = "SSS";
+    QByteArray damSire = "DS", damSiresSire = "DSS";
+    QByteArray damsDamSire = "DDS", lastText = "Bay";
+    std::array<QByteArray, kSkippedFields> skipped = {"0", "0", "0", "0"};
+    QByteArray lineEnd = "\r\n";
+    // False: no field is quoted unless its text needs it (a file without a double quote).
+    bool quoteAsTheGame = true;
+
+    QByteArray bytes() const {
+        const auto view = [](const QByteArray& b) {
+            return std::string_view(b.constData(), size_t(b.size()));
+        };
+        RecordFieldTexts fields;
+        fields.ids = {view(id), view(id), view(id), view(id)};
+        fields.texts = {view(name),           view(age),       view(sex),
+                        view(sire),           view(siresSire), view(siresDamSire),
+                        view(siresSiresSire), view(damSire),   view(damSiresSire),
+                        view(damsDamSire),    view(lastText)};
+        for (size_t k = 0; k < skipped.size(); ++k) fields.skipped[k] = view(skipped[k]);
+        QByteArray out;
+        writeRecord(
+            fields, [&out](std::string_view b) { out.append(b.data(), qsizetype(b.size())); },
+            [&] { out += lineEnd; }, quoteAsTheGame);
+        return out;
+    }
+};
