@@ -246,9 +246,9 @@ void MainForm::createAdditions() {
         printPictureDialog(this, shownPedigree(), shownColours(), pictureFooter(currentStamp()));
     });
 
-    // New in this export (F11): also opens by itself after a cut that brought changes, without
-    // taking the keyboard (the start-up cut ran before these connections: then once the main
-    // window is shown and active).
+    // New in this export (F11): also opens by itself when the list of a cut that brought changes
+    // is made, without taking the keyboard; a list made before the main window was first active
+    // (the start-up's, made on the event loop once the window is up) opens it then.
     const auto makeChanges = [this] {
         auto* window = new ChangesWindow(historyDir(m_paths.dataDir), this);
         window->setOpenHandler([this](qint32 id) {
@@ -275,8 +275,21 @@ void MainForm::createAdditions() {
         fillChanges();
         showWithoutActivating(m_changes, this);
     };
-    connect(this, &MainForm::changesRecorded, this, announceChanges);
-    if (m_lastChanges.compared) new OnFirstActivation(this, announceChanges);
+    struct Announcing {
+        bool activated = false;
+        bool waiting = false;
+    };
+    const auto announcing = std::make_shared<Announcing>();
+    new OnFirstActivation(this, [announcing, announceChanges] {
+        announcing->activated = true;
+        if (std::exchange(announcing->waiting, false)) announceChanges();
+    });
+    connect(this, &MainForm::changesRecorded, this, [announcing, announceChanges] {
+        if (announcing->activated)
+            announceChanges();
+        else
+            announcing->waiting = true;
+    });
 
     // Help (F1) and About
     addMenuEntry(MenuCommand::Help, [this] {

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -113,6 +114,9 @@ MainForm::MainForm(DataPaths paths, QWidget* parent)
     createFigures();
     createEntryControls();
 
+    m_recordingTimer = new QTimer(this);
+    m_recordingTimer->setInterval(0);
+    connect(m_recordingTimer, &QTimer::timeout, this, &MainForm::recordingStep);
     m_started = startUp();
     if (m_started) {
         chunkCheck();
@@ -125,7 +129,11 @@ MainForm::MainForm(DataPaths paths, QWidget* parent)
     m_searchID->setFocus();
 }
 
-MainForm::~MainForm() { delete m_subForm; }
+MainForm::~MainForm() {
+    // A list still being made is made whole: the earlier chunks then go.
+    if (m_recording) m_recording->finish();
+    delete m_subForm;
+}
 
 void MainForm::createDecoration() {
     auto* lineage = makeFrame(this, QStringLiteral("Frame1"), twipsRect(240, 120, 6975, 4215));
@@ -386,31 +394,76 @@ void MainForm::missingbreeding() {
 }
 
 void MainForm::chunkCheck() {
-    if (m_store.isCurrent(m_currentStamp)) return;
+    if (m_store.isCurrent(m_currentStamp)) {
+        // A program that ended before it made the list of its cut left the earlier chunks.
+        if (!m_recording) startRecording(pendingChangeRecording(m_paths, m_chefTable));
+        return;
+    }
+    // What a list being made compares is replaced by this cut: it is made first.
+    finishRecording();
     try {
         // A kept book is what the windows asked for: the comparison starts from it, and the
-        // new book it reads replaces it, so that neither is read twice. With no book kept (no
-        // window has asked for one) the new one is not kept either.
+        // new book read for the windows is compared with it, so that neither is read twice.
+        // With no book kept (no window has asked for one) the chunk files are compared as they
+        // are, and no book is read.
         const std::shared_ptr<const StudBook> kept = m_books->kept();
-        RecordedChanges recorded = cutRecordingChanges(
+        std::unique_ptr<ChangeRecording> recording = cutKeepingEarlier(
             m_paths, m_currentStamp, m_chefTable,
             [this](const CutSteps& steps) { splitbreeding(steps); }, kept);
-        if (kept) m_cutBook = std::move(recorded.book);
-        recorded.book.reset();
+        if (kept && recording) m_cutBook = recording->result().book;
+        m_lastChanges = {};
         emit chunksReplaced();
-        // The cut itself succeeded: a list that could not be kept holds up no start-up with a
-        // message box; it goes to standard error and stays in lastChanges().
-        if (recorded.problem)
-            std::fprintf(stderr, "quorvane: the list of changes was not kept: %s\n",
-                         qPrintable(recorded.problem->message()));
-        m_lastChanges = std::move(recorded);
-        if (m_lastChanges.compared) emit changesRecorded();
+        // The windows are not kept waiting for the list: it is made on the event loop.
+        startRecording(std::move(recording));
     } catch (const FileError& e) {
         // Some chunk files may have been replaced: the book is read again once they are whole.
         m_books->replaced();
         // The store leaves no stamp over chunks that are not whole, so the next start cuts again.
         showFileError(m_store.failureText(e));
     }
+}
+
+void MainForm::startRecording(std::unique_ptr<ChangeRecording> recording) {
+    m_recording = std::move(recording);
+    if (m_recording && !m_recordingHeld) m_recordingTimer->start();
+}
+
+void MainForm::holdRecording(bool held) {
+    m_recordingHeld = held;
+    if (held)
+        m_recordingTimer->stop();
+    else if (m_recording)
+        m_recordingTimer->start();
+}
+
+void MainForm::recordingStep() {
+    // About a few milliseconds of reading: the window answers between the steps.
+    constexpr qint64 kRecordsPerStep = 20000;
+    if (!m_recording || m_recordingHeld) {
+        m_recordingTimer->stop();
+        return;
+    }
+    if (m_recording->advance(kRecordsPerStep)) recordingDone();
+}
+
+void MainForm::finishRecording() {
+    if (!m_recording) return;
+    m_recording->finish();
+    recordingDone();
+}
+
+void MainForm::recordingDone() {
+    m_recordingTimer->stop();
+    RecordedChanges recorded = m_recording->takeResult();
+    m_recording.reset();
+    recorded.book.reset();
+    // The cut itself succeeded: a list that could not be kept holds up nothing with a message
+    // box; it goes to standard error and stays in lastChanges().
+    if (recorded.problem)
+        std::fprintf(stderr, "quorvane: the list of changes was not kept: %s\n",
+                     qPrintable(recorded.problem->message()));
+    m_lastChanges = std::move(recorded);
+    if (m_lastChanges.compared) emit changesRecorded();
 }
 
 void MainForm::splitbreeding(const CutSteps& steps) {

@@ -5,14 +5,15 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "breeding/breeding_record.h"
 #include "breeding/chunk_store.h"
-#include "history/export_changes.h"
 #include "breeding/stud_book.h"
 #include "dosage/chef_table.h"
 #include "dosage/pedigree_text.h"
+#include "history/export_changes.h"
 #include "mating/main_window_access.h"
 #include "shared/data_paths.h"
 #include "shared/edit_guard.h"
@@ -33,6 +34,7 @@ class ChangesWindow;
 class NotesWindow;
 class HelpWindow;
 class QAction;
+class QTimer;
 class QMenu;
 struct HorseNote;
 class BreederNotes;
@@ -107,6 +109,11 @@ public:
     // What the last successful cut found against the chunk files it replaced (not compared for
     // a first cut, or before any cut).
     const RecordedChanges& lastChanges() const { return m_lastChanges; }
+    // True while the list of what the last cut brought is being made: on the event loop, in
+    // steps, after the cut (changesRecorded then tells it is done).
+    bool recordingChanges() const { return m_recording != nullptr; }
+    // A test seam: while held, the list being made takes no step.
+    void holdRecording(bool held);
     const QString& lastGoodText() const { return m_lastGood; }
     const EditGuard<qint32>& searchGuard() const { return m_guard; }
     // The values the progress bar took during the last cut, in order.
@@ -174,6 +181,12 @@ private:
 
     bool startUp();
     void chunkCheck();
+    // Makes the list of what a cut brought in steps on the event loop; null: none to make.
+    void startRecording(std::unique_ptr<ChangeRecording> recording);
+    void recordingStep();
+    // Makes the rest of the list being made at once (before another cut, or the end).
+    void finishRecording();
+    void recordingDone();
     // Cuts with the progress window shown; steps as ChunkStore::cut.
     void splitbreeding(const CutSteps& steps = {});
     void watchBreedingFile();
@@ -189,6 +202,9 @@ private:
     ChefTable m_chefTable;
     QString m_currentStamp;
     RecordedChanges m_lastChanges;
+    std::unique_ptr<ChangeRecording> m_recording;  // the list being made
+    QTimer* m_recordingTimer = nullptr;            // its steps, one each pass of the event loop
+    bool m_recordingHeld = false;
     std::shared_ptr<const StudBook> m_cutBook;  // the new book a cut read, for the shelf
     qint32 m_searchedId = 0;
     BreedingRecord m_record;
