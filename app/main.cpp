@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include "app/application.h"
 #include "app/application_setup.h"
 #include "app/main_window.h"
 #include "cli/command_line.h"
@@ -31,8 +32,8 @@ int main(int argc, char** argv) {
     setUpApplication();
     // The application's own arguments: on Windows they keep a folder's name whole in any code
     // page, which argv does not.
-    MainForm window(windowDataPaths(QCoreApplication::arguments()));
-    if (!window.started()) return 1;
-    window.show();
+    Application program(windowDataPaths(QCoreApplication::arguments()));
+    if (!program.started()) return 1;
+    program.window().show();
     return QApplication::exec();
 }

@@ -14,13 +14,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
-#include "breeding/breeding_watcher.h"
 #include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
 #include "breeding/splash_window.h"
@@ -33,6 +31,7 @@
 #include "shared/text_box.h"
 #include "shared/text_files.h"
 #include "shared/ui_metrics.h"
+#include "workspace/workspace.h"
 
 namespace {
 
@@ -69,13 +68,6 @@ QLineEdit* makeCell(QWidget* parent, const QString& name, const QRect& rect, con
     return cell;
 }
 
-// A folder, FIFO or device is never opened: it counts as missing.
-bool canOpen(const QString& path) {
-    if (!fileExists(path)) return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly);
-}
-
 // The most of a text from a file that a box lays out: a longer one would hold up the window.
 // Names of a normal length are shown whole.
 constexpr qsizetype kMaxShown = 1000;
@@ -94,15 +86,13 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, const QRect& rect) {
 
 }  // namespace
 
-MainForm::MainForm(DataPaths paths, QWidget* parent)
+MainForm::MainForm(Workspace& workspace, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_paths(std::move(paths)),
+      m_workspace(&workspace),
       m_guard(
-          idBoxCharRule, [this](const QString& text) { return isdigits(text); }, false),
-      m_store(m_paths),
-      m_books(std::make_shared<StudBookShelf>(m_paths, [this] { m_store.checkWhole(); })) {
+          idBoxCharRule, [this](const QString& text) { return isdigits(text); }, false) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("QUORVANE v0.94(beta)"));
     setFixedSize(px(7470), px(6855));
@@ -114,26 +104,16 @@ MainForm::MainForm(DataPaths paths, QWidget* parent)
     createFigures();
     createEntryControls();
 
-    m_recordingTimer = new QTimer(this);
-    m_recordingTimer->setInterval(0);
-    connect(m_recordingTimer, &QTimer::timeout, this, &MainForm::recordingStep);
+    useCutsOf(workspace);
     m_started = startUp();
     if (m_started) {
         chunkCheck();
-        watchBreedingFile();
+        m_workspace->watchBreedingFile();
     }
-    // Before the added windows' own connections, so that they see the new book.
-    connect(this, &MainForm::chunksReplaced, this,
-            [this] { m_books->replaced(std::exchange(m_cutBook, nullptr)); });
-    createAdditions();
     m_searchID->setFocus();
 }
 
-MainForm::~MainForm() {
-    // A list still being made is made whole: the earlier chunks then go.
-    if (m_recording) m_recording->finish();
-    delete m_subForm;
-}
+MainForm::~MainForm() { delete m_subForm; }
 
 void MainForm::createDecoration() {
     auto* lineage = makeFrame(this, QStringLiteral("Frame1"), twipsRect(240, 120, 6975, 4215));
@@ -351,30 +331,29 @@ void MainForm::createEntryControls() {
 // ---- start-up
 
 bool MainForm::startUp() {
-    // The chef-de-race file: a missing or unopenable file is "missing"; a file that opens but
-    // does not hold 200 good records gets its own message.
-    if (!canOpen(m_paths.chefFile())) {
-        missingchef();
-        return false;
+    const ReferenceCheck check = m_workspace->readReferenceFiles();
+    switch (check.problem) {
+        case ReferenceProblem::None:
+            return true;
+        case ReferenceProblem::ChefMissing:
+            missingchef();
+            break;
+        case ReferenceProblem::ChefUnreadable:
+            showFileError(check.message);
+            break;
+        case ReferenceProblem::SireListMissing:
+            missingsires();
+            break;
+        case ReferenceProblem::BreedingMissing:
+            missingbreeding();
+            break;
     }
-    try {
-        m_chefTable = readChefTable(m_paths.chefFile());
-    } catch (const FileError& e) {
-        showFileError(e.message());
-        return false;
-    }
-    // The sire list is only opened and closed here.
-    if (!canOpen(m_paths.sireListFile())) {
-        missingsires();
-        return false;
-    }
-    try {
-        m_currentStamp = fileDateTimeText(m_paths.breedingFile());
-    } catch (const FileError&) {
-        missingbreeding();
-        return false;
-    }
-    return true;
+    return false;
+}
+
+void MainForm::useCutsOf(Workspace& workspace) {
+    workspace.setCutter([this](const CutSteps& steps) { splitbreeding(steps); });
+    connect(&workspace, &Workspace::cutFailed, this, &MainForm::showFileError);
 }
 
 void MainForm::showFileError(const QString& text) {
@@ -384,86 +363,18 @@ void MainForm::showFileError(const QString& text) {
 }
 
 void MainForm::missingchef() {
-    showFileError(m_paths.missingFileText(QStringLiteral("ChefTable")));
+    showFileError(m_workspace->paths().missingFileText(QStringLiteral("ChefTable")));
 }
 void MainForm::missingsires() {
-    showFileError(m_paths.missingFileText(QStringLiteral("QV_SireList")));
+    showFileError(m_workspace->paths().missingFileText(QStringLiteral("QV_SireList")));
 }
 void MainForm::missingbreeding() {
-    showFileError(m_paths.missingFileText(QStringLiteral("breeding.txt")));
+    showFileError(m_workspace->paths().missingFileText(QStringLiteral("breeding.txt")));
 }
 
 void MainForm::chunkCheck() {
-    if (m_store.isCurrent(m_currentStamp)) {
-        // A program that ended before it made the list of its cut left the earlier chunks.
-        if (!m_recording) startRecording(pendingChangeRecording(m_paths, m_chefTable));
-        return;
-    }
-    // What a list being made compares is replaced by this cut: it is made first.
-    finishRecording();
-    try {
-        // A kept book is what the windows asked for: the comparison starts from it, and the
-        // new book read for the windows is compared with it, so that neither is read twice.
-        // With no book kept (no window has asked for one) the chunk files are compared as they
-        // are, and no book is read.
-        const std::shared_ptr<const StudBook> kept = m_books->kept();
-        std::unique_ptr<ChangeRecording> recording = cutKeepingEarlier(
-            m_paths, m_currentStamp, m_chefTable,
-            [this](const CutSteps& steps) { splitbreeding(steps); }, kept);
-        if (kept && recording) m_cutBook = recording->result().book;
-        m_lastChanges = {};
-        emit chunksReplaced();
-        // The windows are not kept waiting for the list: it is made on the event loop.
-        startRecording(std::move(recording));
-    } catch (const FileError& e) {
-        // Some chunk files may have been replaced: the book is read again once they are whole.
-        m_books->replaced();
-        // The store leaves no stamp over chunks that are not whole, so the next start cuts again.
-        showFileError(m_store.failureText(e));
-    }
-}
-
-void MainForm::startRecording(std::unique_ptr<ChangeRecording> recording) {
-    m_recording = std::move(recording);
-    if (m_recording && !m_recordingHeld) m_recordingTimer->start();
-}
-
-void MainForm::holdRecording(bool held) {
-    m_recordingHeld = held;
-    if (held)
-        m_recordingTimer->stop();
-    else if (m_recording)
-        m_recordingTimer->start();
-}
-
-void MainForm::recordingStep() {
-    // About a few milliseconds of reading: the window answers between the steps.
-    constexpr qint64 kRecordsPerStep = 20000;
-    if (!m_recording || m_recordingHeld) {
-        m_recordingTimer->stop();
-        return;
-    }
-    if (m_recording->advance(kRecordsPerStep)) recordingDone();
-}
-
-void MainForm::finishRecording() {
-    if (!m_recording) return;
-    m_recording->finish();
-    recordingDone();
-}
-
-void MainForm::recordingDone() {
-    m_recordingTimer->stop();
-    RecordedChanges recorded = m_recording->takeResult();
-    m_recording.reset();
-    recorded.book.reset();
-    // The cut itself succeeded: a list that could not be kept holds up nothing with a message
-    // box; it goes to standard error and stays in lastChanges().
-    if (recorded.problem)
-        std::fprintf(stderr, "quorvane: the list of changes was not kept: %s\n",
-                     qPrintable(recorded.problem->message()));
-    m_lastChanges = std::move(recorded);
-    if (m_lastChanges.compared) emit changesRecorded();
+    const QString failure = m_workspace->checkChunks();
+    if (!failure.isEmpty()) showFileError(failure);
 }
 
 void MainForm::splitbreeding(const CutSteps& steps) {
@@ -476,32 +387,14 @@ void MainForm::splitbreeding(const CutSteps& steps) {
     QApplication::processEvents();
     splash.progressBar()->setVisible(true);
     try {
-        m_store.cut(
-            m_currentStamp, [&](int value) { splash.progressBar()->setValue(value); }, {}, steps);
+        m_workspace->store().cut(
+            m_workspace->currentStamp(), [&](int value) { splash.progressBar()->setValue(value); },
+            {}, steps);
     } catch (...) {
         splash.close();
         throw;
     }
     splash.close();
-}
-
-// ---- a new breeding file while the program runs
-
-void MainForm::watchBreedingFile() {
-    m_watcher = new BreedingWatcher(m_paths.breedingFile(), this);
-    connect(m_watcher, &BreedingWatcher::settled, this, &MainForm::breedingFileSettled);
-}
-
-bool MainForm::breedingChangePending() const { return m_watcher && m_watcher->pending(); }
-
-void MainForm::breedingFileSettled() {
-    // A file that is gone, or no regular file, leaves the chunks as they are.
-    try {
-        m_currentStamp = fileDateTimeText(m_paths.breedingFile());
-    } catch (const FileError&) {
-        return;
-    }
-    chunkCheck();
 }
 
 // ---- the chart and the figures
@@ -543,7 +436,7 @@ void MainForm::showdosage() {
     }
     AncestorNames names;
     for (int k = 0; k < 7; ++k) names[static_cast<size_t>(k)] = chartText(k + 3);
-    const DosageGrid grid = dosageGrid(m_chefTable, names);
+    const DosageGrid grid = dosageGrid(m_workspace->chefTable(), names);
     for (int i = 0; i < 35; ++i) {
         if (!grid[static_cast<size_t>(i)].isEmpty()) setPT(i, grid[static_cast<size_t>(i)]);
     }
@@ -585,11 +478,12 @@ void MainForm::lookUp(qint32 id) {
 void MainForm::hupdate() {
     clear();
     // A breeding file that is still changing is cut first: the lookup reads the new chunks.
-    if (m_watcher) m_watcher->waitUntilSettled();
+    m_workspace->waitUntilSettled();
     setBusy(true);
     bool found = false;
     try {
-        found = findRecord(m_store.chunkForLookup(m_searchedId), m_searchedId, m_record);
+        found =
+            findRecord(m_workspace->store().chunkForLookup(m_searchedId), m_searchedId, m_record);
     } catch (const FileError& e) {
         setBusy(false);
         showFileError(e.message());
@@ -619,7 +513,7 @@ void MainForm::hupdate() {
         setAgeSexColour(kPaleYellow);
     }
     setBusy(false);
-    if (m_leaveOut) showNoteMarks();
+    emit shownChanged();
 }
 
 // ---- the ID box
@@ -658,7 +552,7 @@ bool MainForm::isdigits(const QString& text) {
 // ---- the entry window
 
 void MainForm::HypoMate_Click() {
-    if (!m_subForm) m_subForm = new SubForm(*this, m_paths.sireListFile());
+    if (!m_subForm) m_subForm = new SubForm(*this, m_workspace->paths().sireListFile());
     m_subForm->open();
 }
 
@@ -678,7 +572,7 @@ QAction* MainForm::addMenuAction(const QString& text, const QKeySequence& key,
 void MainForm::showChartMenu(QMenu* own, const QPoint& globalPos) {
     const std::unique_ptr<QMenu> menu(own);
     // The marks of the horse shown now, as the window's own menu shows them.
-    if (m_leaveOut) showNoteMarks();
+    emit menuAboutToShow();
     menu->addSeparator();
     menu->addActions(actions());
     menu->exec(globalPos);
@@ -697,6 +591,49 @@ void MainForm::showMating(const std::array<QString, 7>& names) {
     setSearchIDText(QString());
     for (int i = 0; i < 45; ++i) setPT(i, QString());
     showdosage();
+    emit shownChanged();
+}
+
+void MainForm::openHorse(qint32 id) {
+    lookUp(id);
+    raise();
+    activateWindow();
+}
+
+void MainForm::openMating(const std::array<QString, 7>& names) {
+    showMating(names);
+    raise();
+    activateWindow();
+}
+
+std::optional<BreedingRecord> MainForm::shownHorse() const {
+    // After a lookup that found nothing the chart is empty, and the record is an earlier one.
+    const qint32 id = shownId();
+    if (id <= 0 || m_record.name.isEmpty() || chartText(2) != m_record.name) return std::nullopt;
+    return m_record;
+}
+
+QColor MainForm::horseColour() const { return chartBox(2)->palette().color(QPalette::Base); }
+
+bool MainForm::event(QEvent* event) {
+    // The menu shows the marks of the horse shown now.
+    if (event->type() == QEvent::ContextMenu) emit menuAboutToShow();
+    return QWidget::event(event);
+}
+
+PedigreeView MainForm::shownPedigree() const {
+    PedigreeView view;
+    view.name = chartText(2);
+    view.ageSex = ageSex()->text();
+    // Not the ID box: it is empty after a lookup of a longer ID.
+    if (!view.name.isEmpty() && shownId() > 0) {
+        view.id = QString::number(shownId());
+        view.sex = m_record.sex;
+    }
+    for (int k = 0; k < 7; ++k) view.ancestors[size_t(k)] = chartText(k + 3);
+    for (int i = 0; i < 35; ++i) view.grid[size_t(i)] = pt(i)->text();
+    for (int i = 0; i < 10; ++i) view.figures[size_t(i)] = pt(35 + i)->text();
+    return view;
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

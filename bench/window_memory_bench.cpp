@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/application.h"
 #include "app/main_window.h"
 #include "breeding/chunk_split.h"
 #include "finder/find_window.h"
@@ -53,8 +54,9 @@ int main(int argc, char** argv) {
     if (!sires.open(QIODevice::ReadOnly)) return 1;
     const QString stallion = QString::fromLatin1(sires.readLine().split(',')[0]);
 
-    MainForm form(paths);
-    if (!form.started()) return 1;
+    Application program(paths);
+    if (!program.started()) return 1;
+    MainForm& form = program.window();
     form.show();
     QApplication::processEvents();
     form.lookUp(4242);

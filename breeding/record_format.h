@@ -91,12 +91,17 @@ constexpr bool needsQuotes(std::string_view text) {
     return text.find_first_of(",\r\n") != std::string_view::npos;
 }
 
+// Which texts the writer puts in double quotes.
+struct Quoting {
+    bool marked = true;       // those the table says may hold a comma, always
+    bool whereNeeded = true;  // any other whose text needs it (needsQuotes); else written as is
+};
+
 // Writes the record's four lines: put(std::string_view) takes the bytes, endLine() ends each
-// line. A text is quoted where it needs it and, when quoteMarked, wherever the table says it may
-// hold a comma; a quote inside quotes is doubled.
+// line. A quote inside quotes is doubled.
 template <class Put, class EndLine>
 void writeRecord(const RecordFieldTexts& record, Put&& put, EndLine&& endLine,
-                 bool quoteMarked = true) {
+                 Quoting quoting = {}) {
     for (std::size_t i = 0; i < kRecordFields.size(); ++i) {
         const RecordField& f = kRecordFields[i];
         const std::string_view text = f.kind == FieldKind::Id ? record.ids[std::size_t(f.line)]
@@ -104,7 +109,7 @@ void writeRecord(const RecordFieldTexts& record, Put&& put, EndLine&& endLine,
                                           ? record.texts[std::size_t(f.index)]
                                           : record.skipped[std::size_t(f.index)];
         if (f.kind != FieldKind::Id) put(std::string_view(","));
-        if ((quoteMarked && f.mayHoldComma) || needsQuotes(text)) {
+        if ((f.mayHoldComma && quoting.marked) || (quoting.whereNeeded && needsQuotes(text))) {
             put(std::string_view("\""));
             for (std::size_t from = 0;;) {
                 const std::size_t quote = text.find('"', from);

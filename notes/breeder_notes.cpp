@@ -463,7 +463,17 @@ HorseNote BreederNotes::heldFor(qint32 id, const QString& name) const {
 StallionNote BreederNotes::stallion(const QString& name) const { return m_stallions.value(name); }
 
 template <class Change>
-QString BreederNotes::change(Change apply) {
+QString BreederNotes::change(Change apply, const NoteChange& what) {
+    // Reading the file again, or going back after a failed write, keeps who is told of changes.
+    const std::function<void(const NoteChange&)> told = m_changed;
+    const QString problem = changeNow(apply);
+    m_changed = told;
+    if (problem.isEmpty() && m_changed) m_changed(what);
+    return problem;
+}
+
+template <class Change>
+QString BreederNotes::changeNow(Change apply) {
     if (m_path.isEmpty()) {
         apply();
         return QString();
@@ -601,43 +611,47 @@ QString BreederNotes::write(NotesWriteLock& lock) const {
 }
 
 QString BreederNotes::setMyMares(const std::vector<qint32>& ids) {
-    return change([&] { m_myMares = ids; });
+    return change([&] { m_myMares = ids; }, {});
 }
 
 QString BreederNotes::setShowAfterEachExport(bool show) {
-    return change([&] { m_showAfterEachExport = show; });
+    return change([&] { m_showAfterEachExport = show; }, {});
 }
 
 QString BreederNotes::setBands(const std::vector<Band>& bands) {
-    return change([&] { m_bands = bands; });
+    return change([&] { m_bands = bands; }, {});
 }
 
 QString BreederNotes::setBooks(const QMap<QString, int>& books) {
-    return change([&] { m_books = books; });
+    return change([&] { m_books = books; }, {});
 }
 
 QString BreederNotes::setHorse(qint32 id, const HorseNote& note) {
-    return change([&] {
-        if (note.blank() && note.other.isEmpty())
-            m_horses.erase(id);
-        else
-            m_horses[id] = note;
-    });
+    return change(
+        [&] {
+            if (note.blank() && note.other.isEmpty())
+                m_horses.erase(id);
+            else
+                m_horses[id] = note;
+        },
+        {id, QString()});
 }
 
 QString BreederNotes::setStallion(const QString& name, const StallionNote& note) {
-    return change([&] {
-        if (note.blank() && note.other.isEmpty())
-            m_stallions.remove(name);
-        else
-            m_stallions.insert(name, note);
-    });
+    return change(
+        [&] {
+            if (note.blank() && note.other.isEmpty())
+                m_stallions.remove(name);
+            else
+                m_stallions.insert(name, note);
+        },
+        {0, name});
 }
 
 QString BreederNotes::removeHorse(qint32 id) {
-    return change([&] { m_horses.erase(id); });
+    return change([&] { m_horses.erase(id); }, {id, QString()});
 }
 
 QString BreederNotes::removeStallion(const QString& name) {
-    return change([&] { m_stallions.remove(name); });
+    return change([&] { m_stallions.remove(name); }, {0, name});
 }

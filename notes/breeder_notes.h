@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -42,6 +43,13 @@ struct StallionNote {
     QJsonObject other;
 
     bool blank() const { return !leftOut && note.isEmpty(); }
+};
+
+// What a change of the notes was about: a horse by ID, a stallion by name, or (neither) my mares,
+// the bands, the books or the choice of "New in this export".
+struct NoteChange {
+    qint32 id = 0;
+    QString stallion;
 };
 
 // The breeder's own data of one data folder, in the file Quorvane.notes there (indented UTF-8
@@ -122,11 +130,19 @@ public:
     QString removeHorse(qint32 id);
     QString removeStallion(const QString& name);
 
+    // Called after each change that was written (or kept, without a file), with what it was
+    // about; so the one who owns the notes can tell every window.
+    void setChanged(std::function<void(const NoteChange&)> changed) {
+        m_changed = std::move(changed);
+    }
+
 private:
     // The notes that the file at path holds now, with its stamp; nothing is tidied.
     static BreederNotes readNow(const QString& path);
     template <class Change>
-    QString change(Change apply);
+    QString change(Change apply, const NoteChange& what);
+    template <class Change>
+    QString changeNow(Change apply);
     // Reads the file again when it is not the one last read or written.
     void followFile();
     QString readOnlyMessage() const;
@@ -144,4 +160,5 @@ private:
     std::map<qint32, HorseNote> m_horses;
     QMap<QString, StallionNote> m_stallions;
     std::optional<bool> m_showAfterEachExport;
+    std::function<void(const NoteChange&)> m_changed;
 };

@@ -11,7 +11,9 @@ std::vector<Choice> cheapestChoices(std::vector<Choice> choices, size_t keep) {
     if (choices.size() > keep) {
         std::nth_element(choices.begin(), choices.begin() + static_cast<std::ptrdiff_t>(keep - 1),
                          choices.end(), [](const Choice& a, const Choice& b) {
-                             return a.cost != b.cost ? a.cost < b.cost : a.stallion < b.stallion;
+                             if (a.cost != b.cost) return a.cost < b.cost;
+                             if (a.tieBreak != b.tieBreak) return a.tieBreak < b.tieBreak;
+                             return a.stallion < b.stallion;
                          });
         choices.resize(keep);
     }
@@ -46,13 +48,25 @@ std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
     for (int m = 0; m < mares; ++m) {
         std::vector<Choice> open;
         for (const Choice& c : choices[m]) {
-            if (c.stallion < 0 || c.stallion >= static_cast<int>(limits.size()) || c.cost < 0)
+            if (c.stallion < 0 || c.stallion >= static_cast<int>(limits.size()) || c.cost < 0 ||
+                c.tieBreak < 0)
                 throw std::invalid_argument("assignMares: a choice out of range");
             if (limits[c.stallion] > 0) open.push_back(c);
         }
         kept[m] = cheapestChoices(std::move(open), choices.size());
     }
 
+    // The tie-breaks of any assignment add up to less than scale, so one unit of cost outweighs
+    // them all.
+    qint64 scale = 1;
+    for (int m = 0; m < mares; ++m) {
+        qint64 most = 0;
+        for (const Choice& c : kept[m]) most = std::max(most, c.tieBreak);
+        scale += most;
+    }
+    const auto arcCost = [&scale](const Choice& c, int shift) {
+        return (c.cost >> shift) * scale + c.tieBreak;
+    };
     // A mare left without costs more than every mare's dearest choice together, so no saving in
     // cost ever buys a mare fewer; one of the first mares left without costs more than every
     // other mare left without and every cost together, so nothing buys one of them fewer. Costs
@@ -64,9 +78,11 @@ std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
     for (;;) {
         long double sum = 1;
         for (int m = 0; m < mares; ++m) {
-            qint64 dearest = 0;
-            for (const Choice& c : kept[m]) dearest = std::max(dearest, c.cost >> shift);
-            sum += static_cast<long double>(dearest);
+            long double dearest = 0;
+            for (const Choice& c : kept[m])
+                dearest = std::max(dearest, static_cast<long double>(c.cost >> shift) * scale +
+                                                static_cast<long double>(c.tieBreak));
+            sum += dearest;
         }
         const long double firstCost = sum * (others + 1);
         if (firstCost * (mares + 1) < 1e18L) {
@@ -74,6 +90,8 @@ std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
             unplacedFirst = static_cast<qint64>(firstCost);
             break;
         }
+        // With every cost halved to nothing only the tie-breaks are left.
+        if (shift == 62) throw std::invalid_argument("assignMares: the tie-breaks are too large");
         ++shift;
     }
 
@@ -93,7 +111,7 @@ std::vector<int> assignMares(const std::vector<std::vector<Choice>>& choices,
             }
             const Graph::Arc arc = graph.addArc(mareNode[m], stallionNode[c.stallion]);
             capacity[arc] = 1;
-            cost[arc] = c.cost >> shift;
+            cost[arc] = arcCost(c, shift);
             links.push_back({arc, m, c.stallion});
         }
     }

@@ -3,11 +3,14 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "breeding/record_reader.h"
 #include "notes/breeder_notes.h"
 #include "plan/assignment.h"
+#include "ranking/daughters.h"
 #include "shared/file_error.h"
 #include "shared/number_text.h"
 
@@ -97,6 +100,32 @@ QString joined(const QString& a, const QString& b) {
     return a + QStringLiteral("; ") + b;
 }
 
+// Sets the tie-breaks of the choices that may be kept (those no dearer than the keep-th
+// cheapest): the fewer mates the daughter by the stallion has inside the band, the larger. The
+// others are never kept, whatever their tie-breaks.
+void breakTiesByDaughters(std::vector<Choice>& choices, size_t keep, DaughterCounter& daughters,
+                          const std::vector<SireListRecord>& stallions, const DamSide& mare,
+                          const DaughterRule& rule) {
+    if (choices.empty() || keep == 0) return;
+    qint64 dearestKept = std::numeric_limits<qint64>::max();
+    if (choices.size() > keep) {
+        std::vector<qint64> costs;
+        costs.reserve(choices.size());
+        for (const Choice& c : choices) costs.push_back(c.cost);
+        std::nth_element(costs.begin(), costs.begin() + std::ptrdiff_t(keep - 1), costs.end());
+        dearestKept = costs[keep - 1];
+    }
+    const qint64 most = qint64(stallions.size());
+    for (Choice& c : choices) {
+        if (c.cost > dearestKept) {
+            c.tieBreak = most;
+            continue;
+        }
+        c.tieBreak =
+            most - daughters.daughterBy(stallions[size_t(c.stallion)], mare, rule).matesInBand;
+    }
+}
+
 }  // namespace
 
 Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireList,
@@ -145,6 +174,9 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
     std::vector<Prospects> prospects(mares.size());
     std::vector<bool> first(mares.size(), false);
     bool anyFirst = false;
+    // The stallions' sides for the daughters, made once when the first mare needs them.
+    std::optional<DaughterCounter> daughters;
+    const DaughterRule daughterRule = daughterRuleOf(request.band, request.noCloseDuplicates);
     for (size_t m = 0; m < mares.size(); ++m) {
         if (marks.leftOutMares.contains(mares[m].id)) continue;
         RankingRows foals = rankStallions(table, stallions, mares[m]);
@@ -168,6 +200,11 @@ Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireLis
             ++prospects[m].bookOpen;
             if (open[s] == 0) continue;
             choices[m].push_back({static_cast<int>(s), costUnits(std::abs(foal.cd - costTarget))});
+        }
+        if (request.preferDaughters) {
+            if (!daughters) daughters.emplace(table, stallions);
+            breakTiesByDaughters(choices[m], mares.size(), *daughters, stallions,
+                                 damSideOf(mares[m]), daughterRule);
         }
         choices[m] = cheapestChoices(std::move(choices[m]), mares.size());
         for (const Choice& c : choices[m])

@@ -50,6 +50,10 @@ struct PlanRequest {
     double targetCd = 0.5;
     BookLimits books;
     bool noCloseDuplicates = false;  // leave out matings with a duplicate closer than 3x3
+    // Among stallions that give a mare equal costs, prefer the one whose daughter by him has more
+    // mates in the sire list inside the band (and without a close duplicate when those are left
+    // out): the plan's count and cost stay what they are without it.
+    bool preferDaughters = false;
     PlanMarks marks;
 
     // The band's, the target's or the book limits' problem, or empty: nothing is planned while

@@ -198,6 +198,12 @@ QWidget* PlanWindow::createChoices() {
     m_duplicatesBox = new QCheckBox(tr("&No duplicate closer than 3x3"), group);
     m_duplicatesBox->setObjectName(QStringLiteral("noCloseDuplicates"));
     form->addRow(QString(), m_duplicatesBox);
+    m_daughtersBox = new QCheckBox(tr("Prefer stallions whose &daughters breed on"), group);
+    m_daughtersBox->setObjectName(QStringLiteral("preferDaughters"));
+    m_daughtersBox->setToolTip(
+        tr("Among stallions that give a mare equal costs, take the one whose daughter by him has "
+           "more mates in the sire list inside the band"));
+    form->addRow(QString(), m_daughtersBox);
 
     m_planButton = new QPushButton(tr("Make &plan"), group);
     m_planButton->setObjectName(QStringLiteral("makePlan"));
@@ -257,16 +263,9 @@ QString PlanWindow::mareText(qint32 id, const BreedingRecord* record) const {
     return QStringLiteral("%1  %2, %3yo %4").arg(id).arg(record->name, record->age, record->sex);
 }
 
-void PlanWindow::setChunkCheck(ChunkCheck check) {
-    m_chunkCheck = std::move(check);
-    // My mares were looked up when the window was made: only a refusal changes the list.
-    if (!lookUp({}).problems.isEmpty()) loadMares();
-}
-
 MareLookup PlanWindow::lookUp(const std::vector<qint32>& ids) const {
     std::shared_ptr<const StudBook> book;
     try {
-        if (m_chunkCheck) m_chunkCheck();
         BusyCursor busy(const_cast<PlanWindow*>(this));
         book = m_books->book();
     } catch (const FileError& e) {
@@ -469,6 +468,7 @@ void PlanWindow::makePlan() {
     request.books.standard = m_bookBox->value();
     request.books.byStallion = m_stallionBooks;
     request.noCloseDuplicates = m_duplicatesBox->isChecked();
+    request.preferDaughters = m_daughtersBox->isChecked();
     if (error.isEmpty()) error = request.error();
     if (!error.isEmpty()) {
         m_model->setPlan(Plan(), request.books);

@@ -47,8 +47,6 @@ public:
     void setOpenHandler(std::function<void(const AncestorNames&)> handler);
     // Gives the ID of the horse the main window shows (0 for none), for "Add shown mare".
     void setShownHorse(std::function<qint32()> shownId);
-    // Checks the chunk files before each lookup of my mares; a refusal shows at once.
-    void setChunkCheck(ChunkCheck check);
 
     // My mares: adds an ID (looked up at once; one that is no mare is named and not added),
     // adds the shown horse, removes the selected entries.
@@ -56,6 +54,8 @@ public:
     void addShownMare();
     void removeSelectedMares();
     const std::vector<qint32>& mareIds() const { return m_mareIds; }
+    // My mares looked up again, as a new export names them.
+    void refreshMares() { loadMares(); }
 
     // Makes the plan from the window's choices.
     void makePlan();
@@ -84,6 +84,7 @@ public:
     QLineEdit* targetBox() const { return m_targetBox; }
     QSpinBox* bookBox() const { return m_bookBox; }
     QCheckBox* duplicatesBox() const { return m_duplicatesBox; }
+    QCheckBox* daughtersBox() const { return m_daughtersBox; }
     QPushButton* planButton() const { return m_planButton; }
     QLabel* messageLabel() const { return m_message; }
     QLabel* booksLabel() const { return m_booksLabel; }
@@ -120,7 +121,6 @@ private:
     std::shared_ptr<BreederNotes> m_notes;
     std::function<void(const AncestorNames&)> m_open;
     std::function<qint32()> m_shownId;
-    ChunkCheck m_chunkCheck;
     std::shared_ptr<StudBookShelf> m_books;
     SireListShelf m_sires;
     std::vector<qint32> m_mareIds;
@@ -135,6 +135,7 @@ private:
     QLineEdit* m_targetBox = nullptr;
     QSpinBox* m_bookBox = nullptr;
     QCheckBox* m_duplicatesBox = nullptr;
+    QCheckBox* m_daughtersBox = nullptr;
     QPushButton* m_planButton = nullptr;
     QLabel* m_booksLabel = nullptr;
     QLabel* m_message = nullptr;

@@ -341,11 +341,6 @@ bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool BestMatesWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_marks) notesChanged();
-    return QWidget::event(event);
-}
-
 void BestMatesWindow::loadSireList() {
     const SireListReading& list = m_sires.reading();
     m_sireList = list.records;
@@ -477,7 +472,6 @@ void BestMatesWindow::showEmpty(const QString& text) {
 
 std::shared_ptr<const StudBook> BestMatesWindow::readBook() {
     try {
-        if (m_chunkCheck) m_chunkCheck();
         BusyCursor busy(this);
         return m_books->book();
     } catch (const FileError& e) {

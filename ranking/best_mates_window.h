@@ -41,8 +41,6 @@ public:
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
     void setOpenHandler(std::function<void(const AncestorNames&)> handler);
-    // Checks the chunk files before each read of them.
-    void setChunkCheck(ChunkCheck check) { m_chunkCheck = std::move(check); }
     // The stud book to ask; by default one of its own over the chunk files of its paths.
     void setStudBooks(std::shared_ptr<StudBookShelf> books) { m_books = std::move(books); }
     // The breeder's marks on the candidates, for the rankings made from now on: adds the Note
@@ -85,9 +83,6 @@ public:
     QLabel* hintLabel() const { return m_hint; }
 
 protected:
-    // On activation the marks are asked again: another window (the plan, the notes) may have
-    // changed them.
-    bool event(QEvent* event) override;
     // Enter in the name box's list of completions ranks for the name highlighted there, or for
     // the only one the list offers.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,7 +121,6 @@ private:
     const ChefTable& m_chefTable;
     DataPaths m_paths;
     std::function<void(const AncestorNames&)> m_open;
-    ChunkCheck m_chunkCheck;
     std::shared_ptr<const CandidateMarks> m_marks;
     std::function<void(QMenu*, qint32, const QString&)> m_fillMenu;
     std::shared_ptr<StudBookShelf> m_books;

@@ -53,8 +53,8 @@ TEST(AddedWindowFocus, AtStartUpTheChangesOpenBesideOnceTheMainWindowIsActive) {
     const auto form = data.start();
     ASSERT_TRUE(form->started());
     // The list is made on the event loop, and may be done before the window is shown.
-    WAIT_UNTIL(!form->recordingChanges());
-    ASSERT_TRUE(form->lastChanges().compared);
+    WAIT_UNTIL(!form->workspace().recordingChanges());
+    ASSERT_TRUE(form->workspace().lastChanges().compared);
     QApplication::processEvents();
     EXPECT_EQ(changesWindow(*form), nullptr) << "opened before the main window was shown";
 
@@ -98,7 +98,7 @@ TEST(AddedWindowFocus, WhileTheProgramRunsTheChangesOpenBesideAndAnOpenOneStaysP
     ASSERT_TRUE(form->started());
     form->show();
     WAIT_UNTIL(form->isActiveWindow());
-    QSignalSpy recorded(form.get(), &MainForm::changesRecorded);
+    QSignalSpy recorded(&form->workspace(), &Workspace::changesRecorded);
 
     data.newExport(13, 2);
     ASSERT_TRUE(recorded.wait(30000));
@@ -133,7 +133,7 @@ TEST(AddedWindowFocus, TheChangesOpenWhereTheUserLastHadThemUnlessThatCoversTheM
     const auto form = data.start();
     form->show();
     WAIT_UNTIL(form->isActiveWindow());
-    QSignalSpy recorded(form.get(), &MainForm::changesRecorded);
+    QSignalSpy recorded(&form->workspace(), &Workspace::changesRecorded);
 
     data.newExport(13, 2);
     ASSERT_TRUE(recorded.wait(kStateTimeoutMs));

@@ -23,7 +23,7 @@ const struct {
     {Qt::Key_F9, "BreedingPlan"}, {Qt::Key_F11, "NewInThisExport"}, {Qt::Key_F12, "Notes"},
 };
 
-std::unique_ptr<MainForm> startShown(AppData& data) {
+StartedApp startShown(AppData& data) {
     auto form = data.start();
     if (!form || !form->started()) {
         ADD_FAILURE() << "no start: " << data.startupMessage.toStdString();

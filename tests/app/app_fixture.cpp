@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 
 AppData::AppData() {
@@ -48,18 +49,28 @@ void AppData::writeAll() {
     writeBreeding(12);
 }
 
-std::unique_ptr<MainForm> AppData::start() {
-    std::unique_ptr<MainForm> window;
-    startupMessage = closeModalDuring([&] { window = std::make_unique<MainForm>(paths); });
-    return window;
+StartedApp AppData::start() {
+    std::unique_ptr<Application> app;
+    startupMessage = closeModalDuring([&] { app = std::make_unique<Application>(paths); });
+    return StartedApp(std::move(app));
 }
 
 QByteArray breedingRecord(int n, const QString& sex) {
     const QByteArray id = QByteArray::number(n);
-    return id + ",\"Horse " + id + "\"," + QByteArray::number(2 + n % 19) + "," + sex.toLatin1() +
-           "\r\n" + id + ",SIRE " + id + ",SIRESSIRE " + id + ",SIRESDAMSIRE " + id +
-           ",SIRESSIRESSIRE " + id + "\r\n" + id + ",DAMSIRE " + id + ",DAMSIRESSIRE " + id +
-           ",0,0\r\n" + id + ",DAMSDAMSIRE " + id + ",0,0,Bay\r\n";
+    // The fields after the name as given: a test may pass the bytes it means to be read.
+    return TestRecord{.id = id,
+                      .name = "Horse " + id,
+                      .age = QByteArray::number(2 + n % 19),
+                      .sex = sex.toLatin1(),
+                      .sire = "SIRE " + id,
+                      .siresSire = "SIRESSIRE " + id,
+                      .siresDamSire = "SIRESDAMSIRE " + id,
+                      .siresSiresSire = "SIRESSIRESSIRE " + id,
+                      .damSire = "DAMSIRE " + id,
+                      .damSiresSire = "DAMSIRESSIRE " + id,
+                      .damsDamSire = "DAMSDAMSIRE " + id,
+                      .quoting = {.whereNeeded = false}}
+        .bytes();
 }
 
 QStringList exampleChefRows() {

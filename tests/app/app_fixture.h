@@ -6,8 +6,33 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/additions_controller.h"
+#include "app/application.h"
 #include "app/main_window.h"
 #include "shared/data_paths.h"
+#include "workspace/workspace.h"
+
+// A started program as a test holds it: the application (workspace, main window, added windows),
+// used as a pointer to its main window; reset() ends it.
+class StartedApp {
+public:
+    StartedApp() = default;
+    StartedApp(std::nullptr_t) {}  // none started
+    explicit StartedApp(std::unique_ptr<Application> app) : m_app(std::move(app)) {}
+
+    MainForm* get() const { return m_app ? &m_app->window() : nullptr; }
+    MainForm* operator->() const { return get(); }
+    MainForm& operator*() const { return *get(); }
+    explicit operator bool() const { return bool(m_app); }
+    void reset() { m_app.reset(); }
+
+    Application& app() const { return *m_app; }
+    Workspace& workspace() const { return m_app->workspace(); }
+    AdditionsController& additions() const { return m_app->additions(); }
+
+private:
+    std::unique_ptr<Application> m_app;
+};
 
 // A data folder in a temporary directory with the three reference files, and a main window
 // started on it.
@@ -27,7 +52,7 @@ struct AppData {
 
     // Starts a main window; message boxes opened during start-up are read and closed, their
     // "title|text" in startupMessage.
-    std::unique_ptr<MainForm> start();
+    StartedApp start();
     QString startupMessage;
 };
 

@@ -24,6 +24,7 @@
 #include "shared/colours.h"
 #include "shared/text_box.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -32,9 +33,18 @@ namespace {
 QByteArray horse(int id, const QByteArray& sex, const QByteArray& sire, const QByteArray& siresSire,
                  const QByteArray& damSire) {
     const QByteArray n = QByteArray::number(id);
-    return n + ",\"HORSE " + n + "\",6," + sex + "\r\n" + n + "," + sire + "," + siresSire +
-           ",SDS " + n + ",SSS " + n + "\r\n" + n + "," + damSire + ",DSS " + n + ",0,0\r\n" + n +
-           ",DDS " + n + ",0,0,Bay\r\n";
+    return TestRecord{.id = n,
+                      .name = "HORSE " + n,
+                      .age = "6",
+                      .sex = sex,
+                      .sire = sire,
+                      .siresSire = siresSire,
+                      .siresDamSire = "SDS " + n,
+                      .siresSiresSire = "SSS " + n,
+                      .damSire = damSire,
+                      .damSiresSire = "DSS " + n,
+                      .damsDamSire = "DDS " + n}
+        .bytes();
 }
 
 const QByteArray kSireList =
@@ -47,7 +57,7 @@ class BestMatesAppTest : public ::testing::Test {
 protected:
     AppData data;
     std::unique_ptr<QTemporaryDir> settingsDir;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
 
     void start(const QByteArray& breeding) {
         // The ranking windows keep their filter in the settings: each test starts from empty ones.

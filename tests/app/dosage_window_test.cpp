@@ -23,7 +23,7 @@ protected:
         return texts.join(QLatin1Char('|')).toStdString();
     }
     AppData data;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
 };
 
 TEST_F(DosageWindowTest, WorkedExamples) {

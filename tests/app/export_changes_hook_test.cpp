@@ -43,7 +43,7 @@ TEST(ExportChangesHook, AStartAfterANewExportKeepsTheList) {
     {
         const auto form = data.start();
         ASSERT_TRUE(form->started());
-        EXPECT_FALSE(form->lastChanges().compared);
+        EXPECT_FALSE(form->workspace().lastChanges().compared);
         EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));
     }
     data.writeBreeding(14);
@@ -51,8 +51,8 @@ TEST(ExportChangesHook, AStartAfterANewExportKeepsTheList) {
     const auto form = data.start();
     ASSERT_TRUE(form->started());
     EXPECT_EQ(data.startupMessage, QString());
-    WAIT_UNTIL(!form->recordingChanges());
-    const RecordedChanges& changes = form->lastChanges();
+    WAIT_UNTIL(!form->workspace().recordingChanges());
+    const RecordedChanges& changes = form->workspace().lastChanges();
     EXPECT_TRUE(changes.compared);
     ASSERT_EQ(changes.changes.size(), 2u);
     EXPECT_EQ(changes.changes[0].change, QStringLiteral("new"));
@@ -75,10 +75,10 @@ TEST(ExportChangesHook, AnUnwritableHistoryFolderHoldsUpNoStart) {
     const auto form = data.start();
     ASSERT_TRUE(form->started());
     EXPECT_EQ(data.startupMessage, QString());
-    WAIT_UNTIL(!form->recordingChanges());
-    ASSERT_TRUE(form->lastChanges().problem);
-    EXPECT_EQ(form->lastChanges().problem->path(), QDir::toNativeSeparators(history));
-    EXPECT_EQ(form->lastChanges().changes.size(), 1u);
+    WAIT_UNTIL(!form->workspace().recordingChanges());
+    ASSERT_TRUE(form->workspace().lastChanges().problem);
+    EXPECT_EQ(form->workspace().lastChanges().problem->path(), QDir::toNativeSeparators(history));
+    EXPECT_EQ(form->workspace().lastChanges().changes.size(), 1u);
     EXPECT_EQ(readFile(history), QByteArray("in the way"));
     EXPECT_EQ(StudBook::fromChunks(data.paths).size(), 11);
 }
@@ -183,9 +183,9 @@ TEST(ExportChangesHook, AStartOnMissingChunkFilesOpensNoWindow) {
         const auto form = data.start();
         ASSERT_TRUE(form->started());
         EXPECT_EQ(data.startupMessage, QString());
-        EXPECT_FALSE(form->recordingChanges());
-        EXPECT_FALSE(form->lastChanges().compared);
-        EXPECT_TRUE(form->lastChanges().changes.empty());
+        EXPECT_FALSE(form->workspace().recordingChanges());
+        EXPECT_FALSE(form->workspace().lastChanges().compared);
+        EXPECT_TRUE(form->workspace().lastChanges().changes.empty());
         showUntilActive(*form);
         EXPECT_EQ(form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport")), nullptr);
         EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));
@@ -208,20 +208,20 @@ TEST(ExportChangesHook, TheMainWindowAnswersBeforeTheListIsMade) {
     stampBreedingFile(data, 2);
     const auto form = data.start();
     ASSERT_TRUE(form->started());
-    form->holdRecording(true);
-    ASSERT_TRUE(form->recordingChanges());
+    form->workspace().holdRecording(true);
+    ASSERT_TRUE(form->workspace().recordingChanges());
     showUntilActive(*form);
     QTest::keyClicks(form->searchID(), QStringLiteral("14"));
     QTest::keyClick(form->searchID(), Qt::Key_Return);
     EXPECT_EQ(form->chartText(2), QStringLiteral("Horse 14"));
-    EXPECT_TRUE(form->recordingChanges());
-    EXPECT_FALSE(form->lastChanges().compared);
+    EXPECT_TRUE(form->workspace().recordingChanges());
+    EXPECT_FALSE(form->workspace().lastChanges().compared);
     EXPECT_TRUE(keptChangeLists(historyDir(data.paths.dataDir)).isEmpty());
     EXPECT_TRUE(earlierChunksKept(data.paths));
     EXPECT_EQ(form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport")), nullptr);
 
-    form->holdRecording(false);
-    WAIT_UNTIL(!form->recordingChanges());
+    form->workspace().holdRecording(false);
+    WAIT_UNTIL(!form->workspace().recordingChanges());
     ChangesWindow* w = nullptr;
     WAIT_UNTIL((w = form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport"))) &&
                w->isVisible());
@@ -244,8 +244,8 @@ TEST(ExportChangesHook, TheEndMakesAListStillBeingMade) {
     stampBreedingFile(data, 2);
     {
         const auto form = data.start();
-        form->holdRecording(true);
-        ASSERT_TRUE(form->recordingChanges());
+        form->workspace().holdRecording(true);
+        ASSERT_TRUE(form->workspace().recordingChanges());
     }
     const QStringList lists = keptChangeLists(historyDir(data.paths.dataDir));
     ASSERT_EQ(lists.size(), 1);
@@ -278,9 +278,9 @@ TEST(ExportChangesHook, AStartMakesTheListAnEndedProgramLeft) {
     const auto form = data.start();
     ASSERT_TRUE(form->started());
     EXPECT_FALSE(form->splashShown());  // nothing is cut again
-    EXPECT_TRUE(form->recordingChanges());
+    EXPECT_TRUE(form->workspace().recordingChanges());
     showUntilActive(*form);
-    WAIT_UNTIL(!form->recordingChanges());
+    WAIT_UNTIL(!form->workspace().recordingChanges());
     ChangesWindow* w = nullptr;
     WAIT_UNTIL((w = form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport"))) &&
                w->isVisible());

@@ -15,6 +15,7 @@
 #include "shared/text_box.h"
 #include "tests/app/app_fixture.h"
 #include "tests/cli/cli_process.h"
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -22,16 +23,24 @@ namespace {
 // A horse whose seven ancestors are the given names (chart order), CRLF ended.
 QByteArray horseWith(qint32 id, const QByteArray& name, const QByteArray& sex,
                      const QList<QByteArray>& a) {
-    const QByteArray n = QByteArray::number(id);
-    return n + ",\"" + name + "\",4," + sex + "\r\n" + n + "," + a[0] + "," + a[1] + "," + a[4] +
-           "," + a[3] + "\r\n" + n + "," + a[2] + "," + a[5] + ",0,0\r\n" + n + "," + a[6] +
-           ",0,0,Bay\r\n";
+    return TestRecord{.id = QByteArray::number(id),
+                      .name = name,
+                      .age = "4",
+                      .sex = sex,
+                      .sire = a[0],
+                      .siresSire = a[1],
+                      .siresDamSire = a[4],
+                      .siresSiresSire = a[3],
+                      .damSire = a[2],
+                      .damSiresSire = a[5],
+                      .damsDamSire = a[6]}
+        .bytes();
 }
 
 // The example chef rows; horses 1 to 3 with ancestors from them, then the usual test horses.
 struct Stable {
     AppData data;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
     explicit Stable(const QByteArray& more = {}) {
         data.writeAll();
         data.writeBreedingBytes(
@@ -114,7 +123,8 @@ TEST(FindAndCopy, TheNamesAreReadAgainAfterANewCut) {
     EXPECT_EQ(finder->findList()->model()->rowCount(), 0);
     writeFile(s.data.paths.chunkFile(0),
               horseWith(1, "RENAMED", "Colt", {"A", "B", "C", "D", "E", "F", "G"}));
-    emit s.window->chunksReplaced();
+    s.window->workspace().books().replaced();
+    emit s.window->workspace().bookReplaced();
     EXPECT_EQ(finder->findList()->model()->rowCount(), 1);
 }
 
@@ -122,20 +132,21 @@ TEST(FindAndCopy, TheNamesAreReadAgainAfterANewCut) {
 // take the new one, read once.
 TEST(FindAndCopy, OneStudBookServesEveryAddedWindow) {
     Stable s;
-    EXPECT_EQ(s.window->studBooks().builds(), 0);
+    EXPECT_EQ(s.window->workspace().books().builds(), 0);
     s.window->lookUp(3);
     for (const Qt::Key key : {Qt::Key_F3, Qt::Key_F6, Qt::Key_F7, Qt::Key_F9}) {
         QApplication::setActiveWindow(s.window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(s.window.get(), kStateTimeoutMs));
         QTest::keyClick(s.window.get(), key);
     }
-    EXPECT_EQ(s.window->studBooks().builds(), 1);
+    EXPECT_EQ(s.window->workspace().books().builds(), 1);
     ASSERT_NE(s.finder(), nullptr);
     EXPECT_EQ(s.finder()->findList()->model()->rowCount(), 3);
     writeFile(s.data.paths.chunkFile(0),
               horseWith(1, "RENAMED", "Colt", {"A", "B", "C", "D", "E", "F", "G"}));
-    emit s.window->chunksReplaced();
-    EXPECT_EQ(s.window->studBooks().builds(), 2);
+    s.window->workspace().books().replaced();
+    emit s.window->workspace().bookReplaced();
+    EXPECT_EQ(s.window->workspace().books().builds(), 2);
     EXPECT_EQ(s.finder()->findList()->model()->rowCount(), 1);
 }
 

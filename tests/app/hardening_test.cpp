@@ -54,7 +54,7 @@ void replaceBreeding(const DataPaths& paths, const QByteArray& bytes, const QDat
 }
 
 // A main window on the example files, the breeding file dated 1 January 2022, 09:00.
-std::unique_ptr<MainForm> startOnFileOf2022(AppData& data) {
+StartedApp startOnFileOf2022(AppData& data) {
     data.writeAll();
     setModified(data.paths.breedingFile(), QDateTime(QDate(2022, 1, 1), QTime(9, 0, 0)));
     return data.start();
@@ -62,7 +62,7 @@ std::unique_ptr<MainForm> startOnFileOf2022(AppData& data) {
 
 // The window started on the 2022 file, shown and active, so that its function keys reach it;
 // null when it could not start.
-std::unique_ptr<MainForm> startActive(AppData& data) {
+StartedApp startActive(AppData& data) {
     auto window = startOnFileOf2022(data);
     if (!window || !window->started()) return nullptr;
     window->show();
@@ -142,7 +142,7 @@ TEST(Hardening, FailedCutAtStartUpKeepsThePreviousChunks) {
 
     data.writeBreedingBytes(breedingNamed(20000, "Newer"));
     setModified(data.paths.breedingFile(), QDateTime(QDate(2021, 3, 2), QTime(8, 0, 0)));
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
     {
         FileSizeLimit limit(512 * 1024);
         window = data.start();
@@ -204,12 +204,12 @@ TEST(Hardening, NewBreedingFileIsCutWhileTheWindowRuns) {
     auto window = startOnFileOf2022(data);
     ASSERT_TRUE(window && window->started());
     EXPECT_EQ(lookUpName(*window, 7), QStringLiteral("Horse 7"));
-    QSignalSpy replaced(window.get(), &MainForm::chunksReplaced);
+    QSignalSpy replaced(&window->workspace(), &Workspace::bookReplaced);
 
     replaceBreeding(data.paths, breedingNamed(12, "Renamed"),
                     QDateTime(QDate(2022, 1, 2), QTime(9, 0, 0)));
     EXPECT_TRUE(replaced.wait(kStateTimeoutMs));
-    EXPECT_FALSE(window->breedingChangePending());
+    EXPECT_FALSE(window->workspace().breedingChangePending());
     EXPECT_EQ(readFile(data.paths.stampFile()), QByteArray("2022-01-02 09:00:00,"));
     // The chart stays as it was until the next lookup.
     EXPECT_EQ(window->chartText(2), QStringLiteral("Horse 7"));
@@ -232,17 +232,17 @@ TEST(Hardening, ACutWhileTheWindowRunsHandsTheComparedBookOn) {
     QTest::keyClick(window.get(), Qt::Key_F3);
     auto* finder = window->findChild<FindWindow*>();
     ASSERT_NE(finder, nullptr);
-    EXPECT_EQ(window->studBooks().builds(), 1);
-    QSignalSpy replaced(window.get(), &MainForm::chunksReplaced);
+    EXPECT_EQ(window->workspace().books().builds(), 1);
+    QSignalSpy replaced(&window->workspace(), &Workspace::bookReplaced);
     replaceBreeding(data.paths, breedingNamed(12, "Renamed"),
                     QDateTime(QDate(2022, 1, 2), QTime(9, 0, 0)));
     ASSERT_TRUE(replaced.wait(kStateTimeoutMs));
-    WAIT_UNTIL(!window->recordingChanges());
-    EXPECT_EQ(window->lastChanges().changes.size(), 12u);  // every horse renamed
+    WAIT_UNTIL(!window->workspace().recordingChanges());
+    EXPECT_EQ(window->workspace().lastChanges().changes.size(), 12u);  // every horse renamed
     finder->findText()->setText(QStringLiteral("renamed"));
     EXPECT_EQ(finder->findList()->model()->rowCount(), 12);
-    EXPECT_EQ(window->studBooks().builds(), 1);
-    EXPECT_EQ(window->studBooks().kept()->size(), 12);
+    EXPECT_EQ(window->workspace().books().builds(), 1);
+    EXPECT_EQ(window->workspace().books().kept()->size(), 12);
 }
 
 TEST(Hardening, FailedCutWhileTheWindowRunsIsReportedAndLookupsGoOn) {
@@ -344,11 +344,11 @@ TEST(Hardening, ExportWrittenInPiecesWhileTheWindowRunsIsCutOnceWhole) {
     AppData data;
     auto window = startOnFileOf2022(data);
     ASSERT_TRUE(window && window->started());
-    auto* watcher = window->findChild<BreedingWatcher*>();
+    auto* watcher = window->workspace().findChild<BreedingWatcher*>();
     ASSERT_NE(watcher, nullptr);
     FakeWatchTime time;
     watcher->setTiming(time.timing(10));
-    QSignalSpy replaced(window.get(), &MainForm::chunksReplaced);
+    QSignalSpy replaced(&window->workspace(), &Workspace::bookReplaced);
 
     // Horse 5 renamed, horse 12 gone, horses 13 and 14 new.
     QByteArray fresh;
@@ -372,14 +372,14 @@ TEST(Hardening, ExportWrittenInPiecesWhileTheWindowRunsIsCutOnceWhole) {
     }
     WAIT_UNTIL(time.tick() && replaced.count() > 0);
     EXPECT_EQ(replaced.count(), 1);
-    EXPECT_FALSE(window->breedingChangePending());
+    EXPECT_FALSE(window->workspace().breedingChangePending());
     const std::vector<std::pair<QString, qint32>> expected = {{QStringLiteral("new"), 13},
                                                               {QStringLiteral("new"), 14},
                                                               {QStringLiteral("gone"), 12},
                                                               {QStringLiteral("changed"), 5}};
-    WAIT_UNTIL(!window->recordingChanges());
-    EXPECT_EQ(kindsAndIds(window->lastChanges().changes), expected);
-    EXPECT_EQ(window->lastChanges().changes.back().was.toStdString(), "name: Horse 5");
+    WAIT_UNTIL(!window->workspace().recordingChanges());
+    EXPECT_EQ(kindsAndIds(window->workspace().lastChanges().changes), expected);
+    EXPECT_EQ(window->workspace().lastChanges().changes.back().was.toStdString(), "name: Horse 5");
     EXPECT_EQ(keptChangeLists(historyDir(data.paths.dataDir)).size(), 1);
     EXPECT_EQ(lookUpName(*window, 5), QStringLiteral("Renamed 5"));
     EXPECT_EQ(lookUpName(*window, 14), QStringLiteral("Horse 14"));
@@ -391,13 +391,13 @@ TEST(Hardening, ExportCutShortWhileTheWindowRunsIsCutAfterTheLongWait) {
     AppData data;
     auto window = startOnFileOf2022(data);
     ASSERT_TRUE(window && window->started());
-    auto* watcher = window->findChild<BreedingWatcher*>();
+    auto* watcher = window->workspace().findChild<BreedingWatcher*>();
     ASSERT_NE(watcher, nullptr);
     FakeWatchTime time;
     watcher->setTiming(time.timing(10));
-    QSignalSpy replaced(window.get(), &MainForm::chunksReplaced);
+    QSignalSpy replaced(&window->workspace(), &Workspace::bookReplaced);
     qint64 cutAt = -1;
-    QObject::connect(window.get(), &MainForm::chunksReplaced, [&] { cutAt = time.ms; });
+    QObject::connect(&window->workspace(), &Workspace::bookReplaced, [&] { cutAt = time.ms; });
 
     QByteArray cutShort = breedingNamed(12, "Renamed");
     cutShort.truncate(cutShort.indexOf("8,SIRE 8,") + 5);
@@ -410,10 +410,10 @@ TEST(Hardening, ExportCutShortWhileTheWindowRunsIsCutAfterTheLongWait) {
     EXPECT_EQ(replaced.count(), 1);
     EXPECT_GE(cutAt - writtenAt, BreedingWatcher::kInsideRecordSettleMs);
     EXPECT_GT(time.sleeps, 0);
-    EXPECT_FALSE(window->breedingChangePending());
+    EXPECT_FALSE(window->workspace().breedingChangePending());
     // The horses after the cut are not taken for gone: the list stops at the damaged record.
-    WAIT_UNTIL(!window->recordingChanges());
-    const std::vector<ExportChange>& changes = window->lastChanges().changes;
+    WAIT_UNTIL(!window->workspace().recordingChanges());
+    const std::vector<ExportChange>& changes = window->workspace().lastChanges().changes;
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back().change, QStringLiteral("stopped"));
     EXPECT_EQ(

@@ -93,7 +93,7 @@ protected:
     }
 
     AppData data;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
 };
 
 // The window's menu is the table's, entry by entry: text and key exactly.

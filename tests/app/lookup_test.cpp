@@ -146,7 +146,7 @@ protected:
         return closeModalDuring([&] { window->GO_Click(); });
     }
     AppData data;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
 };
 
 // One data folder of 99,999 horses shared by the lookups over the whole ID range.

@@ -85,9 +85,9 @@ TEST(StartUp, ChefRecordCounts) {
         auto window = data.start();
         EXPECT_EQ(window->started(), c.starts);
         if (c.starts) {
-            EXPECT_EQ(window->chefTable().size(), 200u);
-            EXPECT_EQ(window->chefTable()[0].name.toStdString(), "ALPHA");
-            EXPECT_EQ(window->chefTable()[199].name.toStdString(), "UNUSED 199");
+            EXPECT_EQ(window->workspace().chefTable().size(), 200u);
+            EXPECT_EQ(window->workspace().chefTable()[0].name.toStdString(), "ALPHA");
+            EXPECT_EQ(window->workspace().chefTable()[199].name.toStdString(), "UNUSED 199");
         } else {
             EXPECT_TRUE(data.startupMessage.startsWith(QStringLiteral("File Error|")));
             EXPECT_TRUE(data.startupMessage.contains(QStringLiteral("ChefTable")));
@@ -128,7 +128,7 @@ protected:
         return w;
     }
     AppData data;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
 };
 
 TEST_F(MainWindowTest, CaptionSizeAndFlags) {

@@ -67,7 +67,7 @@ protected:
     }
 
     AppData data;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
 };
 
 }  // namespace

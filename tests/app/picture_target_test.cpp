@@ -130,7 +130,7 @@ TEST(PictureTargetTest, SavePictureWritesOnlyARegularFile) {
         QSettings::setPath(format, QSettings::UserScope, data.dir.filePath("config"));
     data.writeAll();
     data.writeBreedingBytes(breedingRecord(1, "Mare"));
-    const std::unique_ptr<MainForm> window = data.start();
+    const StartedApp window = data.start();
     ASSERT_TRUE(window->started()) << data.startupMessage.toStdString();
     window->show();
     window->lookUp(1);
@@ -172,7 +172,7 @@ TEST(PictureTargetTest, PrintingToAFileWritesOnlyARegularFile) {
         QSettings::setPath(format, QSettings::UserScope, data.dir.filePath("config"));
     data.writeAll();
     data.writeBreedingBytes(breedingRecord(1, "Mare"));
-    const std::unique_ptr<MainForm> window = data.start();
+    const StartedApp window = data.start();
     ASSERT_TRUE(window->started()) << data.startupMessage.toStdString();
     window->show();
     window->lookUp(1);

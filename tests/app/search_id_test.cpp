@@ -29,7 +29,7 @@ public:
                             Qt::ControlModifier);
     }
     AppData data;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
     TextBox* box = nullptr;
 };
 

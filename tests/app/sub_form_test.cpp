@@ -131,7 +131,7 @@ protected:
     }
 
     AppData data;
-    std::unique_ptr<MainForm> window;
+    StartedApp window;
     SubForm* form = nullptr;
     int idChanges = 0;
     int idNesting = 0;

@@ -9,6 +9,7 @@
 #endif
 
 #include "tests/breeding/breeding_lines.h"
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -31,8 +32,8 @@ QByteArray chopped(QByteArray bytes, int n) {
 // Records without a double quote, so that an open quote before them runs to the end of the file.
 QByteArray plainRecord(int id) {
     const QByteArray n = QByteArray::number(id);
-    return n + ",Name " + n + ",3,Colt\r\n" + n + ",S,SS,SDS,SSS\r\n" + n + ",DS,DSS,0,0\r\n" + n +
-           ",DDS,0,0,Bay\r\n";
+    return TestRecord{.id = n, .name = "Name " + n, .sire = "S", .quoting = {.marked = false}}
+        .bytes();
 }
 
 struct Case {

@@ -81,7 +81,7 @@ TEST(RecordFormat, WritesTheFourLines) {
                          .sire = "A, B",
                          .lastText = " x",
                          .lineEnd = "\n",
-                         .quoteAsTheGame = false}
+                         .quoting = {.marked = false}}
                   .bytes())
             .toStdString(),
         "12,Say \"hi\",3,Colt\\n12,\"A, B\",SS,SDS,SSS\\n12,DS,DSS,0,0\\n12,DDS,0,0,\" x\"\\n");
@@ -110,7 +110,7 @@ TEST(RecordFormat, AwkwardRecordsReadBackAsWritten) {
             QByteArray file;
             for (TestRecord c : cases) {
                 c.lineEnd = lineEnd;
-                c.quoteAsTheGame = quote;
+                c.quoting.marked = quote;
                 file += c.bytes();
             }
             writeFile(path, file);

@@ -28,8 +28,7 @@ struct Chunks {
 
 QByteArray record(const QByteArray& id, const QByteArray& name, const QByteArray& sire = "SIRE",
                   const QByteArray& damSire = "DAMSIRE") {
-    return id + ",\"" + name + "\",3,Colt\r\n" + id + "," + sire + ",SS,SDS,SSS\r\n" + id + "," +
-           damSire + ",DSS,0,0\r\n" + id + ",DDS,0,0,Bay\r\n";
+    return TestRecord{.id = id, .name = name, .sire = sire, .damSire = damSire}.bytes();
 }
 
 // Every record as "chunk|id|name|age|sex|the seven ancestors", then each problem's message.

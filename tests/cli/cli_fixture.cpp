@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 
 CliData::CliData() {
@@ -29,11 +30,20 @@ QStringList CliData::args(const QStringList& arguments) const {
 
 QByteArray horse(qint32 id, const QByteArray& name, int age, const QByteArray& sex,
                  const QList<QByteArray>& a) {
-    const QByteArray n = QByteArray::number(id);
-    const auto at = [&](int k) { return a.at(k); };
-    return n + ",\"" + name + "\"," + QByteArray::number(age) + "," + sex + "\r\n" + n + "," +
-           at(0) + "," + at(1) + "," + at(4) + "," + at(3) + "\r\n" + n + "," + at(2) + "," +
-           at(5) + ",0,0\r\n" + n + "," + at(6) + ",0,0,Bay\r\n";
+    // The fields after the name as given: a test may pass the bytes it means to be read.
+    return TestRecord{.id = QByteArray::number(id),
+                      .name = name,
+                      .age = QByteArray::number(age),
+                      .sex = sex,
+                      .sire = a.at(0),
+                      .siresSire = a.at(1),
+                      .siresDamSire = a.at(4),
+                      .siresSiresSire = a.at(3),
+                      .damSire = a.at(2),
+                      .damSiresSire = a.at(5),
+                      .damsDamSire = a.at(6),
+                      .quoting = {.whereNeeded = false}}
+        .bytes();
 }
 
 QByteArray smallBreedingFile() {

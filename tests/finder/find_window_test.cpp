@@ -10,13 +10,19 @@
 #include <QTest>
 
 #include "breeding/stud_book.h"
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 
 namespace {
 
 QByteArray record(const QByteArray& id, const QByteArray& name, const QByteArray& sex) {
-    return id + ",\"" + name + "\",4," + sex + "\r\n" + id + ",SIRE " + id + ",SS,SDS,SSS\r\n" +
-           id + ",DAMSIRE " + id + ",DSS,0,0\r\n" + id + ",DDS,0,0,Bay\r\n";
+    return TestRecord{.id = id,
+                      .name = name,
+                      .age = "4",
+                      .sex = sex,
+                      .sire = "SIRE " + id,
+                      .damSire = "DAMSIRE " + id}
+        .bytes();
 }
 
 struct FindFixture {

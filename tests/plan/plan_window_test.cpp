@@ -21,6 +21,7 @@
 
 #include "notes/breeder_notes.h"
 #include "plan/plan_table.h"
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 #include "tests/wait_until.h"
 
@@ -32,9 +33,19 @@ QByteArray horse(int id, const QByteArray& name, const QByteArray& sex, const QB
     const QByteArray n = QByteArray::number(id);
     if (siresSire.isEmpty()) siresSire = "SS " + n;
     if (damSire.isEmpty()) damSire = "DS " + n;
-    return n + "," + name + ",4," + sex + "\r\n" + n + "," + sire + "," + siresSire + ",SDS " + n +
-           ",SSS " + n + "\r\n" + n + "," + damSire + ",DSS " + n + ",0,0\r\n" + n + ",DDS " + n +
-           ",0,0,x\r\n";
+    return TestRecord{.id = n,
+                      .name = name,
+                      .age = "4",
+                      .sex = sex,
+                      .sire = sire,
+                      .siresSire = siresSire,
+                      .siresDamSire = "SDS " + n,
+                      .siresSiresSire = "SSS " + n,
+                      .damSire = damSire,
+                      .damSiresSire = "DSS " + n,
+                      .damsDamSire = "DDS " + n,
+                      .lastText = "x"}
+        .bytes();
 }
 
 // Four mares and a colt in chunk 0; three stallions in the sire list. With the classic band
@@ -418,3 +429,22 @@ TEST_F(PlanWindowTest, AByteOrderMarkIsToldInTheMessageLine) {
 }
 
 }  // namespace
+
+// FIRST's foals by STAYER (by STAY, out of a mare by STAY, STAY his sire's sire) and by STAY (IRE)
+// have the same figures; her daughter by STAY (IRE) has STAY twice, and the mates QUICKSON (by a
+// dam-sire QUICK) fits only her: the box takes STAY (IRE).
+TEST_F(PlanWindowTest, PreferringDaughtersBreaksATieOfCosts) {
+    writeFile(paths.sireListFile(),
+              "STAYER,STAY,STAY,STAY\r\nSTAY (IRE),,,\r\nQUICKSON,,QUICK,\r\n");
+    addById("1");
+    EXPECT_EQ(window->daughtersBox()->text(), "Prefer stallions whose &daughters breed on");
+    EXPECT_FALSE(window->daughtersBox()->isChecked());
+    QTest::mouseClick(window->planButton(), Qt::LeftButton);
+    ASSERT_EQ(window->model()->rowCount(), 1);
+    const double cost = window->model()->plan().totalCost;
+    window->daughtersBox()->setChecked(true);
+    QTest::mouseClick(window->planButton(), Qt::LeftButton);
+    ASSERT_EQ(window->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, PlanColumn::Stallion), "STAY (IRE)");
+    EXPECT_EQ(window->model()->plan().totalCost, cost);
+}

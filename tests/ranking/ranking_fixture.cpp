@@ -1,5 +1,7 @@
 #include "tests/ranking/ranking_fixture.h"
 
+#include "tests/support/record_builder.h"
+
 ChefTable exampleTable() {
     ChefTable table(kChefRows);
     for (int i = 0; i < kChefRows; ++i) {
@@ -23,9 +25,18 @@ const QStringList& exampleNames() {
 
 QByteArray horseLines(int id, const QByteArray& sex, const QString& sire, const QString& damSire) {
     const QByteArray n = QByteArray::number(id);
-    return n + ",\"NAME " + n + "\"," + QByteArray::number(2 + id % 19) + "," + sex + "\r\n" + n +
-           "," + sire.toLatin1() + ",CHARLIE,SDS " + n + ",SSS " + n + "\r\n" + n + "," +
-           damSire.toLatin1() + ",DSS " + n + ",0,0\r\n" + n + ",DDS " + n + ",0,0,Bay\r\n";
+    return TestRecord{.id = n,
+                      .name = "NAME " + n,
+                      .age = QByteArray::number(2 + id % 19),
+                      .sex = sex,
+                      .sire = sire.toLatin1(),
+                      .siresSire = "CHARLIE",
+                      .siresDamSire = "SDS " + n,
+                      .siresSiresSire = "SSS " + n,
+                      .damSire = damSire.toLatin1(),
+                      .damSiresSire = "DSS " + n,
+                      .damsDamSire = "DDS " + n}
+        .bytes();
 }
 
 void TextSource::appendName(QString& text, const RankingRow& row) const {

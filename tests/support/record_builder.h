@@ -17,8 +17,10 @@ struct TestRecord {
     QByteArray damsDamSire = "DDS", lastText = "Bay";
     std::array<QByteArray, kSkippedFields> skipped = {"0", "0", "0", "0"};
     QByteArray lineEnd = "\r\n";
-    // False: no field is quoted unless its text needs it (a file without a double quote).
-    bool quoteAsTheGame = true;
+    // As the game writes them by default; {.marked = false}: a file without a double quote
+    // unless a text needs one; {.whereNeeded = false}: the other fields' bytes as given, for a
+    // test that writes a field as it means it to be read (blanks, quotes).
+    Quoting quoting;
 
     QByteArray bytes() const {
         const auto view = [](const QByteArray& b) {
@@ -34,7 +36,7 @@ struct TestRecord {
         QByteArray out;
         writeRecord(
             fields, [&out](std::string_view b) { out.append(b.data(), qsizetype(b.size())); },
-            [&] { out += lineEnd; }, quoteAsTheGame);
+            [&] { out += lineEnd; }, quoting);
         return out;
     }
 };
