@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -126,6 +128,8 @@ void AdditionsController::setWorkspace(Workspace& workspace) {
     m_workspace = &workspace;
     followWorkspace();
     refreshMarks();
+    // As after a start on that folder: what its first cut found is announced.
+    if (m_workspace->lastChanges().compared) announceChanges();
 }
 
 // The open windows follow the workspace: a new book, a changed note, changes recorded.
@@ -315,6 +319,13 @@ void AdditionsController::createEntries() {
         fillChanges();
     });
 
+    // Another data folder (another game save) in the same window.
+    addMenuEntry(MenuCommand::OpenDataFolder, [this] { chooseDataFolder(); });
+    QAction* recent = addMenuEntry(MenuCommand::RecentDataFolders, [] {});
+    m_recentMenu = std::make_unique<QMenu>();
+    recent->setMenu(m_recentMenu.get());
+    setRecentFolders({});
+
     // Help (F1) and About
     addMenuEntry(MenuCommand::Help, [this] {
         showAdded(m_help, [this] {
@@ -337,6 +348,25 @@ void AdditionsController::createEntries() {
                         mainWidget());
         box.exec();
     });
+}
+
+void AdditionsController::setRecentFolders(const QStringList& folders) {
+    m_recentMenu->clear();
+    for (const QString& folder : folders)
+        m_recentMenu->addAction(QDir::toNativeSeparators(folder), this,
+                                [this, folder] { emit dataFolderChosen(folder); });
+    m_recentMenu->menuAction()->setEnabled(!folders.isEmpty());
+    for (QAction* action : mainWidget()->actions())
+        if (action->menu() == m_recentMenu.get()) action->setEnabled(!folders.isEmpty());
+}
+
+void AdditionsController::chooseDataFolder() {
+    QFileDialog dialog(mainWidget(), tr("Open data folder"), m_workspace->paths().dataDir);
+    dialog.setObjectName(QStringLiteral("openDataFolder"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    emit dataFolderChosen(dialog.selectedFiles().constFirst());
 }
 
 ChangesWindow* AdditionsController::makeChanges() {
