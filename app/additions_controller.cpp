@@ -204,11 +204,10 @@ void AdditionsController::createEntries() {
             addMenuEntry(entries[i].command, [this, i, candidates] {
                 showAdded(m_bestMates[i], [this, candidates] {
                     Workspace& ws = *m_workspace;
-                    auto* window =
-                        new BestMatesWindow(candidates, ws.chefTable(), ws.paths(), mainWidget());
+                    auto* window = new BestMatesWindow(candidates, ws.chefTable(), ws.paths(),
+                                                       ws.bookShelf(), mainWidget());
                     window->setOpenHandler(
                         [this](const AncestorNames& line) { m_host.openMating(line); });
-                    window->setStudBooks(ws.bookShelf());
                     // A mare by her ID, as find shows her; a sire-list stallion by his name.
                     window->setMarks(candidateMarks(
                         [this]() -> const BreederNotes& { return m_workspace->notesToShow(); }));
