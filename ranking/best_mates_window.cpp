@@ -60,12 +60,12 @@ QString horseText(const BreedingRecord& horse) {
 }  // namespace
 
 BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
-                                 QWidget* parent)
+                                 std::shared_ptr<StudBookShelf> books, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_candidates(candidates),
       m_chefTable(table),
       m_paths(paths),
-      m_books(std::make_shared<StudBookShelf>(paths)),
+      m_books(std::move(books)),
       m_sires(paths.sireListFile()) {
     const bool stallions = candidates == CandidateKind::Stallion;
     setObjectName(stallions ? QStringLiteral("BestMates") : QStringLiteral("BestMares"));

@@ -36,15 +36,14 @@ class RankingModel;
 class BestMatesWindow : public QWidget {
     Q_OBJECT
 public:
-    // Keeps a reference to table, which must outlive the window.
+    // Keeps a reference to table, which must outlive the window. books: the stud book of the data
+    // folder, shared with the other windows.
     BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
-                    QWidget* parent = nullptr);
+                    std::shared_ptr<StudBookShelf> books, QWidget* parent = nullptr);
     ~BestMatesWindow() override;
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
     void setOpenHandler(std::function<void(const AncestorNames&)> handler);
-    // The stud book to ask; by default one of its own over the chunk files of its paths.
-    void setStudBooks(std::shared_ptr<StudBookShelf> books) { m_books = std::move(books); }
     // The breeder's marks on the candidates, for the rankings made from now on: adds the Note
     // column.
     void setMarks(CandidateMarks marks);

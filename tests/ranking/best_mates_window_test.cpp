@@ -89,7 +89,8 @@ protected:
     }
 
     std::unique_ptr<BestMatesWindow> open(CandidateKind kind) {
-        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths);
+        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths,
+                                                        std::make_shared<StudBookShelf>(paths));
         window->setOpenHandler([this](const AncestorNames& line) { opened.push_back(line); });
         window->show();
         // The tests of what the rows hold read them in the files' order; the order the window
@@ -98,7 +99,8 @@ protected:
         return window;
     }
     std::unique_ptr<BestMatesWindow> openBestFirst(CandidateKind kind) {
-        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths);
+        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths,
+                                                        std::make_shared<StudBookShelf>(paths));
         window->show();
         return window;
     }
