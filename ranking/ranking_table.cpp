@@ -250,6 +250,12 @@ std::optional<double> sortKey(const RankingSource& source, const RankingRow& row
     }
 }
 
+bool RankingFilter::passesAllButText(const RankingSource& source, const RankingRow& row) const {
+    if (!band.contains(row.exact())) return false;
+    if (noCloseDuplicates && row.hasDuplicateCloserThan3x3()) return false;
+    return showLeftOut || !source.leftOut(row);
+}
+
 std::vector<int> RankingFilter::passing(const RankingSource& source,
                                         const RankingRows& rows) const {
     std::vector<bool> named;
@@ -261,6 +267,7 @@ std::vector<int> RankingFilter::passing(const RankingSource& source,
     std::vector<int> indices;
     indices.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        // passesAllButText, with the marks asked once for all the rows.
         const RankingRow& row = rows[i];
         if (!holdsAll && !band.contains(row.exact())) continue;
         if (noCloseDuplicates && row.hasDuplicateCloserThan3x3()) continue;
