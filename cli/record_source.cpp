@@ -1,5 +1,8 @@
 #include "cli/record_source.h"
 
+#include <algorithm>
+#include <set>
+
 #include "breeding/chunk_split.h"
 #include "cli/horse_source.h"
 #include "cli/mode.h"
@@ -60,4 +63,53 @@ std::optional<BreedingRecord> lookUpRecord(const ModeRun& run, qint32 id, bool t
     }
     told();
     return std::nullopt;
+}
+
+std::map<qint32, BreedingRecord> lookUpRecords(const ModeRun& run, const std::vector<qint32>& ids) {
+    BreedingRecordReader reader(run.paths.breedingFile());
+    std::map<qint32, BreedingRecord> found;
+    std::set<qint32> wanted(ids.begin(), ids.end());
+    int lastChunk = 0;
+    for (const qint32 id : wanted) lastChunk = std::max(lastChunk, chunkNumber(id));
+    BreedingRecord record;
+    qint32 at = 0;
+    bool keep = false;
+    QString* const texts[kRecordTexts] = {&record.name,
+                                          &record.age,
+                                          &record.sex,
+                                          &record.sire,
+                                          &record.siresSire,
+                                          &record.siresDamSire,
+                                          &record.siresSiresSire,
+                                          &record.damSire,
+                                          &record.damSiresSire,
+                                          &record.damsDamSire,
+                                          nullptr};
+    const auto take = [&](RecordText t, QByteArrayView bytes) {
+        if (t == kName)
+            keep = wanted.count(at) && chunkOfLine(reader.recordLine()) == chunkNumber(at);
+        if (!keep) return;
+        if (QString* text = texts[t]) *text = QString::fromLatin1(bytes);
+    };
+    const auto tell = [&] {
+        if (const std::optional<FileError> misshapen = reader.misshapen())
+            run.err << problemLine(*misshapen);
+    };
+    try {
+        // A problem within the last chunk keeps its lookups from every record: the chunk is read
+        // to its end even when its IDs have been found.
+        while (reader.next(at, take)) {
+            if (chunkOfLine(reader.recordLine()) > lastChunk) break;
+            if (!keep) continue;
+            record.id = record.id2 = record.id3 = record.id4 = at;
+            found.emplace(at, record);
+            wanted.erase(at);
+            keep = false;
+        }
+    } catch (const FileError&) {
+        tell();
+        throw;
+    }
+    tell();
+    return found;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "breeding/breeding_record.h"
 #include "breeding/record_reader.h"
@@ -50,3 +52,9 @@ private:
 // before a throw), else given to note.
 std::optional<BreedingRecord> lookUpRecord(const ModeRun& run, qint32 id, bool tell = true,
                                            std::optional<FileError>* note = nullptr);
+
+// The records lookups of the IDs reach, by ID, read in one pass that stops at the first record
+// past the last of their chunks; an ID no horse has is not among them. A malformed record met
+// before then is thrown as FileError (it keeps the lookups of those chunks from their records,
+// as the stud book says), and the note of a record out of shape read on the way is told.
+std::map<qint32, BreedingRecord> lookUpRecords(const ModeRun& run, const std::vector<qint32>& ids);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dosage/chef_table.h"
+#include "ranking/column_fit.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
 #include "shared/data_paths.h"
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QStringListModel;
 class QTableView;
 class RankingModel;
@@ -34,15 +36,14 @@ class RankingModel;
 class BestMatesWindow : public QWidget {
     Q_OBJECT
 public:
-    // Keeps a reference to table, which must outlive the window.
+    // Keeps a reference to table, which must outlive the window. books: the stud book of the data
+    // folder, shared with the other windows.
     BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
-                    QWidget* parent = nullptr);
+                    std::shared_ptr<StudBookShelf> books, QWidget* parent = nullptr);
     ~BestMatesWindow() override;
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
     void setOpenHandler(std::function<void(const AncestorNames&)> handler);
-    // The stud book to ask; by default one of its own over the chunk files of its paths.
-    void setStudBooks(std::shared_ptr<StudBookShelf> books) { m_books = std::move(books); }
     // The breeder's marks on the candidates, for the rankings made from now on: adds the Note
     // column.
     void setMarks(CandidateMarks marks);
@@ -93,6 +94,19 @@ private:
     void createTable();
     void createButtons();
 
+    // The widest cell of each column, over all the rows (not only those the filter lets through,
+    // so typing in a filter box moves no column).
+    void measureColumns();
+    // The pixels of a column that its cells' text cannot use.
+    int cellPadding() const;
+    // What each column needs, in the order shown, from its heading and its widest cell.
+    std::vector<ColumnSpace> columnSpaces() const;
+    // The columns fill the table's width: the figures whole, the names sharing the rest.
+    void fitColumns();
+    // The table as wide as its columns want, the plot the rest, never narrower than it can be;
+    // only while the user has not moved the handle between them.
+    void placeSplit();
+
     void rankMaresFor(std::shared_ptr<const StudBook> book, const SireListRecord& side,
                       const QString& subject);
     void showRanking(Ranking ranking, const QString& subject);
@@ -132,7 +146,14 @@ private:
     QString m_stallionName;
     int m_keptIndex = -1;  // the selected row across a re-sort
 
+    CharWidths m_charWidths;
+    std::vector<int> m_cellWidths;  // per model column
+    const RankingSource* m_measuredSource = nullptr;
+    bool m_fitting = false;
+    bool m_splitPlaced = true;  // until the user moves the handle
+
     RankingModel* m_model = nullptr;
+    QSplitter* m_splitter = nullptr;
     QTableView* m_table = nullptr;
     DosagePlot* m_plot = nullptr;
     QLineEdit* m_idBox = nullptr;

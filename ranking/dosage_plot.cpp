@@ -64,9 +64,11 @@ void DosagePlot::setBand(const Band& band) {
 const PlotFrame& DosagePlot::frame() const {
     if (!m_frameValid || m_frameSize != size()) {
         const QFontMetrics fm(font());
-        m_frame = PlotFrame(
-            size(), {double(fm.horizontalAdvance(QStringLiteral("10.0"))), double(fm.height())},
-            m_diTop);
+        m_frame =
+            PlotFrame(size(),
+                      {double(fm.horizontalAdvance(QStringLiteral("10.0"))), double(fm.height()),
+                       double(fm.horizontalAdvance(QStringLiteral("-2.0")))},
+                      m_diTop);
         m_frameSize = size();
         m_frameValid = true;
     }

@@ -34,12 +34,13 @@ PlotFrame::PlotFrame(QSizeF size, PlotText text, double diTop)
     const double top = h / 2.0 + 6;
     m_area = QRectF(left, top, size.width() - left - 12, size.height() - top - bottom);
 
+    const int labelEvery = m_area.width() / 8 >= text.cdLabelWidth + 6 ? 1 : 2;
     for (int k = 0; k <= 8; ++k) {
         const double cd = kCdLow + 0.5 * k;
         const double x = position(cd, 0).x();
         m_cdTicks.push_back({QLineF(QPointF(x, m_area.top()), QPointF(x, m_area.bottom())), cd == 0,
                              QRectF(x - 20, m_area.bottom() + 2, 40, h),
-                             QString::number(cd, 'f', 1)});
+                             k % labelEvery == 0 ? QString::number(cd, 'f', 1) : QString()});
     }
     const int diStep = m_diTop > 6 ? 2 : 1;
     for (int di = 0; di <= m_diTop; di += diStep) {

@@ -21,6 +21,9 @@ struct PlotPoint {
 struct PlotText {
     double labelWidth = 0;
     double lineHeight = 0;
+    // The widest CD label's: where the labels every 0.5 would run into each other, every 1 is
+    // labelled (the lines stay). 0 labels every one.
+    double cdLabelWidth = 0;
 };
 
 // A grid line of an axis with its value written beside it.

@@ -76,11 +76,15 @@ private:
         const QColor text = m_plot.palette().color(QPalette::Text);
         const QColor grid = m_plot.palette().color(QPalette::Mid);
         painter.fillRect(bandArea(band), QColor(60, 170, 90, 50));
+        // Where the labels every 0.5 would touch, every 1 is labelled.
+        const bool everyHalf =
+            area.width() / 8 >= m_fm.horizontalAdvance(QStringLiteral("-2.0")) + 6;
         for (int k = 0; k <= 8; ++k) {
             const double cd = -2 + 0.5 * k;
             const double x = position(cd, 0).x();
             painter.setPen(QPen(grid, 0, cd == 0 ? Qt::SolidLine : Qt::DotLine));
             painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+            if (!everyHalf && k % 2 != 0) continue;
             painter.setPen(text);
             painter.drawText(QRectF(x - 20, area.bottom() + 2, 40, m_fm.height()), Qt::AlignCenter,
                              QString::number(cd, 'f', 1));

@@ -70,6 +70,25 @@ TEST(PlotFrameTest, TicksAndTheirLabels) {
     EXPECT_EQ(zero.labelBox, QRectF(195.5, 268, 40, 13));
     EXPECT_FALSE(four.cdTicks()[3].solid);
 
+    // Labels 24 px wide, which need 30 px: in plots 400 and 300 px wide (lines 43 and 30.6 px
+    // apart) each 0.5 has one; in one 200 px wide (18 px apart) every 1 has one, and every line
+    // stays.
+    const struct {
+        double width;
+        const char* labels;
+    } widths[] = {
+        {400, "-2.0 -1.5 -1.0 -0.5 0.0 0.5 1.0 1.5 2.0"},
+        {300, "-2.0 -1.5 -1.0 -0.5 0.0 0.5 1.0 1.5 2.0"},
+        {200, "-2.0  -1.0  0.0  1.0  2.0"},
+    };
+    for (const auto& w : widths) {
+        const PlotFrame frame({w.width, 300}, {20, 13, 24}, 4);
+        ASSERT_EQ(frame.cdTicks().size(), 9u) << w.width;
+        QStringList shown;
+        for (const PlotTick& t : frame.cdTicks()) shown << t.label;
+        EXPECT_EQ(shown.join(u' ').toStdString(), w.labels) << w.width;
+    }
+
     const struct {
         double diTop;
         const char* labels;
