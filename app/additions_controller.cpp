@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTimer>
+#include <utility>
 
 #include "app/help_window.h"
 #include "app/main_window_host.h"
@@ -94,10 +95,12 @@ AdditionsController::AdditionsController(Workspace& workspace, MainWindowHost& h
     : QObject(parent), m_workspace(&workspace), m_host(host) {
     createEntries();
     followWorkspace();
-    // The start-up cut ran before these connections: its changes are announced once the main
-    // window is shown and active.
-    if (m_workspace->lastChanges().compared)
-        new OnFirstActivation(mainWidget(), [this] { announceChanges(); });
+    // A list made before the main window was first active (the start-up's, made on the event
+    // loop once the window is up) is announced then.
+    new OnFirstActivation(mainWidget(), [this] {
+        m_mainActivated = true;
+        if (std::exchange(m_announceWaiting, false)) announceChanges();
+    });
 }
 
 AdditionsController::~AdditionsController() = default;
@@ -147,8 +150,12 @@ void AdditionsController::followWorkspace() {
             if (window) window->notesChanged();
         refreshMarks();
     }));
-    m_followed.push_back(
-        connect(ws, &Workspace::changesRecorded, this, [this] { announceChanges(); }));
+    m_followed.push_back(connect(ws, &Workspace::changesRecorded, this, [this] {
+        if (m_mainActivated)
+            announceChanges();
+        else
+            m_announceWaiting = true;
+    }));
     m_followed.push_back(connect(ws, &Workspace::notesProblem, this,
                                  [this](const QString& text) { showFileError(text); }));
 }

@@ -89,7 +89,10 @@ private:
 
     Workspace* m_workspace;
     MainWindowHost& m_host;
-    std::vector<QMetaObject::Connection> m_followed;       // to the workspace
+    std::vector<QMetaObject::Connection> m_followed;  // to the workspace
+    // Until the main window is first active a list made waits to be announced.
+    bool m_mainActivated = false;
+    bool m_announceWaiting = false;
     std::array<QPointer<BestMatesWindow>, 2> m_bestMates;  // mates for a mare, mares for a stallion
     QPointer<FindWindow> m_finder;
     int m_finderGeneration = -1;  // the book generation the find window shows

@@ -11,6 +11,7 @@
 #include "notes/breeder_notes.h"
 #include "tests/support/record_builder.h"
 #include "tests/test_support.h"
+#include "tests/wait_until.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ TEST(Workspace, ReadsTheFolderOnceAndTellsOfANewExport) {
     folder.writeHorses({"First", "Renamed", "Third"}, 2);
     ws.followBreedingFile();
     EXPECT_EQ(replaced.count(), 2);
+    // The list is made after the cut, on the event loop.
+    EXPECT_EQ(recorded.count(), 0);
+    EXPECT_TRUE(ws.recordingChanges());
+    WAIT_UNTIL(!ws.recordingChanges());
     EXPECT_EQ(recorded.count(), 1);
     EXPECT_TRUE(ws.lastChanges().compared);
     EXPECT_FALSE(ws.lastChanges().changes.empty());
