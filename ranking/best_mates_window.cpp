@@ -685,12 +685,16 @@ void BestMatesWindow::updateHint() {
 }
 
 void BestMatesWindow::updatePlot() {
-    std::vector<DosagePlot::Point> points;
-    points.reserve(m_model->shown().size());
-    for (int index : m_model->shown()) {
-        const RankingRow& row = m_model->rows()[static_cast<std::size_t>(index)];
-        if (!std::isnan(row.cd) && !std::isnan(row.di)) points.push_back({index, row.cd, row.di});
+    // The points in the order shown, the rows read in their own order (the shown order jumps
+    // about hundreds of thousands of them); a row without figures leaves a hole, then dropped.
+    const RankingRows& rows = m_model->rows();
+    std::vector<DosagePlot::Point> points(m_model->shown().size(), {-1, 0, 0});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int viewRow = m_model->viewRowOf(int(i));
+        if (viewRow >= 0 && !std::isnan(rows[i].cd) && !std::isnan(rows[i].di))
+            points[std::size_t(viewRow)] = {int(i), rows[i].cd, rows[i].di};
     }
+    std::erase_if(points, [](const DosagePlot::Point& p) { return p.index < 0; });
     m_plot->setPoints(std::move(points));
 }
 
