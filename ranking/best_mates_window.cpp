@@ -1,6 +1,7 @@
 #include "ranking/best_mates_window.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -28,6 +29,7 @@
 #include <limits>
 
 #include "breeding/record_reader.h"
+#include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
 #include "ranking/name_choice.h"
 #include "ranking/ranking_model.h"
@@ -55,7 +57,7 @@ QString horseText(const BreedingRecord& horse) {
 }  // namespace
 
 BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
-                                 QWidget* parent)
+                                 QWidget* parent, const QString& objectName)
     : QWidget(parent, Qt::Window),
       m_candidates(candidates),
       m_chefTable(table),
@@ -63,7 +65,9 @@ BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& tabl
       m_books(std::make_shared<StudBookShelf>(paths)),
       m_sires(paths.sireListFile()) {
     const bool stallions = candidates == CandidateKind::Stallion;
-    setObjectName(stallions ? QStringLiteral("BestMates") : QStringLiteral("BestMares"));
+    setObjectName(!objectName.isEmpty() ? objectName
+                  : stallions           ? QStringLiteral("BestMates")
+                                        : QStringLiteral("BestMares"));
     setWindowTitle(stallions ? tr("Best mates") : tr("Best mares"));
     m_model = new RankingModel(candidates, this);
 
@@ -121,6 +125,18 @@ void BestMatesWindow::createEntry() {
     m_subject->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addSpacing(12);
     row->addWidget(m_subject, 1);
+    if (stallions) {
+        m_dotsChoice = new QComboBox(this);
+        m_dotsChoice->setObjectName(QStringLiteral("dotsChoice"));
+        m_dotsChoice->addItem(tr("foals"));
+        m_dotsChoice->addItem(tr("daughters' best foals"));
+        connect(m_dotsChoice, &QComboBox::currentIndexChanged, this, &BestMatesWindow::updatePlot);
+        auto* dotsLabel = new QLabel(tr("Plot &shows:"), this);
+        dotsLabel->setBuddy(m_dotsChoice);
+        row->addWidget(dotsLabel);
+        row->addWidget(m_dotsChoice);
+        row->addSpacing(12);
+    }
     // The filter row is full: the box sits at the end of this one.
     m_showLeftOut = new QCheckBox(tr("Show &left out"), this);
     m_showLeftOut->setObjectName(QStringLiteral("showLeftOut"));
@@ -193,6 +209,8 @@ void BestMatesWindow::createFilters() {
 }
 
 void BestMatesWindow::createTable() {
+    const bool stallions = m_candidates == CandidateKind::Stallion;
+    if (stallions) m_model->addDaughterColumns();
     m_table = makeRowTable(this, QStringLiteral("candidates"), m_model);
     // Best first until a heading is clicked: the rows inside the band, nearest its middle CD.
     m_model->sortBestFirst();
@@ -209,9 +227,22 @@ void BestMatesWindow::createTable() {
         const RankColumn column = columns[static_cast<std::size_t>(c)];
         const bool wide = column == RankColumn::Speed || column == RankColumn::Stamina ||
                           column == RankColumn::Total || column == RankColumn::Id;
-        header->resizeSection(c, isNumericColumn(column)            ? digit * (wide ? 7 : 5) + 8
+        header->resizeSection(c, column == RankColumn::DaughterMatesInBand ? digit * 9 + 8
+                                 : column == RankColumn::DaughterBest      ? digit * 34
+                                 : isNumericColumn(column)          ? digit * (wide ? 7 : 5) + 8
                                  : column == RankColumn::Duplicates ? digit * 24
                                                                     : digit * 17);
+    }
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QTableView::customContextMenuRequested, this, &BestMatesWindow::showRowMenu);
+    if (stallions) {
+        // The table takes Ctrl+D itself (eventFilter), as it takes Enter and Ctrl+C: the menu
+        // only names the key.
+        m_daughterAction =
+            new QAction(tr("Best mates for her &daughter by this stallion...\tCtrl+D"), this);
+        m_daughterAction->setObjectName(QStringLiteral("daughterBestMates"));
+        connect(m_daughterAction, &QAction::triggered, this, [this] { openDaughter(); });
+        m_table->installEventFilter(this);
     }
     new TableKeys(
         m_table, [this] { openCurrent(); }, [this] { copySelection(); });
@@ -300,22 +331,37 @@ void BestMatesWindow::setMarks(CandidateMarks marks) {
 
 void BestMatesWindow::setRowMenu(std::function<void(QMenu*, qint32, const QString&)> fill) {
     m_fillMenu = std::move(fill);
-    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_table, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = m_table->indexAt(at);
-        if (!index.isValid() || !m_fillMenu) return;
-        const RankingRow row = m_model->shownRow(index.row());
-        // The menu's entries may rank again, which replaces the source.
-        const QString name = m_model->source()->name(row);
-        QMenu menu(this);
-        m_fillMenu(&menu, row.id, name);
-        if (!menu.isEmpty()) menu.exec(m_table->viewport()->mapToGlobal(at));
-    });
 }
 
-void BestMatesWindow::notesChanged() { m_model->marksChanged(); }
+void BestMatesWindow::showRowMenu(const QPoint& at) {
+    const QModelIndex index = m_table->indexAt(at);
+    if (!index.isValid()) return;
+    m_table->setCurrentIndex(index);
+    const RankingRow row = m_model->shownRow(index.row());
+    // The menu's entries may rank again, which replaces the source.
+    const QString name = m_model->source()->name(row);
+    QMenu menu(this);
+    if (m_fillMenu) m_fillMenu(&menu, row.id, name);
+    if (m_daughterAction && m_mare) {
+        if (!menu.isEmpty()) menu.addSeparator();
+        menu.addAction(m_daughterAction);
+    }
+    if (!menu.isEmpty()) menu.exec(m_table->viewport()->mapToGlobal(at));
+}
+
+void BestMatesWindow::notesChanged() {
+    m_model->marksChanged();
+    if (m_daughterWindow) m_daughterWindow->notesChanged();
+}
 
 bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && m_daughterAction && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier) {
+            openDaughter();
+            return true;
+        }
+    }
     // Enter in the list of completions is handled here, before the completer: it would hand Enter
     // to the box, which ranks and may put a new sire list into the list, and then rank once more
     // for the entry it had highlighted, looked up in the list as it is after that.
@@ -357,6 +403,7 @@ void BestMatesWindow::loadSireList() {
 void BestMatesWindow::rankForId(qint32 id) {
     m_id = id;
     m_stallionName.clear();
+    m_daughterOf.reset();
     m_idBox->setText(id > 0 ? QString::number(id) : QString());
     if (id <= 0) {
         showEmpty(m_candidates == CandidateKind::Stallion
@@ -383,19 +430,8 @@ void BestMatesWindow::rankForId(qint32 id) {
             showEmpty(tr("horse %1 is a %2, not a mare or filly").arg(horse.id).arg(horse.sex));
             return;
         }
-        Ranking ranking;
-        {
-            BusyCursor busy(this);
-            const SireListReading& list = m_sires.reading();
-            ranking = rankStallions(m_chefTable,
-                                    std::make_shared<const std::vector<SireListRecord>>(
-                                        distinctStallions(list.records)),
-                                    horse);
-            ranking.problems = list.problems;
-            ranking.notes = list.notes;
-        }
-        showRanking(std::move(ranking), tr("Mates for %1 (sire %2, dam-sire %3)")
-                                            .arg(horseText(horse), horse.sire, horse.damSire));
+        rankStallionsFor(horse, tr("Mates for %1 (sire %2, dam-sire %3)")
+                                    .arg(horseText(horse), horse.sire, horse.damSire));
         return;
     }
     if (!isMale(horse.sex)) {
@@ -405,6 +441,82 @@ void BestMatesWindow::rankForId(qint32 id) {
     rankMaresFor(
         book, sireSideOf(horse),
         tr("Mares for %1 (sire %2, dam-sire %3)").arg(horseText(horse), horse.sire, horse.damSire));
+}
+
+void BestMatesWindow::rankStallionsFor(const BreedingRecord& mare, const QString& subject) {
+    Ranking ranking;
+    {
+        BusyCursor busy(this);
+        const SireListReading& list = m_sires.reading();
+        m_mates =
+            std::make_shared<const std::vector<SireListRecord>>(distinctStallions(list.records));
+        ranking = rankStallions(m_chefTable, m_mates, mare);
+        ranking.problems = list.problems;
+        ranking.notes = list.notes;
+        // The stallions' sides for the daughters, once for this list.
+        m_daughters = std::make_unique<DaughterCounter>(m_chefTable, *m_mates);
+        m_daughterFilter.reset();
+    }
+    m_mare = mare;
+    m_source = ranking.source;
+    showRanking(std::move(ranking), subject);
+}
+
+void BestMatesWindow::rankForDaughter(const QString& sire, const BreedingRecord& mare) {
+    if (m_candidates != CandidateKind::Stallion) return;
+    m_id = 0;
+    m_stallionName.clear();
+    m_daughterOf = {sire, mare};
+    m_idBox->clear();
+    const std::vector<SireListRecord> list = distinctStallions(m_sires.reading().records);
+    const SireListRecord* found = findStallion(list, sire);
+    if (!found) {
+        showEmpty(tr("no stallion named \"%1\" in the sire list").arg(sire));
+        return;
+    }
+    const BreedingRecord daughter = daughterRecord(*found, mare);
+    setWindowTitle(tr("Best mates for %1").arg(daughter.name));
+    rankStallionsFor(daughter, tr("Mates for %1 (sire %2, dam-sire %3)")
+                                   .arg(daughter.name, daughter.sire, daughter.damSire));
+}
+
+BestMatesWindow* BestMatesWindow::openDaughter() {
+    const int index = currentIndex();
+    if (index < 0 || !m_mare || !m_mates) return nullptr;
+    const RankingRow& row = m_model->rows()[std::size_t(index)];
+    const SireListRecord& sire = (*m_mates)[std::size_t(row.index)];
+    if (!m_daughterWindow) {
+        m_daughterWindow = new BestMatesWindow(CandidateKind::Stallion, m_chefTable, m_paths, this,
+                                               QStringLiteral("DaughterBestMates"));
+        m_daughterWindow->setOpenHandler(m_open);
+        m_daughterWindow->setStudBooks(m_books);
+        if (m_marks) m_daughterWindow->setMarks(*m_marks);
+        m_daughterWindow->setRowMenu(m_fillMenu);
+    }
+    m_daughterWindow->rankForDaughter(sire.name, *m_mare);
+    // The user's own key or click: the window takes the keyboard.
+    m_daughterWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    m_daughterWindow->show();
+    m_daughterWindow->raise();
+    m_daughterWindow->activateWindow();
+    return m_daughterWindow;
+}
+
+void BestMatesWindow::updateDaughters() {
+    if (!m_daughters || !m_source || !m_mare) return;
+    const RankingFilter& filter = m_model->filter();
+    const std::pair<Band, bool> kept{filter.band, filter.noCloseDuplicates};
+    if (m_daughterFilter == kept) return;
+    m_daughterFilter = kept;
+    {
+        BusyCursor busy(this);
+        m_source->setDaughters(
+            std::make_shared<const std::vector<DaughterFigures>>(m_daughters->daughters(
+                damSideOf(*m_mare), daughterRuleOf(filter.band, filter.noCloseDuplicates))),
+            m_mates);
+    }
+    // The rows are arranged again: they may be sorted by a daughters' column.
+    m_model->marksChanged();
 }
 
 void BestMatesWindow::rankForStallionName(const QString& typed) {
@@ -431,6 +543,8 @@ void BestMatesWindow::rankForStallionName(const QString& typed) {
 
 void BestMatesWindow::rankMaresFor(std::shared_ptr<const StudBook> book, const SireListRecord& side,
                                    const QString& subject) {
+    m_mare.reset();
+    m_source.reset();
     Ranking ranking;
     {
         BusyCursor busy(this);
@@ -440,7 +554,10 @@ void BestMatesWindow::rankMaresFor(std::shared_ptr<const StudBook> book, const S
 }
 
 void BestMatesWindow::refresh() {
-    if (!m_stallionName.isEmpty())
+    if (m_daughterWindow && m_daughterWindow->isVisible()) m_daughterWindow->refresh();
+    if (m_daughterOf)
+        rankForDaughter(m_daughterOf->first, m_daughterOf->second);
+    else if (!m_stallionName.isEmpty())
         rankForStallionName(m_stallionName);
     else
         rankForId(m_id);
@@ -457,6 +574,7 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
     for (const FileError& e : ranking.notes) problems << e.message();
     if (ranking.source) ranking.source->setMarks(m_marks);
     m_model->setRows(std::move(ranking.source), std::move(ranking.rows));
+    updateDaughters();
     if (problems.isEmpty())
         m_message->hide();
     else
@@ -465,6 +583,9 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
 }
 
 void BestMatesWindow::showEmpty(const QString& text) {
+    m_mare.reset();
+    m_source.reset();
+    m_daughters.reset();
     m_model->clear();
     m_subject->clear();
     showMessage(text);
@@ -509,6 +630,7 @@ void BestMatesWindow::applyFilter() {
     }
     m_plot->setBand(filter.band);
     m_model->setFilter(std::move(filter));
+    updateDaughters();
 }
 
 void BestMatesWindow::bandChoice_Activated(int index) {
@@ -556,9 +678,18 @@ void BestMatesWindow::updateHint() {
 void BestMatesWindow::updatePlot() {
     std::vector<DosagePlot::Point> points;
     points.reserve(m_model->shown().size());
+    // Each row's dot: its foal, or the best foal of its stallion's daughter.
+    const bool daughters = m_dotsChoice && m_dotsChoice->currentIndex() == 1;
     for (int index : m_model->shown()) {
         const RankingRow& row = m_model->rows()[static_cast<std::size_t>(index)];
-        if (!std::isnan(row.cd) && !std::isnan(row.di)) points.push_back({index, row.cd, row.di});
+        double cd = row.cd, di = row.di;
+        if (daughters) {
+            const DaughterFigures* daughter = m_model->source()->daughterOf(row);
+            if (!daughter || daughter->best < 0) continue;
+            cd = daughter->bestCd;
+            di = daughter->bestDi;
+        }
+        if (!std::isnan(cd) && !std::isnan(di)) points.push_back({index, cd, di});
     }
     m_plot->setPoints(std::move(points));
 }

@@ -228,15 +228,18 @@ TEST_F(BestMatesWindowTest, CtrlCCopiesTheSelectedRowsAsTabSeparatedText) {
                                          QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     QApplication::clipboard()->clear();
     QTest::keyClick(w->table(), Qt::Key_C, Qt::ControlModifier);
-    // The columns in the order shown: the candidate, the figures, the other ancestors.
+    // The columns in the order shown: the candidate, the figures, the other ancestors, the
+    // daughter by the stallion (all three stallions are her mates in the open band).
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("Sire\tB\tI\tC\tS\tP\tTotal\tCD\tDI\tSpeed\tStamina\tSire's Sire\t"
                              "Dam-Sire\tSire's Sire's Sire\tSire's Dam-Sire\tDam-Sire's Sire\t"
-                             "Dam's Dam-Sire\tDuplicates\n"
+                             "Dam's Dam-Sire\tDuplicates\tDaughter: mates in band\tDaughter: best\n"
                              "ALPHA\t14\t4\t2\t4\t0\t24\t1.17\t3.80\t19.0\t5.0\tBRAVO\tALPHA\t"
-                             "DELTA\tCHARLIE\tCHARLIE\tDELTA\t1x2 ALPHA; 3x3 DELTA; 3x3 CHARLIE\n"
+                             "DELTA\tCHARLIE\tCHARLIE\tDELTA\t1x2 ALPHA; 3x3 DELTA; 3x3 CHARLIE\t"
+                             "3\tDELTA: CD 0.23, DI 0.91\n"
                              "ECHO\t9\t2\t5\t2\t4\t22\t0.45\t1.58\t13.5\t8.5\tALPHA\tALPHA\t"
-                             "SMITH, \"JR\"\tBRAVO\tCHARLIE\tDELTA\t2x2 ALPHA\n"));
+                             "SMITH, \"JR\"\tBRAVO\tCHARLIE\tDELTA\t2x2 ALPHA\t"
+                             "3\tDELTA: CD -0.18, DI 0.57\n"));
 }
 
 TEST_F(BestMatesWindowTest, ExportWritesTheFilteredTableAsCsvAndReportsAFailure) {
@@ -249,12 +252,13 @@ TEST_F(BestMatesWindowTest, ExportWritesTheFilteredTableAsCsvAndReportsAFailure)
     EXPECT_TRUE(
         csv.startsWith("Sire,B,I,C,S,P,Total,CD,DI,Speed,Stamina,Sire's Sire,Dam-Sire,"
                        "Sire's Sire's Sire,Sire's Dam-Sire,Dam-Sire's Sire,"
-                       "Dam's Dam-Sire,Duplicates\r\n"));
+                       "Dam's Dam-Sire,Duplicates,Daughter: mates in band,Daughter: best\r\n"));
     EXPECT_EQ(csv.count("\r\n"), 3);  // DELTA's row has ECHO as his sire
     EXPECT_TRUE(csv.contains("\r\nDELTA,")) << csv.toStdString();
     EXPECT_TRUE(
         csv.endsWith("\r\nECHO,9,2,5,2,4,22,0.45,1.58,13.5,8.5,ALPHA,ALPHA,"
-                     "\"SMITH, \"\"JR\"\"\",BRAVO,CHARLIE,DELTA,2x2 ALPHA\r\n"))
+                     "\"SMITH, \"\"JR\"\"\",BRAVO,CHARLIE,DELTA,2x2 ALPHA,3,"
+                     "\"DELTA: CD -0.18, DI 0.57\"\r\n"))
         << csv.toStdString();
 
     const QString bad = dir.filePath(QStringLiteral("missing/out.csv"));
@@ -968,9 +972,15 @@ TEST_F(BestMatesWindowTest, MarksGiveANoteColumnHideLeftOutRowsAndFillTheRowMenu
 
         // A right-click on the second row hands its candidate to the menu.
         const QRect second = w->table()->visualRect(w->model()->index(1, 1));
+        // A stallion's row also offers the best mates of the mare's daughter by him.
+        const QStringList entries =
+            c.kind == CandidateKind::Stallion
+                ? QStringList{"Leave out", "",
+                              "Best mates for her &daughter by this stallion...\tCtrl+D"}
+                : QStringList{"Leave out"};
         EXPECT_EQ(
             closeMenuDuring([&] { emit w->table()->customContextMenuRequested(second.center()); }),
-            QStringList(QStringLiteral("Leave out")));
+            entries);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].first, c.markedId);
         EXPECT_EQ(asked[0].second, QString::fromLatin1(c.marked));
