@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTimer>
+#include <utility>
 
 #include "app/help_window.h"
 #include "app/main_window_host.h"
@@ -92,10 +95,12 @@ AdditionsController::AdditionsController(Workspace& workspace, MainWindowHost& h
     : QObject(parent), m_workspace(&workspace), m_host(host) {
     createEntries();
     followWorkspace();
-    // The start-up cut ran before these connections: its changes are announced once the main
-    // window is shown and active.
-    if (m_workspace->lastChanges().compared)
-        new OnFirstActivation(mainWidget(), [this] { announceChanges(); });
+    // A list made before the main window was first active (the start-up's, made on the event
+    // loop once the window is up) is announced then.
+    new OnFirstActivation(mainWidget(), [this] {
+        m_mainActivated = true;
+        if (std::exchange(m_announceWaiting, false)) announceChanges();
+    });
 }
 
 AdditionsController::~AdditionsController() = default;
@@ -123,6 +128,8 @@ void AdditionsController::setWorkspace(Workspace& workspace) {
     m_workspace = &workspace;
     followWorkspace();
     refreshMarks();
+    // As after a start on that folder: what its first cut found is announced.
+    if (m_workspace->lastChanges().compared) announceChanges();
 }
 
 // The open windows follow the workspace: a new book, a changed note, changes recorded.
@@ -143,8 +150,12 @@ void AdditionsController::followWorkspace() {
             if (window) window->notesChanged();
         refreshMarks();
     }));
-    m_followed.push_back(
-        connect(ws, &Workspace::changesRecorded, this, [this] { announceChanges(); }));
+    m_followed.push_back(connect(ws, &Workspace::changesRecorded, this, [this] {
+        if (m_mainActivated)
+            announceChanges();
+        else
+            m_announceWaiting = true;
+    }));
     m_followed.push_back(connect(ws, &Workspace::notesProblem, this,
                                  [this](const QString& text) { showFileError(text); }));
 }
@@ -200,11 +211,10 @@ void AdditionsController::createEntries() {
             addMenuEntry(entries[i].command, [this, i, candidates] {
                 showAdded(m_bestMates[i], [this, candidates] {
                     Workspace& ws = *m_workspace;
-                    auto* window =
-                        new BestMatesWindow(candidates, ws.chefTable(), ws.paths(), mainWidget());
+                    auto* window = new BestMatesWindow(candidates, ws.chefTable(), ws.paths(),
+                                                       ws.bookShelf(), mainWidget());
                     window->setOpenHandler(
                         [this](const AncestorNames& line) { m_host.openMating(line); });
-                    window->setStudBooks(ws.bookShelf());
                     // A mare by her ID, as find shows her; a sire-list stallion by his name.
                     window->setMarks(candidateMarks(
                         [this]() -> const BreederNotes& { return m_workspace->notesToShow(); }));
@@ -308,6 +318,13 @@ void AdditionsController::createEntries() {
         fillChanges();
     });
 
+    // Another data folder (another game save) in the same window.
+    addMenuEntry(MenuCommand::OpenDataFolder, [this] { chooseDataFolder(); });
+    QAction* recent = addMenuEntry(MenuCommand::RecentDataFolders, [] {});
+    m_recentMenu = std::make_unique<QMenu>();
+    recent->setMenu(m_recentMenu.get());
+    setRecentFolders({});
+
     // Help (F1) and About
     addMenuEntry(MenuCommand::Help, [this] {
         showAdded(m_help, [this] {
@@ -330,6 +347,25 @@ void AdditionsController::createEntries() {
                         mainWidget());
         box.exec();
     });
+}
+
+void AdditionsController::setRecentFolders(const QStringList& folders) {
+    m_recentMenu->clear();
+    for (const QString& folder : folders)
+        m_recentMenu->addAction(QDir::toNativeSeparators(folder), this,
+                                [this, folder] { emit dataFolderChosen(folder); });
+    m_recentMenu->menuAction()->setEnabled(!folders.isEmpty());
+    for (QAction* action : mainWidget()->actions())
+        if (action->menu() == m_recentMenu.get()) action->setEnabled(!folders.isEmpty());
+}
+
+void AdditionsController::chooseDataFolder() {
+    QFileDialog dialog(mainWidget(), tr("Open data folder"), m_workspace->paths().dataDir);
+    dialog.setObjectName(QStringLiteral("openDataFolder"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    emit dataFolderChosen(dialog.selectedFiles().constFirst());
 }
 
 ChangesWindow* AdditionsController::makeChanges() {

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "breeding/breeding_record.h"
@@ -38,6 +40,12 @@ public:
     void setWorkspace(Workspace& workspace);
     Workspace& workspace() const { return *m_workspace; }
 
+    // The folders offered under "Recent data folders", newest first.
+    void setRecentFolders(const QStringList& folders);
+    // The dialog of "Open data folder...", over the main window and starting in the folder in
+    // use; the folder chosen is told by dataFolderChosen.
+    void chooseDataFolder();
+
     // Ticks "Leave out" and "Must breed" as the shown horse's note has them (before a menu shows,
     // after a lookup).
     void refreshMarks();
@@ -48,6 +56,11 @@ public:
     PlanWindow* plan() const;
     NotesWindow* notesWindow() const;
     ChangesWindow* changes() const;
+    QMenu* recentFoldersMenu() const { return m_recentMenu.get(); }
+
+signals:
+    // The user chose a data folder to open (in the dialog, or a recent one).
+    void dataFolderChosen(const QString& folder);
 
 private:
     void createEntries();
@@ -76,7 +89,10 @@ private:
 
     Workspace* m_workspace;
     MainWindowHost& m_host;
-    std::vector<QMetaObject::Connection> m_followed;       // to the workspace
+    std::vector<QMetaObject::Connection> m_followed;  // to the workspace
+    // Until the main window is first active a list made waits to be announced.
+    bool m_mainActivated = false;
+    bool m_announceWaiting = false;
     std::array<QPointer<BestMatesWindow>, 2> m_bestMates;  // mates for a mare, mares for a stallion
     QPointer<FindWindow> m_finder;
     int m_finderGeneration = -1;  // the book generation the find window shows
@@ -86,4 +102,5 @@ private:
     QPointer<HelpWindow> m_help;
     QAction* m_leaveOut = nullptr;
     QAction* m_mustBreed = nullptr;
+    std::unique_ptr<QMenu> m_recentMenu;
 };

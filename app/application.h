@@ -23,6 +23,12 @@ public:
     Workspace& workspace() const { return *m_workspace; }
     AdditionsController& additions() const { return *m_additions; }
 
+    // Makes a workspace on folder and shows its horses in the same window, as a start with
+    // --data folder would (its own stamp in it); the added windows open anew over it. A folder
+    // that lacks a reference file gets its "File Error" message and the program stays on the
+    // folder it had: false then. The folder opened is kept first among the recent ones.
+    bool openDataFolder(const QString& folder);
+
 private:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<MainForm> m_window;

@@ -351,6 +351,34 @@ bool MainForm::startUp() {
     return false;
 }
 
+bool MainForm::useWorkspace(Workspace& workspace) {
+    const ReferenceCheck check = workspace.readReferenceFiles();
+    if (!check.ok()) {
+        showFileError(check.message);
+        return false;
+    }
+    disconnect(m_workspace, nullptr, this, nullptr);
+    m_workspace = &workspace;
+    useCutsOf(workspace);
+    // The entry window completes names from the sire list of the folder in use.
+    if (m_subForm) {
+        m_subForm->close();
+        delete m_subForm;
+        m_subForm = nullptr;
+    }
+    chunkCheck();
+    workspace.watchBreedingFile();
+    m_searchedId = 0;
+    m_record = BreedingRecord();
+    clear();
+    setText2Colour(kPaleYellow);
+    setAgeSexColour(kPaleYellow);
+    for (int i = 0; i < 45; ++i) setPT(i, QString());
+    setSearchIDText(QString());
+    emit shownChanged();
+    return true;
+}
+
 void MainForm::useCutsOf(Workspace& workspace) {
     workspace.setCutter([this](const CutSteps& steps) { splitbreeding(steps); });
     connect(&workspace, &Workspace::cutFailed, this, &MainForm::showFileError);

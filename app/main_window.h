@@ -37,6 +37,12 @@ public:
     // False when a reference file could not be reached: the window must not be shown.
     bool started() const { return m_started; }
     Workspace& workspace() const { return *m_workspace; }
+    // Shows the horses of another data folder, as a start on it would: its reference files read,
+    // its chunks checked (cut with the progress window when its breeding file is new), its
+    // breeding file watched, the chart, the cells and the ID box emptied. When a reference file
+    // cannot be reached its "File Error" message is shown and the window stays on the workspace
+    // it had: false then. workspace must outlive the window (or be replaced first).
+    bool useWorkspace(Workspace& workspace);
 
     void showdosage() override;
     void hupdate();

@@ -1,5 +1,6 @@
 #include "breeding/chunk_split.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <bit>
@@ -385,7 +386,47 @@ void removeNewChunks(const DataPaths& paths) {
     for (int k = 0; k < kChunks; ++k) QFile::remove(newChunkFile(paths, k));
 }
 
-void moveNewChunks(const DataPaths& paths, int* moved, const std::function<void(int)>& movedOne) {
+QString earlierChunkDir(const DataPaths& paths) {
+    return paths.chunkDir() + QStringLiteral("/earlier");
+}
+
+QString earlierChunkFile(const DataPaths& paths, int k) {
+    return earlierChunkDir(paths) + QStringLiteral("/file") + QString::number(k);
+}
+
+QString earlierMarkFile(const DataPaths& paths) {
+    return earlierChunkDir(paths) + QStringLiteral("/kept.txt");
+}
+
+void markEarlierChunks(const DataPaths& paths) {
+    removeEarlierChunks(paths);
+    if (!QDir().mkpath(earlierChunkDir(paths)))
+        throw FileError(earlierChunkDir(paths), 0, QStringLiteral("cannot be created"));
+    writeWholeFile(earlierMarkFile(paths),
+                   QByteArrayLiteral("Quorvane: the chunks of the earlier export, kept until "
+                                     "the list of what the new one brought is made\r\n"));
+}
+
+bool earlierChunksMarked(const DataPaths& paths) {
+    return QFileInfo(earlierMarkFile(paths)).isFile();
+}
+
+bool earlierChunksKept(const DataPaths& paths) {
+    if (!earlierChunksMarked(paths)) return false;
+    for (int k = 0; k < kChunks; ++k)
+        if (!QFileInfo(earlierChunkFile(paths, k)).isFile()) return false;
+    return true;
+}
+
+void removeEarlierChunks(const DataPaths& paths) {
+    // The mark first: what is left without it is no longer taken for a kept export.
+    QFile::remove(earlierMarkFile(paths));
+    for (int k = 0; k < kChunks; ++k) QFile::remove(earlierChunkFile(paths, k));
+    QDir().rmdir(earlierChunkDir(paths));
+}
+
+void moveNewChunks(const DataPaths& paths, int* moved, const std::function<void(int)>& movedOne,
+                   bool keepEarlier) {
     if (moved) *moved = 0;
     for (int k = 0; k < kChunks; ++k) {
         try {
@@ -396,11 +437,30 @@ void moveNewChunks(const DataPaths& paths, int* moved, const std::function<void(
             const QString why = e.problem().section(QStringLiteral(": "), 1);
             throw FileError(paths.chunkFile(k), 0, QStringLiteral("cannot be replaced: ") + why);
         }
-        // A rename within the folder replaces the old file in one step.
         std::error_code error;
+        // The old chunk goes aside first, unless an earlier try of this cut put it there: a
+        // chunk's old file is then always the one aside or, while none is, the one in place.
+        const QFileInfo old(paths.chunkFile(k));
+        if (keepEarlier && !QFileInfo::exists(earlierChunkFile(paths, k)) && old.isFile()) {
+            std::filesystem::rename(paths.chunkFile(k).toStdWString(),
+                                    earlierChunkFile(paths, k).toStdWString(), error);
+            if (error) {
+                removeNewChunks(paths);
+                throw FileError(paths.chunkFile(k), 0,
+                                QStringLiteral("cannot be put aside: ") +
+                                    QString::fromLocal8Bit(error.message().c_str()));
+            }
+        }
+        // A rename within the folder replaces the old file in one step.
         std::filesystem::rename(newChunkFile(paths, k).toStdWString(),
                                 paths.chunkFile(k).toStdWString(), error);
         if (error) {
+            // The old chunk back in its place, so that a failure on the first leaves all nine.
+            if (keepEarlier && !QFileInfo::exists(paths.chunkFile(k))) {
+                std::error_code back;
+                std::filesystem::rename(earlierChunkFile(paths, k).toStdWString(),
+                                        paths.chunkFile(k).toStdWString(), back);
+            }
             removeNewChunks(paths);
             throw FileError(paths.chunkFile(k), 0,
                             QStringLiteral("cannot be replaced: ") +

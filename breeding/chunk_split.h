@@ -71,8 +71,25 @@ void writeNewChunks(const DataPaths& paths, const std::function<void(int)>& prog
 // called with k after chunk k is in place. Throws FileError naming the chunk file that could
 // not be replaced (the chunks before it are then already the new ones, and the new files left
 // are removed).
+// keepEarlier: each old chunk file is first put aside as earlierChunkFile, unless one is there
+// already (a cut that was interrupted put it there).
 void moveNewChunks(const DataPaths& paths, int* moved = nullptr,
-                   const std::function<void(int)>& movedOne = {});
+                   const std::function<void(int)>& movedOne = {}, bool keepEarlier = false);
+
+// Where a cut that keeps the earlier export for a comparison after it puts the old chunk files:
+// the folder "earlier" in the chunk folder, chunk k as "fileK" in it, and the mark "kept.txt"
+// there, written before the first of them goes aside.
+QString earlierChunkDir(const DataPaths& paths);
+QString earlierChunkFile(const DataPaths& paths, int k);
+QString earlierMarkFile(const DataPaths& paths);
+// Makes the folder afresh with the mark in it, whatever was there before. Throws FileError.
+void markEarlierChunks(const DataPaths& paths);
+// True when the mark is there (the old chunks may be partly aside, partly in place).
+bool earlierChunksMarked(const DataPaths& paths);
+// True when the mark and all nine old chunk files are aside.
+bool earlierChunksKept(const DataPaths& paths);
+// Removes the mark, the old chunk files and the folder; never fails.
+void removeEarlierChunks(const DataPaths& paths);
 
 // Removes whatever new chunk files a cut left; never fails.
 void removeNewChunks(const DataPaths& paths);

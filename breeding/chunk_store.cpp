@@ -15,6 +15,16 @@ namespace {
 
 constexpr int kLockPollMs = 50;
 
+// True when the stamp file holds a stamp closed by its comma, as a finished cut leaves it.
+bool holdsClosedStamp(const DataPaths& paths) {
+    try {
+        bool closed = false;
+        return readStoredStamp(paths.stampFile(), &closed) && closed;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 // The lock file's holder as far as it tells; equal texts for one holder.
 QString holderOf(const QLockFile& lock) {
     qint64 pid = 0;
@@ -133,20 +143,41 @@ bool ChunkStore::cutLocked(const QString& stamp, const std::function<void(int)>&
     // Until the first move the chunks stay as they are now, which a program before this one may
     // have changed.
     m_chunks = chunksNow();
+    // A cut that began to put the old chunks aside and ended before their stamp was written
+    // again left its mark: this one goes on with it, so that they are compared after all.
+    const bool resumed = earlierChunksMarked(m_paths) &&
+                         (chunksBeingReplaced(m_paths) || !holdsClosedStamp(m_paths));
     // Taken before the cut opens the file: a file that changes while it is cut then differs
     // from its record, and the next check cuts it again.
-    const CutState state{fileFingerprint(m_paths.breedingFile()), waited};
+    const CutState state{fileFingerprint(m_paths.breedingFile()), waited, resumed};
     writeNewChunks(m_paths, progress);
     reached(CutStep::NewChunksWritten);
+    bool keepEarlier = resumed;
     try {
-        // What is kept of this cut (the list of changes) is kept before the stamp is touched:
-        // a program killed after it finds the old stamp and does it again.
+        // What is kept of this cut is kept before the stamp is touched: a program killed after
+        // it finds the old stamp and does it again.
         if (steps.beforeMoves) steps.beforeMoves(state);
+        if (!resumed) {
+            // A mark left by a cut that never moved a chunk, or chunks aside that were not let
+            // go, is of no use to this cut.
+            removeEarlierChunks(m_paths);
+            keepEarlier = steps.keepEarlier && steps.keepEarlier(state);
+        }
     } catch (const FileError&) {
         removeNewChunks(m_paths);
         throw;
     }
     reached(CutStep::BeforeMovesDone);
+    if (keepEarlier && !resumed) {
+        try {
+            markEarlierChunks(m_paths);
+        } catch (const FileError&) {
+            removeNewChunks(m_paths);
+            removeEarlierChunks(m_paths);
+            throw;
+        }
+        reached(CutStep::EarlierMarked);
+    }
     // No stamp may claim the chunks while they are being replaced: an interrupted move then
     // forces a new cut at the next start.
     const QString stampFile = m_paths.stampFile();
@@ -168,10 +199,13 @@ bool ChunkStore::cutLocked(const QString& stamp, const std::function<void(int)>&
     reached(CutStep::MarkedReplacing);
     int moved = 0;
     try {
-        moveNewChunks(m_paths, &moved, [&](int) {
-            m_chunks = Chunks::Mixed;
-            reached(CutStep::ChunkMoved);
-        });
+        moveNewChunks(
+            m_paths, &moved,
+            [&](int) {
+                m_chunks = Chunks::Mixed;
+                reached(CutStep::ChunkMoved);
+            },
+            keepEarlier);
     } catch (const FileError&) {
         if (moved > 0)
             m_chunks = Chunks::Mixed;

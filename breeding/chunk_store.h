@@ -15,12 +15,17 @@ struct CutState {
     // Another program held the lock first: a book of the chunk files kept from before the wait
     // may be of chunks that program replaced.
     bool waited = false;
+    // The cut goes on with one that was interrupted after it began to put the old chunk files
+    // aside (earlierChunkFile): it keeps them aside whatever keepEarlier says, and the chunk
+    // files in place may be a mix of the two exports.
+    bool resumed = false;
 };
 
 // The points of a cut, in their order, as CutSteps::afterStep names them.
 enum class CutStep {
     NewChunksWritten,  // the nine fileN.new written and closed
-    BeforeMovesDone,   // beforeMoves returned (the list of changes kept)
+    BeforeMovesDone,   // beforeMoves returned
+    EarlierMarked,     // the old chunks' folder made for them to go aside (only when kept)
     StampRemoved,      // no stamp claims the chunks
     MarkedReplacing,   // cut-from.txt says "being replaced"
     ChunkMoved,        // one more chunk in place (called nine times)
@@ -35,6 +40,10 @@ struct CutSteps {
     // be read. A FileError it throws ends the cut with the old chunks whole and the new files
     // removed.
     std::function<void(const CutState&)> beforeMoves;
+    // Asked after beforeMoves: true to keep the old chunk files aside (earlierChunkFile), marked
+    // as a whole earlier export, while the new ones take their place, for a comparison after the
+    // cut (removeEarlierChunks lets them go). Not asked when the cut is resumed.
+    std::function<bool(const CutState&)> keepEarlier;
     // A test seam: called after each step. Whatever it throws leaves the files as that step
     // left them, as a program killed there would (only the lock is let go).
     std::function<void(CutStep)> afterStep;
@@ -57,16 +66,18 @@ public:
     bool isCurrent(const QString& stamp) const;
 
     // Cuts the breeding file into new chunk files beside the old ones; when all nine are written
-    // and closed, runs steps.beforeMoves, checks that each chunk file's place takes a file,
-    // removes the stamp file, marks the record "being replaced", moves them into place, writes
-    // the record and then stamp, each whole. A program killed at any point leaves either the
-    // chunks as they were with their stamp, or no stamp (the next start cuts again), or the new
-    // chunks with their record and stamp. progress as writeNewChunks. Runs under the chunk folder's
-    // lock: when another program holds it, calls waiting once and waits for it (on this thread,
-    // with no events) for as long as the lock names a running program of this machine, or for
-    // lockWait at most when it names none that can be seen; a lock whose program has ended is taken
-    // over. After a wait, chunks that the other program made current for stamp (isCurrent) are
-    // kept: nothing is cut and the result is false. True when this call cut. Throws FileError;
+    // and closed, runs steps.beforeMoves, keeps the old chunk files aside when asked (their mark
+    // written first; a cut that finds another one's mark and no whole chunks with their stamp
+    // goes on with it, and any other mark it finds it removes), checks that each chunk file's place
+    // takes a file, removes the stamp file, marks the record "being replaced", moves them into
+    // place, writes the record and then stamp, each whole. A program killed at any point leaves
+    // either the chunks as they were with their stamp, or no stamp (the next start cuts again), or
+    // the new chunks with their record and stamp. progress as writeNewChunks. Runs under the chunk
+    // folder's lock: when another program holds it, calls waiting once and waits for it (on this
+    // thread, with no events) for as long as the lock names a running program of this machine, or
+    // for lockWait at most when it names none that can be seen; a lock whose program has ended is
+    // taken over. After a wait, chunks that the other program made current for stamp (isCurrent)
+    // are kept: nothing is cut and the result is false. True when this call cut. Throws FileError;
     // failureText then tells what the lookups read.
     bool cut(const QString& stamp, const std::function<void(int)>& progress,
              const std::function<void()>& waiting = {}, const CutSteps& steps = {});

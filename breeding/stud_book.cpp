@@ -158,8 +158,6 @@ std::optional<FileError> StudBook::readFile(const QString& path, ChunkOf chunkOf
         BreedingRecordReader& reader = opened.emplace(path);
         qint32 id = 0;
         std::array<qint32, kRecordTexts> texts{};
-        std::array<qint32, kRecordTexts> last;
-        last.fill(-1);
         // A sire's own sire, dam-sire and sire's sire, and a dam-sire's sire, are facts of that
         // stallion: each is first compared with what followed the same name last time.
         std::array<std::vector<qint32>, kRecordTexts> after;
@@ -184,12 +182,7 @@ std::optional<FileError> StudBook::readFile(const QString& path, ChunkOf chunkOf
                 seen[of] = texts[t];
                 return;
             }
-            // Names, ages and sexes often repeat the record before: compared, not hashed.
-            if (last[t] >= 0 && m_names.bytes(last[t]) == bytes) {
-                texts[t] = last[t];
-                return;
-            }
-            texts[t] = last[t] = m_names.add(bytes);
+            texts[t] = m_names.add(bytes);
         };
         while (reader.next(id, take)) {
             m_id.push_back(id);

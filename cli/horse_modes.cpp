@@ -4,11 +4,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "breeding/name_match.h"
 #include "breeding/record_reader.h"
 #include "breeding/stud_book.h"
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
+#include "cli/record_source.h"
 #include "dosage/chef_table.h"
 #include "finder/found_horses.h"
 #include "mating/sire_list.h"
@@ -66,7 +68,8 @@ CommandLineMode showMode() {
             [](const ModeRun& run) {
                 const qint32 id = idArgument(run.arguments[0]);
                 const ChefTable table = chefTableOf(run);
-                const std::optional<BreedingRecord> record = run.book().lookUp(id);
+                // Reading stops at the record: nothing after it is read.
+                const std::optional<BreedingRecord> record = lookUpRecord(run, id);
                 if (!record) {
                     run.err << "quorvane: no horse with ID " << id << " in "
                             << QDir::toNativeSeparators(run.paths.breedingFile()) << '\n';
@@ -134,29 +137,50 @@ CommandLineMode findMode() {
             {csvOption()},
             [](const ModeRun& run) {
                 const QString text = run.arguments[0];
-                const StudBook& book = run.book();
-                if (!book.problems().empty()) throw book.problems().front();
-                const std::vector<qsizetype> found = book.matching(text);
-                if (found.empty()) {
+                // No name holds a character beyond Latin-1: nothing matches, but the file is still
+                // read, for its problems.
+                const std::optional<QByteArray> needle = foldedSearchText(text);
+                const bool csv = run.parser.isSet(csvOption());
+                RecordSource source(run);
+                // A row is written as its record is read; the table for people needs its widths
+                // first, so it keeps the rows found (and only those).
+                std::vector<QStringList> held;
+                qsizetype found = 0;
+                QByteArray folded;
+                bool matched = false;
+                QStringList cells;
+                qint32 id = 0;
+                const auto take = [&](RecordText t, QByteArrayView bytes) {
+                    if (t == kName) {
+                        folded.resize(bytes.size());
+                        for (qsizetype i = 0; i < bytes.size(); ++i)
+                            folded[i] = foldedByte(bytes[i]);
+                        matched = needle && folded.contains(*needle);
+                        if (matched) cells = {QString::number(id), QString::fromLatin1(bytes)};
+                    } else if (matched && (t == kAge || t == kSex || t == kSire || t == kDamSire)) {
+                        cells << QString::fromLatin1(bytes);
+                    }
+                };
+                while (source.next(id, take)) {
+                    if (!matched) continue;
+                    if (!csv) {
+                        held.push_back(std::move(cells));
+                        continue;
+                    }
+                    if (found++ == 0)
+                        run.out << csvLine({QStringLiteral("id"), QStringLiteral("name"),
+                                            QStringLiteral("age"), QStringLiteral("sex"),
+                                            QStringLiteral("sire"), QStringLiteral("damSire")});
+                    run.out << csvLine(cells);
+                }
+                source.tellNote();
+                if (found == 0 && held.empty()) {
                     run.err << "quorvane: no horse's name contains \"" << text << "\"\n";
                     return int(kNothingFound);
                 }
-                // Rows are made as they are written, never gathered.
-                const auto row = [&](qsizetype i) {
-                    QStringList cells;
-                    for (int c = 0; c < kFoundColumns; ++c)
-                        cells << foundText(book, found[size_t(i)], FoundColumn(c));
-                    return cells;
-                };
-                if (run.parser.isSet(csvOption())) {
-                    run.out << csvLine({QStringLiteral("id"), QStringLiteral("name"),
-                                        QStringLiteral("age"), QStringLiteral("sex"),
-                                        QStringLiteral("sire"), QStringLiteral("damSire")});
-                    for (qsizetype i = 0; i < qsizetype(found.size()); ++i)
-                        run.out << csvLine(row(i));
-                } else {
-                    writeAlignedTable(run.out, foundHeadings(), qsizetype(found.size()), row);
-                }
+                if (!csv)
+                    writeAlignedTable(run.out, foundHeadings(), qsizetype(held.size()),
+                                      [&](qsizetype i) { return held[size_t(i)]; });
                 return int(kShown);
             },
             {QStringLiteral("A part of the name, any case.")},

@@ -5,6 +5,7 @@
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
+#include "cli/record_source.h"
 #include "dosage/chef_table.h"
 #include "notes/breeder_notes.h"
 #include "plan/plan.h"
@@ -34,10 +35,14 @@ std::vector<qint32> mareIds(const ModeRun& run) {
 // The mares found in the breeding file, each ID that is no mare or filly named on standard error.
 // A problem of the file that a lookup meets ends the run, named once.
 std::vector<BreedingRecord> findMares(const ModeRun& run, const std::vector<qint32>& ids) {
-    const StudBook& book = run.book();
-    for (const qint32 id : ids)
-        if (const FileError* problem = book.problemFor(id)) throw *problem;
-    const MareLookup lookup = lookUpMares(book, ids);
+    // One pass over the breeding file, up to the last chunk the IDs name.
+    const std::map<qint32, BreedingRecord> records = lookUpRecords(run, ids);
+    const MareLookup lookup = lookUpMares(ids, [&records](qint32 id, BreedingRecord& record) {
+        const auto it = records.find(id);
+        if (it == records.end()) return false;
+        record = it->second;
+        return true;
+    });
     for (const QString& problem : lookup.problems) run.err << "quorvane: " << problem << '\n';
     return lookup.mares;
 }

@@ -6,10 +6,12 @@
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
+#include "cli/record_source.h"
 #include "dosage/chef_table.h"
 #include "notes/breeder_notes.h"
 #include "ranking/candidate_marks.h"
 #include "ranking/daughters.h"
+#include "ranking/mare_stream.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
 #include "shared/number_text.h"
@@ -207,6 +209,79 @@ int writeChosenRows(const ModeRun& run, CandidateKind kind, const Ranking& ranki
     return int(kShown);
 }
 
+// The marks of the notes the choice honours, or none when they mark no horse or stallion (so
+// that rows need not ask).
+std::shared_ptr<const CandidateMarks> marksOf(const RowChoice& choice) {
+    const std::shared_ptr<const BreederNotes> notes = choice.notes;
+    if (!notes || (notes->horses().empty() && notes->stallions().empty())) return nullptr;
+    return std::make_shared<const CandidateMarks>(
+        candidateMarks([notes]() -> const BreederNotes& { return *notes; }));
+}
+
+// The mares of the breeding file as mates for the stallion, each row ranked and written as CSV
+// as her record is read, in file order: the heading before the first row that passes the choice,
+// and reading ends after the last one --top asks for. The same bytes and messages as the rows
+// of a stud book.
+int streamMares(const ModeRun& run, const ChefTable& table, const SireListRecord& stallion,
+                const RowChoice& choice, const QStringList& leadingHeadings) {
+    MareStream mares(table, stallion);
+    mares.setMarks(marksOf(choice));
+    RankingFilter kept = choice.filter;
+    kept.showLeftOut = true;
+    std::vector<RankColumn> columns = {RankColumn::Name, RankColumn::Age};
+    const std::vector<RankColumn> foal = foalCsvColumns();
+    columns.insert(columns.end(), foal.begin(), foal.end());
+    CsvWriter csv(run.out);
+    RecordSource source(run);
+    qint64 seen = 0, written = 0, leftOut = 0;
+    qint32 id = 0;
+    // The texts of the record being read, their room kept from record to record.
+    QByteArray texts[kDamSire + 1];
+    const auto take = [&](RecordText t, QByteArrayView bytes) {
+        if (t > kDamSire || t == kSiresDamSire || t == kSiresSiresSire) return;
+        texts[t].resize(0);
+        texts[t].append(bytes);
+    };
+    const auto female = [&] {
+        const QByteArray& sex = texts[kSex];
+        return sex == "Mare" || sex == "Filly";
+    };
+    while (source.next(id, take)) {
+        if (!female()) continue;
+        ++seen;
+        const RankingRow& row =
+            mares.rank(id, texts[kName], texts[kAge], texts[kSex],
+                       {QByteArrayView(texts[kSire]), QByteArrayView(texts[kSiresSire]),
+                        QByteArrayView(texts[kDamSire])});
+        if (!choice.filter.passesAllButText(mares, row)) {
+            leftOut += kept.passesAllButText(mares, row);
+            continue;
+        }
+        if (written++ == 0) run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings());
+        // A mare's ID as the record gives it, 0 and below included.
+        csv.field(QString::number(row.id));
+        for (RankColumn c : columns)
+            csv.appendField([&](QString& line) { appendCellText(line, mares, row, c); });
+        csv.endLine();
+        if (choice.top && written == *choice.top) break;
+    }
+    source.tellNote();
+    if (seen == 0) {
+        run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
+        return int(kNothingFound);
+    }
+    if (written == 0) {
+        if (leftOut > 0)
+            run.err << "quorvane: the notes leave out every foal inside the band "
+                    << bandCaption(choice.filter.band) << "; --ignore-notes keeps them\n";
+        else
+            run.err << "quorvane: no foal inside the band " << bandCaption(choice.filter.band)
+                    << '\n';
+        return int(kNothingFound);
+    }
+    return int(kShown);
+}
+
 }  // namespace
 
 CommandLineMode bestMatesMode() {
@@ -231,7 +306,8 @@ CommandLineMode bestMatesMode() {
                     ? std::optional<QString>(nameArgument(run.parser.value(daughterByOption())))
                     : std::nullopt;
             const ChefTable table = chefTableOf(run);
-            std::optional<BreedingRecord> mare = run.book().lookUp(id);
+            // Reading stops at the mare: nothing after her is read.
+            std::optional<BreedingRecord> mare = lookUpRecord(run, id);
             if (!mare || !isFemale(mare->sex)) {
                 run.err << "quorvane: no mare or filly with ID " << id << " in "
                         << QDir::toNativeSeparators(run.paths.breedingFile()) << '\n';
@@ -288,8 +364,12 @@ CommandLineMode bestMaresMode() {
             const bool byId = !given.isEmpty() && given.front().isDigit();
             if (byId) {
                 const qint32 id = idArgument(given);
-                const std::optional<BreedingRecord> horse = run.book().lookUp(id);
+                // The mares are read again from the start: a note of a record out of shape
+                // before him is told then.
+                std::optional<FileError> note;
+                const std::optional<BreedingRecord> horse = lookUpRecord(run, id, false, &note);
                 if (!horse || !isMale(horse->sex)) {
+                    if (note) run.err << problemLine(*note);
                     run.err << "quorvane: no stallion with ID " << id << " in "
                             << QDir::toNativeSeparators(run.paths.breedingFile()) << '\n';
                     return int(kNothingFound);
@@ -307,6 +387,10 @@ CommandLineMode bestMaresMode() {
                 }
                 stallion = *found;
             }
+            // CSV rows in file order are written as the mares are read; a sort, or the widths of
+            // the table for people, needs every row first.
+            if (run.parser.isSet(csvOption()) && !choice.sortColumn)
+                return streamMares(run, table, stallion, choice, leading);
             // The book lives as long as the run: the source does not own it.
             const Ranking ranking =
                 rankMares(table, stallion,

@@ -597,28 +597,89 @@ void keepComparison(RecordedChanges& recorded, const DataPaths& paths, const QSt
 
 }  // namespace
 
+ChangeRecording::ChangeRecording(const DataPaths& paths, const QString& stamp,
+                                 const ChefTable& table, std::shared_ptr<const StudBook> before,
+                                 std::shared_ptr<const StudBook> after)
+    : m_paths(paths), m_stamp(stamp) {
+    ExportSide earlier;
+    earlier.book = std::move(before);
+    earlier.fileOf = [paths](int k) { return earlierChunkFile(paths, k); };
+    ExportSide now;
+    now.book = after;
+    m_result.book = std::move(after);
+    m_comparison =
+        std::make_unique<ExportComparison>(paths, std::move(earlier), std::move(now), table);
+}
+
+ChangeRecording::~ChangeRecording() = default;
+
+bool ChangeRecording::advance(qint64 records) {
+    if (m_done) return true;
+    if (!m_comparison->advance(records)) return false;
+    keepComparison(m_result, m_paths, m_stamp, m_comparison->takeChanges());
+    // The list is kept (or cannot be): the earlier chunks have done their part.
+    removeEarlierChunks(m_paths);
+    m_done = true;
+    return true;
+}
+
+const RecordedChanges& ChangeRecording::finish() {
+    while (!advance(qint64(1) << 40)) {
+    }
+    return m_result;
+}
+
+std::unique_ptr<ChangeRecording> pendingChangeRecording(const DataPaths& paths,
+                                                        const ChefTable& table) {
+    if (!earlierChunksKept(paths) || chunksBeingReplaced(paths)) return nullptr;
+    for (int k = 0; k < kChunks; ++k)
+        if (!fileExists(paths.chunkFile(k))) return nullptr;
+    try {
+        bool closed = false;
+        const std::optional<QString> stamp = readStoredStamp(paths.stampFile(), &closed);
+        if (!stamp || !closed) return nullptr;
+        return std::make_unique<ChangeRecording>(paths, *stamp, table);
+    } catch (const FileError&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<ChangeRecording> cutKeepingEarlier(const DataPaths& paths, const QString& stamp,
+                                                   const ChefTable& table,
+                                                   const std::function<void(const CutSteps&)>& cut,
+                                                   std::shared_ptr<const StudBook> current) {
+    bool kept = false;
+    bool fromCurrent = false;
+    CutSteps steps;
+    steps.beforeMoves = [&](const CutState& state) {
+        // Made before the chunks it compares are replaced: the list is of the export they hold.
+        if (!state.resumed)
+            if (std::unique_ptr<ChangeRecording> pending = pendingChangeRecording(paths, table))
+                pending->finish();
+        kept = state.resumed;
+    };
+    steps.keepEarlier = [&](const CutState& state) {
+        // Decided as the cut decided to cut: for the breeding file as the cut read it.
+        kept = holdsEarlierExport(paths, stamp, state.fingerprint);
+        fromCurrent = kept && current && !state.waited;
+        return kept;
+    };
+    cut(steps);
+    if (!kept || !earlierChunksKept(paths)) return nullptr;
+    if (!fromCurrent) return std::make_unique<ChangeRecording>(paths, stamp, table);
+    // The windows keep the old book: the new one is read for them, once, and the two compared.
+    return std::make_unique<ChangeRecording>(
+        paths, stamp, table, std::move(current),
+        std::make_shared<const StudBook>(StudBook::fromChunks(paths)));
+}
+
 RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
                                     const ChefTable& table,
                                     const std::function<void(const CutSteps&)>& cut,
                                     std::shared_ptr<const StudBook> current) {
-    RecordedChanges recorded;
-    CutSteps steps;
-    steps.beforeMoves = [&](const CutState& state) {
-        // Decided as the cut decided to cut: for the breeding file as the cut read it.
-        if (!holdsEarlierExport(paths, stamp, state.fingerprint)) return;
-        ExportSide before;
-        ExportSide after;
-        after.fileOf = [&paths](int k) { return newChunkFile(paths, k); };
-        if (current && !state.waited) {
-            // The windows keep the old book: the new one is read for them, once, and the two
-            // are compared.
-            before.book = current;
-            after.book = std::make_shared<const StudBook>(StudBook::fromNewChunks(paths));
-            recorded.book = after.book;
-        }
-        keepComparison(recorded, paths, stamp,
-                       compareExports(paths, std::move(before), std::move(after), table));
-    };
-    cut(steps);
-    return recorded;
+    std::unique_ptr<ChangeRecording> recording =
+        cutKeepingEarlier(paths, stamp, table, cut, std::move(current));
+    if (!recording) return {};
+    recording->finish();
+    return recording->takeResult();
 }

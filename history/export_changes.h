@@ -191,17 +191,66 @@ struct RecordedChanges {
     std::shared_ptr<const StudBook> book;
 };
 
-// Cuts a new breeding file and records what it brought. cut runs the cut (ChunkStore::cut) with
-// the steps it is given, and throws FileError when it fails: the error goes on then. Before the
-// cut moves anything, under its lock, when the chunk files hold an earlier export
-// (holdsEarlierExport, for the file as the cut read it), compares them with the new chunk files
-// in one pass over both (ExportComparison), and keeps the list in the history folder of paths
-// when anything changed (keepChangeList): a program killed at any point of the cut leaves the
-// chunks as they were (the next cut records the same list again, as the one already kept) or the
-// new ones with their list. A history folder that cannot be written leaves the cut to go on and
-// the problem in the result. current: the book of the chunk files about to be replaced when one
-// is kept: it is compared from, and the new chunk files' book is read for the result (book);
-// unused when the cut waited for another program.
+class ExportComparison;
+
+// The comparison of the export in the chunk files with the earlier one that its cut kept aside
+// (earlierChunkFile) or with a book kept of it, made in steps after the cut, so that the windows
+// need not wait for it. Once done, its list is kept in the history folder of paths under stamp
+// (keepChangeList) and the earlier chunk files are let go: a program that ends before that
+// leaves them aside, and the next start makes the same list (pendingChangeRecording).
+class ChangeRecording {
+public:
+    // before: a book of the earlier chunks, or null to read the files aside; after: a book of the
+    // chunks in place (handed on in the result), or null to read the files.
+    ChangeRecording(const DataPaths& paths, const QString& stamp, const ChefTable& table,
+                    std::shared_ptr<const StudBook> before = nullptr,
+                    std::shared_ptr<const StudBook> after = nullptr);
+    ~ChangeRecording();
+
+    // Compares about records more records of the two exports; once the comparison is done,
+    // keeps the list and lets the earlier chunks go. True when all that is done.
+    bool advance(qint64 records);
+    bool done() const { return m_done; }
+    // Runs it to its end.
+    const RecordedChanges& finish();
+    // What was recorded, whole once done; book is after from the start.
+    const RecordedChanges& result() const { return m_result; }
+    RecordedChanges takeResult() { return std::move(m_result); }
+
+private:
+    DataPaths m_paths;
+    QString m_stamp;
+    std::unique_ptr<ExportComparison> m_comparison;
+    RecordedChanges m_result;
+    bool m_done = false;
+};
+
+// The recording an earlier cut left to be made by a program that ended first: the earlier chunk
+// files aside whole (earlierChunksKept), the chunks in place whole with their stamp, the list
+// named by that stamp. Null when there is none.
+std::unique_ptr<ChangeRecording> pendingChangeRecording(const DataPaths& paths,
+                                                        const ChefTable& table);
+
+// Cuts a new breeding file so that what it brought can be recorded after it. cut runs the cut
+// (ChunkStore::cut) with the steps it is given, and throws FileError when it fails: the error
+// goes on then, and whatever was kept aside stays for the next cut. Under the cut's lock, before
+// its moves, a recording left by a program that ended first is made (pendingChangeRecording);
+// then when the chunk files hold an earlier export (holdsEarlierExport, for the file as the cut
+// read it) the cut keeps them aside, and so does a cut that goes on with an interrupted one. The
+// result is then the recording to make; null when there is nothing to compare. current: the book
+// of the chunk files about to be replaced when one is kept: it is compared from, and the new
+// chunk files' book is read at once for the result (RecordedChanges::book); unused when the cut
+// waited for another program or went on with an interrupted one.
+std::unique_ptr<ChangeRecording> cutKeepingEarlier(
+    const DataPaths& paths, const QString& stamp, const ChefTable& table,
+    const std::function<void(const CutSteps&)>& cut,
+    std::shared_ptr<const StudBook> current = nullptr);
+
+// cutKeepingEarlier, with the recording made at once: a program killed at any point leaves the
+// chunks as they were (the next cut records the same list again, as the one already kept), or
+// the new ones with the earlier ones aside (the next cut or start makes the list), or the new
+// ones with their list. A history folder that cannot be written leaves the cut done and the
+// problem in the result.
 RecordedChanges cutRecordingChanges(const DataPaths& paths, const QString& stamp,
                                     const ChefTable& table,
                                     const std::function<void(const CutSteps&)>& cut,

@@ -9,8 +9,10 @@
 #include <QCompleter>
 #include <QDoubleValidator>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -22,13 +24,16 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStringListModel>
+#include <QStyle>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "breeding/record_reader.h"
+#include "ranking/column_fit.h"
 #include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
 #include "ranking/name_choice.h"
@@ -49,6 +54,8 @@ std::optional<double> boundOf(const QLineEdit* box) {
 
 // Both windows share the duplicates choice, as they share the band (kRankingBandKey).
 const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
+// Whether best mates shows the daughters' columns.
+const QString kDaughterColumnsKey = QStringLiteral("ranking/daughterColumns");
 
 QString horseText(const BreedingRecord& horse) {
     return QStringLiteral("%1 %2, %3yo %4").arg(horse.id).arg(horse.name, horse.age, horse.sex);
@@ -57,12 +64,13 @@ QString horseText(const BreedingRecord& horse) {
 }  // namespace
 
 BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
-                                 QWidget* parent, const QString& objectName)
+                                 std::shared_ptr<StudBookShelf> books, QWidget* parent,
+                                 const QString& objectName)
     : QWidget(parent, Qt::Window),
       m_candidates(candidates),
       m_chefTable(table),
       m_paths(paths),
-      m_books(std::make_shared<StudBookShelf>(paths)),
+      m_books(std::move(books)),
       m_sires(paths.sireListFile()) {
     const bool stallions = candidates == CandidateKind::Stallion;
     setObjectName(!objectName.isEmpty() ? objectName
@@ -125,23 +133,6 @@ void BestMatesWindow::createEntry() {
     m_subject->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addSpacing(12);
     row->addWidget(m_subject, 1);
-    if (stallions) {
-        m_dotsChoice = new QComboBox(this);
-        m_dotsChoice->setObjectName(QStringLiteral("dotsChoice"));
-        m_dotsChoice->addItem(tr("foals"));
-        m_dotsChoice->addItem(tr("daughters' best foals"));
-        connect(m_dotsChoice, &QComboBox::currentIndexChanged, this, &BestMatesWindow::updatePlot);
-        auto* dotsLabel = new QLabel(tr("Plot &shows:"), this);
-        dotsLabel->setBuddy(m_dotsChoice);
-        row->addWidget(dotsLabel);
-        row->addWidget(m_dotsChoice);
-        row->addSpacing(12);
-    }
-    // The filter row is full: the box sits at the end of this one.
-    m_showLeftOut = new QCheckBox(tr("Show &left out"), this);
-    m_showLeftOut->setObjectName(QStringLiteral("showLeftOut"));
-    connect(m_showLeftOut, &QCheckBox::toggled, this, &BestMatesWindow::applyFilter);
-    row->addWidget(m_showLeftOut);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
@@ -177,9 +168,8 @@ void BestMatesWindow::createFilters() {
     m_bandChoice->addItem(tr("Own band"));
     m_bandChoice->addItem(bandCaption(classicBand()));
     m_bandChoice->addItem(bandCaption(dualQualifierBand()));
-    // The captions are long: the closed box shows their start, the list and the tip all of them.
-    m_bandChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_bandChoice->setMinimumContentsLength(13);
+    // As wide as the longest caption, so the closed box shows the whole of each.
+    m_bandChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int i = 0; i < m_bandChoice->count(); ++i)
         m_bandChoice->setItemData(i, m_bandChoice->itemText(i), Qt::ToolTipRole);
     connect(m_bandChoice, &QComboBox::activated, this, &BestMatesWindow::bandChoice_Activated);
@@ -193,14 +183,44 @@ void BestMatesWindow::createFilters() {
     row->addSpacing(12);
     addLabel(tr("&CD from"), m_filter[2]);
     addLabel(tr("to"), m_filter[3]);
-    row->addSpacing(12);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+
+    // The band's row is as wide as the window: the other filters and the count have one of their
+    // own.
+    row = new QHBoxLayout;
     m_noCloseDuplicates = new QCheckBox(tr("No duplicate closer than &3x3"), this);
     m_noCloseDuplicates->setObjectName(QStringLiteral("noCloseDuplicates"));
     connect(m_noCloseDuplicates, &QCheckBox::toggled, this, &BestMatesWindow::applyFilter);
     row->addWidget(m_noCloseDuplicates);
     row->addSpacing(12);
-
     addLabel(tr("Na&me contains"), m_filter[4]);
+    row->addSpacing(12);
+    m_showLeftOut = new QCheckBox(tr("Show &left out"), this);
+    m_showLeftOut->setObjectName(QStringLiteral("showLeftOut"));
+    connect(m_showLeftOut, &QCheckBox::toggled, this, &BestMatesWindow::applyFilter);
+    row->addWidget(m_showLeftOut);
+    if (m_candidates == CandidateKind::Stallion) {
+        row->addSpacing(12);
+        m_dotsChoice = new QComboBox(this);
+        m_dotsChoice->setObjectName(QStringLiteral("dotsChoice"));
+        m_dotsChoice->addItem(tr("foals"));
+        m_dotsChoice->addItem(tr("daughters' best foals"));
+        connect(m_dotsChoice, &QComboBox::currentIndexChanged, this, &BestMatesWindow::updatePlot);
+        auto* dotsLabel = new QLabel(tr("Plot &shows:"), this);
+        dotsLabel->setBuddy(m_dotsChoice);
+        row->addWidget(dotsLabel);
+        row->addWidget(m_dotsChoice);
+        row->addSpacing(12);
+        m_daughterColumnsBox = new QCheckBox(tr("Dau&ghters' columns"), this);
+        m_daughterColumnsBox->setObjectName(QStringLiteral("daughterColumns"));
+        m_daughterColumnsBox->setChecked(QSettings().value(kDaughterColumnsKey, false).toBool());
+        connect(m_daughterColumnsBox, &QCheckBox::toggled, this, [this](bool shown) {
+            QSettings().setValue(kDaughterColumnsKey, shown);
+            showDaughterColumns();
+        });
+        row->addWidget(m_daughterColumnsBox);
+    }
     row->addStretch(1);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("count"));
@@ -222,17 +242,22 @@ void BestMatesWindow::createTable() {
     const int firstFigure = static_cast<int>(
         std::find(columns.begin(), columns.end(), RankColumn::B) - columns.begin());
     for (int f = 0; f < 10; ++f) header->moveSection(firstFigure + f, firstAncestor + f);
-    const int digit = fontMetrics().horizontalAdvance(u'0');
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        const RankColumn column = columns[static_cast<std::size_t>(c)];
-        const bool wide = column == RankColumn::Speed || column == RankColumn::Stamina ||
-                          column == RankColumn::Total || column == RankColumn::Id;
-        header->resizeSection(c, column == RankColumn::DaughterMatesInBand ? digit * 9 + 8
-                                 : column == RankColumn::DaughterBest      ? digit * 34
-                                 : isNumericColumn(column)          ? digit * (wide ? 7 : 5) + 8
-                                 : column == RankColumn::Duplicates ? digit * 24
-                                                                    : digit * 17);
-    }
+    const QFontMetricsF metrics(m_table->font(), m_table);
+    const auto in64ths = [](qreal advance) { return static_cast<int>(std::ceil(advance * 64)); };
+    for (int c = 0; c < 256; ++c)
+        m_charWidths.latin1[static_cast<std::size_t>(c)] =
+            in64ths(metrics.horizontalAdvance(QChar(c)));
+    m_charWidths.beyond = in64ths(metrics.maxWidth());
+    // The columns fit the table's width again when it changes, and when a heading is clicked (the
+    // sorted one shows its arrow beside its heading).
+    m_table->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &BestMatesWindow::fitColumns);
+    // Whole rows are selected, so every heading would show in bold, and need the room for it.
+    header->setHighlightSections(false);
+    // A column of one-digit figures is narrower than the style's least section.
+    header->setMinimumSectionSize(
+        header->fontMetrics().horizontalAdvance(u'0') +
+        2 * m_table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QTableView::customContextMenuRequested, this, &BestMatesWindow::showRowMenu);
     if (stallions) {
@@ -243,6 +268,7 @@ void BestMatesWindow::createTable() {
         m_daughterAction->setObjectName(QStringLiteral("daughterBestMates"));
         connect(m_daughterAction, &QAction::triggered, this, [this] { openDaughter(); });
         m_table->installEventFilter(this);
+        showDaughterColumns();
     }
     new TableKeys(
         m_table, [this] { openCurrent(); }, [this] { copySelection(); });
@@ -252,6 +278,12 @@ void BestMatesWindow::createTable() {
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { m_keptIndex = currentIndex(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_measuredSource != m_model->source().get() ||
+            m_cellWidths.size() != m_model->columns().size()) {
+            measureColumns();
+            placeSplit();
+        }
+        fitColumns();
         updateCount();
         updatePlot();
         updateHint();
@@ -259,15 +291,110 @@ void BestMatesWindow::createTable() {
     });
 
     m_plot = new DosagePlot(this);
+    // Narrow enough to leave the table the room for its figures and names at the default size.
+    m_plot->setMinimumWidth(200);
     connect(m_plot, &DosagePlot::pointClicked, this, &BestMatesWindow::selectIndex);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(m_table);
-    splitter->addWidget(m_plot);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({820, 340});
-    static_cast<QVBoxLayout*>(layout())->addWidget(splitter, 1);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("tableAndPlot"));
+    m_splitter->addWidget(m_table);
+    m_splitter->addWidget(m_plot);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setStretchFactor(0, 3);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({820, 340});
+    // Until the user moves the handle, the table gets the width its columns want and the plot
+    // the rest.
+    m_splitter->installEventFilter(this);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_splitPlaced = false; });
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_splitter, 1);
+}
+
+void BestMatesWindow::measureColumns() {
+    m_measuredSource = m_model->source().get();
+    m_cellWidths =
+        widestCells(*m_model->source(), m_model->rows(), m_model->columns(), m_charWidths);
+}
+
+int BestMatesWindow::cellPadding() const {
+    // A cell's text keeps a margin each side, and the grid takes a pixel of the section.
+    return 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) +
+           (m_table->showGrid() ? 1 : 0);
+}
+
+std::vector<ColumnSpace> BestMatesWindow::columnSpaces() const {
+    const QHeaderView* header = m_table->horizontalHeader();
+    const QStyle* style = m_table->style();
+    const QFontMetrics headerMetrics = header->fontMetrics();
+    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int cellPadding = this->cellPadding();
+    const RankColumn candidate =
+        m_candidates == CandidateKind::Stallion ? RankColumn::Sire : RankColumn::Name;
+    std::vector<ColumnSpace> spaces;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const RankColumn column = m_model->columns()[static_cast<std::size_t>(logical)];
+        // A hidden column (the daughters' until asked for) takes no room.
+        if (header->isSectionHidden(logical)) {
+            spaces.push_back({});
+            continue;
+        }
+        int heading = 0;
+        for (const QString& line :
+             m_model->headerData(logical, Qt::Horizontal).toString().split(u'\n'))
+            heading = std::max(heading, headerMetrics.horizontalAdvance(line));
+        heading += 2 * headerMargin;
+        // The sorted column's arrow takes room from its heading.
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+            heading += header->height() / 2 + 2 * headerMargin;
+        const int cell = m_cellWidths.size() > std::size_t(logical)
+                             ? m_cellWidths[static_cast<std::size_t>(logical)]
+                             : 0;
+        heading = std::max(heading, header->minimumSectionSize());
+        // The candidate is what the breeder chooses: his or her name is served first.
+        spaces.push_back({heading, std::max(heading, cell + cellPadding), !isNumericColumn(column),
+                          column == candidate});
+    }
+    return spaces;
+}
+
+void BestMatesWindow::fitColumns() {
+    if (m_fitting) return;
+    m_fitting = true;
+    QHeaderView* header = m_table->horizontalHeader();
+    // New widths may show or hide a scroll bar, which changes the width to fit once more.
+    for (int pass = 0; pass < 3; ++pass) {
+        const int available = m_table->viewport()->width();
+        const std::vector<int> widths = fitColumnWidths(columnSpaces(), available);
+        for (int visual = 0; visual < static_cast<int>(widths.size()); ++visual)
+            header->resizeSection(header->logicalIndex(visual),
+                                  widths[static_cast<std::size_t>(visual)]);
+        if (m_table->viewport()->width() == available) break;
+    }
+    m_fitting = false;
+}
+
+void BestMatesWindow::placeSplit() {
+    if (!m_splitPlaced) return;
+    const int total = m_splitter->width() - m_splitter->handleWidth();
+    const int plotLeast = m_plot->minimumWidth();
+    if (total <= plotLeast) return;
+    int wanted = 2 * m_table->frameWidth();
+    // Room for the vertical scroll bar when the rows will need it.
+    const QHeaderView* rows = m_table->verticalHeader();
+    if (m_model->rowCount() * rows->defaultSectionSize() >
+        m_splitter->height() - m_table->horizontalHeader()->sizeHint().height())
+        wanted += m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
+    if (m_table->verticalHeader()->isVisible())
+        wanted += m_table->verticalHeader()->sizeHint().width();
+    for (const ColumnSpace& space : columnSpaces()) wanted += std::max(space.least, space.wanted);
+    // A heading clicked later takes room for its arrow, without moving the plot.
+    const QHeaderView* header = m_table->horizontalHeader();
+    if (header->sortIndicatorSection() < 0 || header->sortIndicatorSection() >= header->count())
+        wanted += header->height() / 2 +
+                  2 * m_table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int tableWidth = std::min(wanted, total - plotLeast);
+    m_splitter->setSizes({tableWidth, total - tableWidth});
 }
 
 void BestMatesWindow::createButtons() {
@@ -324,7 +451,7 @@ void BestMatesWindow::setMarks(CandidateMarks marks) {
     const int note = m_model->columnCount() - 1;
     const int firstAncestor = m_candidates == CandidateKind::Stallion ? 1 : 3;
     header->moveSection(header->visualIndex(note), firstAncestor + 10);
-    header->resizeSection(note, fontMetrics().horizontalAdvance(u'0') * 30);
+    m_measuredSource = nullptr;
     m_model->setLeftOutForeground(
         QVariant::fromValue(m_table->palette().color(QPalette::Disabled, QPalette::Text)));
 }
@@ -350,6 +477,8 @@ void BestMatesWindow::showRowMenu(const QPoint& at) {
 }
 
 void BestMatesWindow::notesChanged() {
+    // The notes are measured again with the rows.
+    m_measuredSource = nullptr;
     m_model->marksChanged();
     if (m_daughterWindow) m_daughterWindow->notesChanged();
 }
@@ -361,6 +490,22 @@ bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
             openDaughter();
             return true;
         }
+    }
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_splitter) placeSplit();
+        if (watched == m_table->viewport()) fitColumns();
+    }
+    // A name the table has no room for shows whole in a tip.
+    if (event->type() == QEvent::ToolTip && watched == m_table->viewport()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = m_table->indexAt(help->pos());
+        const QString text = index.data().toString();
+        if (index.isValid() && m_table->fontMetrics().horizontalAdvance(text) >
+                                   m_table->columnWidth(index.column()) - cellPadding())
+            QToolTip::showText(help->globalPos(), text, m_table->viewport());
+        else
+            QToolTip::hideText();
+        return true;
     }
     // Enter in the list of completions is handled here, before the completer: it would hand Enter
     // to the box, which ranks and may put a new sire list into the list, and then rank once more
@@ -486,10 +631,9 @@ BestMatesWindow* BestMatesWindow::openDaughter() {
     const RankingRow& row = m_model->rows()[std::size_t(index)];
     const SireListRecord& sire = (*m_mates)[std::size_t(row.index)];
     if (!m_daughterWindow) {
-        m_daughterWindow = new BestMatesWindow(CandidateKind::Stallion, m_chefTable, m_paths, this,
-                                               QStringLiteral("DaughterBestMates"));
+        m_daughterWindow = new BestMatesWindow(CandidateKind::Stallion, m_chefTable, m_paths,
+                                               m_books, this, QStringLiteral("DaughterBestMates"));
         m_daughterWindow->setOpenHandler(m_open);
-        m_daughterWindow->setStudBooks(m_books);
         if (m_marks) m_daughterWindow->setMarks(*m_marks);
         m_daughterWindow->setRowMenu(m_fillMenu);
     }
@@ -500,6 +644,19 @@ BestMatesWindow* BestMatesWindow::openDaughter() {
     m_daughterWindow->raise();
     m_daughterWindow->activateWindow();
     return m_daughterWindow;
+}
+
+void BestMatesWindow::showDaughterColumns() {
+    if (!m_daughterColumnsBox) return;
+    const bool shown = m_daughterColumnsBox->isChecked();
+    const std::vector<RankColumn>& columns = m_model->columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c] == RankColumn::DaughterMatesInBand || columns[c] == RankColumn::DaughterBest)
+            m_table->horizontalHeader()->setSectionHidden(int(c), !shown);
+    // Once the table and the plot are made, the columns fit the table's width again.
+    if (!m_splitter) return;
+    fitColumns();
+    placeSplit();
 }
 
 void BestMatesWindow::updateDaughters() {
@@ -515,7 +672,8 @@ void BestMatesWindow::updateDaughters() {
                 damSideOf(*m_mare), daughterRuleOf(filter.band, filter.noCloseDuplicates))),
             m_mates);
     }
-    // The rows are arranged again: they may be sorted by a daughters' column.
+    // The rows are arranged again (they may be sorted by a daughters' column) and measured.
+    m_measuredSource = nullptr;
     m_model->marksChanged();
 }
 

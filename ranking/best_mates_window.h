@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dosage/chef_table.h"
+#include "ranking/column_fit.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
 #include "shared/data_paths.h"
@@ -22,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QStringListModel;
 class QTableView;
 class RankingModel;
@@ -42,16 +44,16 @@ class RankingModel;
 class BestMatesWindow : public QWidget {
     Q_OBJECT
 public:
-    // Keeps a reference to table, which must outlive the window. objectName names the window
-    // (its kept size and place); empty for the window of its kind.
+    // Keeps a reference to table, which must outlive the window. books: the stud book of the data
+    // folder, shared with the other windows. objectName names the window (its kept size and
+    // place); empty for the window of its kind.
     BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
-                    QWidget* parent = nullptr, const QString& objectName = QString());
+                    std::shared_ptr<StudBookShelf> books, QWidget* parent = nullptr,
+                    const QString& objectName = QString());
     ~BestMatesWindow() override;
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
     void setOpenHandler(std::function<void(const AncestorNames&)> handler);
-    // The stud book to ask; by default one of its own over the chunk files of its paths.
-    void setStudBooks(std::shared_ptr<StudBookShelf> books) { m_books = std::move(books); }
     // The breeder's marks on the candidates, for the rankings made from now on: adds the Note
     // column.
     void setMarks(CandidateMarks marks);
@@ -95,6 +97,8 @@ public:
     // What the plot's dots are: 0 the foals, 1 the best foal of each row's daughter (stallion
     // candidates only; null for mares).
     QComboBox* dotsChoice() const { return m_dotsChoice; }
+    // Whether the daughters' two columns show (kept in the settings; stallion candidates only).
+    QCheckBox* daughterColumnsBox() const { return m_daughterColumnsBox; }
     QAction* daughterAction() const { return m_daughterAction; }
     QLabel* subjectLabel() const { return m_subject; }
     QLabel* countLabel() const { return m_count; }
@@ -111,6 +115,19 @@ private:
     void createFilters();
     void createTable();
     void createButtons();
+
+    // The widest cell of each column, over all the rows (not only those the filter lets through,
+    // so typing in a filter box moves no column).
+    void measureColumns();
+    // The pixels of a column that its cells' text cannot use.
+    int cellPadding() const;
+    // What each column needs, in the order shown, from its heading and its widest cell.
+    std::vector<ColumnSpace> columnSpaces() const;
+    // The columns fill the table's width: the figures whole, the names sharing the rest.
+    void fitColumns();
+    // The table as wide as its columns want, the plot the rest, never narrower than it can be;
+    // only while the user has not moved the handle between them.
+    void placeSplit();
 
     void rankMaresFor(std::shared_ptr<const StudBook> book, const SireListRecord& side,
                       const QString& subject);
@@ -140,6 +157,8 @@ private:
     // The daughters' columns for the filter's band and duplicates choice, counted again only
     // when those changed.
     void updateDaughters();
+    // Shows or hides the daughters' columns as their box asks.
+    void showDaughterColumns();
     void showRowMenu(const QPoint& at);
 
     CandidateKind m_candidates;
@@ -160,7 +179,7 @@ private:
     int m_keptIndex = -1;  // the selected row across a re-sort
 
     // Stallion candidates: the mare of the rows, the sire list they index into, the source of
-    // their texts, and the daughters' counter over the list with the rule last counted by.
+    // their texts, and the daughters' counter over the list with the filter last counted for.
     std::optional<BreedingRecord> m_mare;
     std::shared_ptr<const std::vector<SireListRecord>> m_mates;
     std::shared_ptr<RankingSource> m_source;
@@ -168,7 +187,14 @@ private:
     std::optional<std::pair<Band, bool>> m_daughterFilter;
     QPointer<BestMatesWindow> m_daughterWindow;
 
+    CharWidths m_charWidths;
+    std::vector<int> m_cellWidths;  // per model column
+    const RankingSource* m_measuredSource = nullptr;
+    bool m_fitting = false;
+    bool m_splitPlaced = true;  // until the user moves the handle
+
     RankingModel* m_model = nullptr;
+    QSplitter* m_splitter = nullptr;
     QTableView* m_table = nullptr;
     DosagePlot* m_plot = nullptr;
     QLineEdit* m_idBox = nullptr;
@@ -180,6 +206,7 @@ private:
     QCheckBox* m_noCloseDuplicates = nullptr;
     QCheckBox* m_showLeftOut = nullptr;
     QComboBox* m_dotsChoice = nullptr;
+    QCheckBox* m_daughterColumnsBox = nullptr;
     QAction* m_daughterAction = nullptr;
     bool m_settingBand = false;  // the boxes are being filled from a band
     QString m_bandError;

@@ -4,14 +4,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-constexpr double kCdLow = -2;  // the CD of any profile lies within [-2, 2]
-constexpr double kCdHigh = 2;
-constexpr double kMaxDiTop = 10;
 constexpr double kHitRadius = 7;
+constexpr double kDotRadius = 2.6;
+// The translucent dots of a pixel are drawn one over another up to this many times: by then
+// the dot's centre has its full colour, and more would only cost time.
+constexpr int kMostLayers = 8;
 
 const QColor kPointColour(40, 90, 170, 150);
 const QColor kOverColour(200, 110, 20, 200);
@@ -31,10 +31,10 @@ DosagePlot::DosagePlot(QWidget* parent) : QWidget(parent) {
 
 void DosagePlot::setPoints(std::vector<Point> points) {
     m_points = std::move(points);
-    double top = 0;
-    for (const Point& p : m_points)
-        if (std::isfinite(p.di)) top = std::max(top, p.di);
-    m_diTop = std::clamp(std::ceil(top), 1.0, kMaxDiTop);
+    const double top = diScaleTop(m_points);
+    if (top != m_diTop) m_frameValid = false;
+    m_diTop = top;
+    findSelectedPoint();
     m_picture = QPixmap();
     update();
 }
@@ -42,7 +42,16 @@ void DosagePlot::setPoints(std::vector<Point> points) {
 void DosagePlot::setSelected(int index) {
     if (index == m_selected) return;
     m_selected = index;
+    findSelectedPoint();
     update();
+}
+
+void DosagePlot::findSelectedPoint() {
+    m_selectedPoint = -1;
+    if (m_selected < 0) return;
+    const auto found = std::find_if(m_points.begin(), m_points.end(),
+                                    [this](const Point& p) { return p.index == m_selected; });
+    if (found != m_points.end()) m_selectedPoint = int(found - m_points.begin());
 }
 
 void DosagePlot::setBand(const Band& band) {
@@ -52,50 +61,38 @@ void DosagePlot::setBand(const Band& band) {
     update();
 }
 
-QRectF DosagePlot::bandArea() const {
-    // An open band covers everything, and one whose ends cross covers nothing: neither is shaded.
-    if ((m_band.di.isOpen() && m_band.cd.isOpen()) || !bandError(m_band).isEmpty()) return {};
-    const QRectF area = plotArea();
-    const double left = m_band.cd.lo ? position(*m_band.cd.lo, 0).x() : area.left();
-    const double right = m_band.cd.hi ? position(*m_band.cd.hi, 0).x() : area.right();
-    const double top = m_band.di.hi ? position(0, *m_band.di.hi).y() : area.top();
-    const double bottom = m_band.di.lo ? position(0, *m_band.di.lo).y() : area.bottom();
-    return QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+const PlotFrame& DosagePlot::frame() const {
+    if (!m_frameValid || m_frameSize != size()) {
+        const QFontMetrics fm(font());
+        m_frame =
+            PlotFrame(size(),
+                      {double(fm.horizontalAdvance(QStringLiteral("10.0"))), double(fm.height()),
+                       double(fm.horizontalAdvance(QStringLiteral("-2.0")))},
+                      m_diTop);
+        m_frameSize = size();
+        m_frameValid = true;
+    }
+    return m_frame;
 }
 
-QRectF DosagePlot::plotArea() const {
-    const QFontMetrics fm(font());
-    const double left = fm.horizontalAdvance(QStringLiteral("10.0")) + fm.height() + 10;
-    const double bottom = 2 * fm.height() + 8;
-    const double top = fm.height() / 2.0 + 6;
-    return QRectF(left, top, width() - left - 12, height() - top - bottom);
-}
+QRectF DosagePlot::bandArea() const { return frame().bandArea(m_band); }
 
-QPointF DosagePlot::position(double cd, double di) const {
-    const QRectF area = plotArea();
-    const double x = area.left() +
-                     (std::clamp(cd, kCdLow, kCdHigh) - kCdLow) / (kCdHigh - kCdLow) * area.width();
-    const double y = area.bottom() - std::clamp(di, 0.0, m_diTop) / m_diTop * area.height();
-    return {x, y};
-}
+QPointF DosagePlot::position(double cd, double di) const { return frame().position(cd, di); }
 
 int DosagePlot::indexAt(const QPointF& pos) const {
-    int best = -1;
-    double bestDistance = kHitRadius * kHitRadius;
-    for (const Point& p : m_points) {
-        const QPointF d = position(p.cd, p.di) - pos;
-        const double distance = d.x() * d.x() + d.y() * d.y();
-        if (distance <= bestDistance) {
-            bestDistance = distance;
-            best = p.index;
-        }
-    }
-    return best;
+    return pointAt(m_points, frame(), pos, kHitRadius);
 }
 
 void DosagePlot::resizeEvent(QResizeEvent* event) {
     m_picture = QPixmap();
     QWidget::resizeEvent(event);
+}
+
+void DosagePlot::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) m_frameValid = false;
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        m_picture = QPixmap();
+    QWidget::changeEvent(event);
 }
 
 void DosagePlot::paintEvent(QPaintEvent*) {
@@ -109,69 +106,57 @@ void DosagePlot::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_picture);
+    if (m_selectedPoint < 0) return;
+    const Point& p = m_points[std::size_t(m_selectedPoint)];
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const Point& p : m_points) {
-        if (p.index != m_selected) continue;
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(kSelectedColour, 2));
-        painter.drawEllipse(position(p.cd, p.di), 6.5, 6.5);
-        break;
-    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kSelectedColour, 2));
+    painter.drawEllipse(frame().position(p.cd, p.di), 6.5, 6.5);
 }
 
 void DosagePlot::paintPicture(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = plotArea();
-    const QFontMetrics fm(font());
+    const PlotFrame& layout = frame();
     const QColor text = palette().color(QPalette::Text);
     const QColor grid = palette().color(QPalette::Mid);
-    painter.fillRect(bandArea(), kBandColour);
+    painter.fillRect(layout.bandArea(m_band), kBandColour);
 
-    // Grid lines with their values: CD every 0.5, DI every 1 (every 2 above 6).
-    painter.setPen(QPen(grid, 0, Qt::DotLine));
-    for (int k = 0; k <= 8; ++k) {
-        const double cd = kCdLow + 0.5 * k;
-        const double x = position(cd, 0).x();
-        painter.setPen(QPen(grid, 0, cd == 0 ? Qt::SolidLine : Qt::DotLine));
-        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    for (const PlotTick& tick : layout.cdTicks()) {
+        painter.setPen(QPen(grid, 0, tick.solid ? Qt::SolidLine : Qt::DotLine));
+        painter.drawLine(tick.line);
         painter.setPen(text);
-        const QString label = QString::number(cd, 'f', 1);
-        painter.drawText(QRectF(x - 20, area.bottom() + 2, 40, fm.height()), Qt::AlignCenter,
-                         label);
+        painter.drawText(tick.labelBox, Qt::AlignCenter, tick.label);
     }
-    const int diStep = m_diTop > 6 ? 2 : 1;
-    for (int di = 0; di <= m_diTop; di += diStep) {
-        const double y = position(0, di).y();
-        painter.setPen(QPen(grid, 0, di == 1 ? Qt::SolidLine : Qt::DotLine));
-        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    for (const PlotTick& tick : layout.diTicks()) {
+        painter.setPen(QPen(grid, 0, tick.solid ? Qt::SolidLine : Qt::DotLine));
+        painter.drawLine(tick.line);
         painter.setPen(text);
-        painter.drawText(QRectF(0, y - fm.height() / 2.0, area.left() - 4, fm.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(di));
+        painter.drawText(tick.labelBox, Qt::AlignRight | Qt::AlignVCenter, tick.label);
     }
     painter.setPen(text);
-    painter.drawRect(area);
-    painter.drawText(
-        QRectF(area.left(), area.bottom() + fm.height() + 4, area.width(), fm.height()),
-        Qt::AlignCenter, tr("CD"));
+    painter.drawRect(layout.area());
+    painter.drawText(layout.cdTitleBox(), Qt::AlignCenter, tr("CD"));
     painter.save();
-    painter.translate(fm.height() / 2.0 + 1, area.center().y());
+    painter.translate(layout.diTitleCentre());
     painter.rotate(-90);
-    painter.drawText(QRectF(-40, -fm.height() / 2.0, 80, fm.height()), Qt::AlignCenter, tr("DI"));
+    painter.drawText(layout.diTitleBox(), Qt::AlignCenter, tr("DI"));
     painter.restore();
 
     painter.setPen(Qt::NoPen);
-    QPainterPath over;  // a DI above the scale: a small triangle on the top edge
-    for (const Point& p : m_points) {
-        const QPointF at = position(p.cd, p.di);
-        if (p.di > m_diTop) {
-            over.moveTo(at + QPointF(0, -1));
-            over.lineTo(at + QPointF(-3.5, 5));
-            over.lineTo(at + QPointF(3.5, 5));
+    painter.setBrush(kPointColour);
+    // A DI above the scale: a small triangle on the top edge; triangles that overlap stay filled.
+    QPainterPath over;
+    over.setFillRule(Qt::WindingFill);
+    for (const PointBin& bin : binPoints(m_points, layout, painter.device()->devicePixelRatioF())) {
+        if (bin.over) {
+            over.moveTo(bin.at + QPointF(0, -1));
+            over.lineTo(bin.at + QPointF(-3.5, 5));
+            over.lineTo(bin.at + QPointF(3.5, 5));
             over.closeSubpath();
             continue;
         }
-        painter.setBrush(kPointColour);
-        painter.drawEllipse(at, 2.6, 2.6);
+        for (int layer = std::min(bin.count, kMostLayers); layer > 0; --layer)
+            painter.drawEllipse(bin.at, kDotRadius, kDotRadius);
     }
     painter.setBrush(kOverColour);
     painter.drawPath(over);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dosage/band.h"
+#include "ranking/plot_layout.h"
 
 // CD across and DI up, one point per candidate; the selected one ringed; a click on a point
 // reports its candidate. A DI above the top of the scale (and an infinite one) is drawn on the
@@ -12,11 +13,7 @@
 class DosagePlot : public QWidget {
     Q_OBJECT
 public:
-    struct Point {
-        int index;  // the candidate's index in its ranking
-        double cd;
-        double di;  // may be +infinity
-    };
+    using Point = PlotPoint;
 
     explicit DosagePlot(QWidget* parent = nullptr);
 
@@ -46,17 +43,24 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QRectF plotArea() const;
-    // Draws the axes and the points; kept in m_picture so that a new selection (a key press in
-    // the table) repaints only the ring, also over 50,000 points.
+    // The layout at the present size, font and scale, made again only when one of them changed.
+    const PlotFrame& frame() const;
+    // Draws the axes and the points, a mark per device pixel that holds points; kept in
+    // m_picture so that a new selection (a key press in the table) repaints only the ring.
     void paintPicture(QPainter& painter);
+    void findSelectedPoint();
 
     QPixmap m_picture;
+    mutable PlotFrame m_frame;
+    mutable QSize m_frameSize;  // the size m_frame was made for
+    mutable bool m_frameValid = false;
 
     std::vector<Point> m_points;
     int m_selected = -1;
+    int m_selectedPoint = -1;  // the place in m_points of the selected candidate's point, or -1
     double m_diTop = 1;
     Band m_band;
 };

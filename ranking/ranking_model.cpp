@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ranking/column_fit.h"
+
 namespace {
 
 // The source of an empty model.
@@ -136,7 +138,9 @@ QVariant RankingModel::headerData(int section, Qt::Orientation orientation, int 
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section >= columnCount()) return {};
-    return columnHeading(m_columns[static_cast<std::size_t>(section)]);
+    // Headings of two words or more take two lines, so a column of short names is no wider
+    // than its longest.
+    return twoLineHeading(columnHeading(m_columns[static_cast<std::size_t>(section)]));
 }
 
 QString RankingModel::text(const RankingRow& row, RankColumn column) const {

@@ -247,6 +247,12 @@ std::optional<double> sortKey(const RankingSource& source, const RankingRow& row
     }
 }
 
+bool RankingFilter::passesAllButText(const RankingSource& source, const RankingRow& row) const {
+    if (!band.contains(row.exact())) return false;
+    if (noCloseDuplicates && row.hasDuplicateCloserThan3x3()) return false;
+    return showLeftOut || !source.leftOut(row);
+}
+
 std::vector<int> RankingFilter::passing(const RankingSource& source,
                                         const RankingRows& rows) const {
     std::vector<bool> named;
@@ -254,11 +260,8 @@ std::vector<int> RankingFilter::passing(const RankingSource& source,
     std::vector<int> indices;
     indices.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const RankingRow& row = rows[i];
-        if (!band.contains(row.exact())) continue;
-        if (noCloseDuplicates && row.hasDuplicateCloserThan3x3()) continue;
         if (!text.isEmpty() && !named[i]) continue;
-        if (!showLeftOut && source.leftOut(row)) continue;
+        if (!passesAllButText(source, rows[i])) continue;
         indices.push_back(static_cast<int>(i));
     }
     return indices;

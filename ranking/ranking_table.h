@@ -104,6 +104,9 @@ struct RankingFilter {
 
     // The indices of the rows that pass, in their order.
     std::vector<int> passing(const RankingSource& source, const RankingRows& rows) const;
+    // Whether a row passes all but the text, which needs the rows together: a row made and
+    // written one at a time passes when this holds and the text is empty.
+    bool passesAllButText(const RankingSource& source, const RankingRow& row) const;
 };
 
 // The indices of the rows that pass filter, in the order of column: numbers (and Duplicates by

@@ -62,6 +62,13 @@ const std::vector<MenuEntry>& menuEntries() {
          QStringLiteral("Opens \"New in this export\": the foals, the horses gone and the "
                         "records changed that the latest breeding file (or an earlier one) "
                         "brought.")},
+        {MenuCommand::OpenDataFolder, QStringLiteral("Open data folder..."), 0,
+         QStringLiteral("Shows the horses of another data folder (another game save) in this "
+                        "window, as a start with --data FOLDER would: its own chef table, sire "
+                        "list, breeding file, chunks, notes and history. A folder that lacks a "
+                        "file is refused, and the window stays on the one it had.")},
+        {MenuCommand::RecentDataFolders, QStringLiteral("Recent data folders"), 0,
+         QStringLiteral("The data folders opened last; choosing one opens it again.")},
         {MenuCommand::Help, QStringLiteral("Help..."), Qt::Key_F1,
          QStringLiteral("Opens this help.")},
         {MenuCommand::About, QStringLiteral("About Quorvane"), 0,

@@ -18,6 +18,8 @@ enum class MenuCommand {
     SavePicture,
     Print,
     NewInExport,
+    OpenDataFolder,
+    RecentDataFolders,
     Help,
     About,
 };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -38,9 +39,16 @@ Workspace::Workspace(DataPaths paths, QObject* parent)
       m_store(m_paths),
       m_books(std::make_shared<StudBookShelf>(m_paths, [this] { m_store.checkWhole(); })),
       m_sires(m_paths.sireListFile()),
-      m_cut([this](const CutSteps& steps) { m_store.cut(m_currentStamp, {}, {}, steps); }) {}
+      m_cut([this](const CutSteps& steps) { m_store.cut(m_currentStamp, {}, {}, steps); }) {
+    m_recordingTimer = new QTimer(this);
+    m_recordingTimer->setInterval(0);
+    connect(m_recordingTimer, &QTimer::timeout, this, &Workspace::recordingStep);
+}
 
-Workspace::~Workspace() = default;
+Workspace::~Workspace() {
+    // A list still being made is made whole: the earlier chunks then go.
+    if (m_recording) m_recording->finish();
+}
 
 ReferenceCheck Workspace::readReferenceFiles() {
     // The chef-de-race file: a missing or unopenable file is "missing"; a file that opens but
@@ -67,26 +75,26 @@ ReferenceCheck Workspace::readReferenceFiles() {
 }
 
 QString Workspace::checkChunks() {
-    if (m_store.isCurrent(m_currentStamp)) return QString();
+    if (m_store.isCurrent(m_currentStamp)) {
+        // A program that ended before it made the list of its cut left the earlier chunks.
+        if (!m_recording) startRecording(pendingChangeRecording(m_paths, m_chefTable));
+        return QString();
+    }
+    // What a list being made compares is replaced by this cut: it is made first.
+    finishRecording();
     try {
         // A kept book is what the windows asked for: the comparison starts from it, and the new
-        // book it reads replaces it, so that neither is read twice. With no book kept (no window
-        // has asked for one) the new one is not kept either.
+        // book read for the windows is compared with it, so that neither is read twice. With no
+        // book kept (no window has asked for one) the chunk files are compared as they are, and
+        // no book is read.
         const std::shared_ptr<const StudBook> kept = m_books->kept();
-        RecordedChanges recorded =
-            cutRecordingChanges(m_paths, m_currentStamp, m_chefTable, m_cut, kept);
-        std::shared_ptr<const StudBook> cutBook;
-        if (kept) cutBook = std::move(recorded.book);
-        recorded.book.reset();
-        m_books->replaced(std::move(cutBook));
+        std::unique_ptr<ChangeRecording> recording =
+            cutKeepingEarlier(m_paths, m_currentStamp, m_chefTable, m_cut, kept);
+        m_books->replaced(kept && recording ? recording->result().book : nullptr);
+        m_lastChanges = {};
         emit bookReplaced();
-        // The cut itself succeeded: a list that could not be kept holds up no start-up with a
-        // message box; it goes to standard error and stays in lastChanges().
-        if (recorded.problem)
-            std::fprintf(stderr, "quorvane: the list of changes was not kept: %s\n",
-                         qPrintable(recorded.problem->message()));
-        m_lastChanges = std::move(recorded);
-        if (m_lastChanges.compared) emit changesRecorded();
+        // The windows are not kept waiting for the list: it is made on the event loop.
+        startRecording(std::move(recording));
         // A new export may bring a new sire list.
         if (m_siresRead) sireList();
     } catch (const FileError& e) {
@@ -96,6 +104,49 @@ QString Workspace::checkChunks() {
         return m_store.failureText(e);
     }
     return QString();
+}
+
+void Workspace::startRecording(std::unique_ptr<ChangeRecording> recording) {
+    m_recording = std::move(recording);
+    if (m_recording && !m_recordingHeld) m_recordingTimer->start();
+}
+
+void Workspace::holdRecording(bool held) {
+    m_recordingHeld = held;
+    if (held)
+        m_recordingTimer->stop();
+    else if (m_recording)
+        m_recordingTimer->start();
+}
+
+void Workspace::recordingStep() {
+    // A few milliseconds of reading: the windows answer between the steps.
+    constexpr qint64 kRecordsPerStep = 20000;
+    if (!m_recording || m_recordingHeld) {
+        m_recordingTimer->stop();
+        return;
+    }
+    if (m_recording->advance(kRecordsPerStep)) recordingDone();
+}
+
+void Workspace::finishRecording() {
+    if (!m_recording) return;
+    m_recording->finish();
+    recordingDone();
+}
+
+void Workspace::recordingDone() {
+    m_recordingTimer->stop();
+    RecordedChanges recorded = m_recording->takeResult();
+    m_recording.reset();
+    recorded.book.reset();
+    // The cut itself succeeded: a list that could not be kept holds up nothing with a message
+    // box; it goes to standard error and stays in lastChanges().
+    if (recorded.problem)
+        std::fprintf(stderr, "quorvane: the list of changes was not kept: %s\n",
+                     qPrintable(recorded.problem->message()));
+    m_lastChanges = std::move(recorded);
+    if (m_lastChanges.compared) emit changesRecorded();
 }
 
 void Workspace::watchBreedingFile() {

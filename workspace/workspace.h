@@ -16,6 +16,7 @@
 class BreederNotes;
 class BreedingWatcher;
 class QSettings;
+class QTimer;
 
 // What the start found of the data folder's reference files.
 enum class ReferenceProblem { None, ChefMissing, ChefUnreadable, SireListMissing, BreedingMissing };
@@ -90,8 +91,16 @@ public:
     bool showsChangesAfterExport();
     void setShowsChangesAfterExport(bool on);
 
-    // What the last successful cut found against the chunk files it replaced.
+    // What the last successful cut found against the chunk files it replaced, once its list is
+    // made.
     const RecordedChanges& lastChanges() const { return m_lastChanges; }
+    // True while the list of what the last cut brought is being made: after the cut, on the
+    // event loop, in steps (changesRecorded then tells it is done).
+    bool recordingChanges() const { return m_recording != nullptr; }
+    // A test seam: while held, the list being made takes no step.
+    void holdRecording(bool held);
+    // Makes the rest of the list being made at once.
+    void finishRecording();
 
 signals:
     // The chunk files were cut again: books() reads (or holds) the new export.
@@ -99,7 +108,7 @@ signals:
     // A note changed: of the horse with this ID, of the stallion of this name, or (neither) my
     // mares, the bands, the books or a choice.
     void notesChanged(qint32 id, const QString& stallion);
-    // A cut compared the new chunk files with the ones it replaced (lastChanges()).
+    // The list of what a cut brought against the chunk files it replaced is made (lastChanges()).
     void changesRecorded();
     // The sire list reads otherwise than when last asked.
     void sireListChanged();
@@ -110,6 +119,10 @@ signals:
 
 private:
     void tellNotes(BreederNotes& notes);
+    // Makes the list of what a cut brought in steps on the event loop; null: none to make.
+    void startRecording(std::unique_ptr<ChangeRecording> recording);
+    void recordingStep();
+    void recordingDone();
 
     DataPaths m_paths;
     ChefTable m_chefTable;
@@ -124,4 +137,7 @@ private:
     std::shared_ptr<BreederNotes> m_notes;
     std::shared_ptr<BreederNotes> m_notesRead;  // until m_notes is opened
     RecordedChanges m_lastChanges;
+    std::unique_ptr<ChangeRecording> m_recording;  // the list being made
+    QTimer* m_recordingTimer = nullptr;            // its steps, one each pass of the event loop
+    bool m_recordingHeld = false;
 };

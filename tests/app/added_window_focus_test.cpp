@@ -52,6 +52,8 @@ TEST(AddedWindowFocus, AtStartUpTheChangesOpenBesideOnceTheMainWindowIsActive) {
     data.newExport(14, 2);
     const auto form = data.start();
     ASSERT_TRUE(form->started());
+    // The list is made on the event loop, and may be done before the window is shown.
+    WAIT_UNTIL(!form->workspace().recordingChanges());
     ASSERT_TRUE(form->workspace().lastChanges().compared);
     QApplication::processEvents();
     EXPECT_EQ(changesWindow(*form), nullptr) << "opened before the main window was shown";

@@ -12,9 +12,13 @@
 #include <QTableView>
 #include <QTest>
 
+#include "breeding/chunk_split.h"
+#include "breeding/chunk_store.h"
 #include "history/changes_window.h"
 #include "history/export_changes.h"
 #include "notes/breeder_notes.h"
+#include "shared/text_box.h"
+#include "shared/text_files.h"
 #include "tests/app/app_fixture.h"
 #include "tests/test_support.h"
 #include "tests/wait_until.h"
@@ -47,6 +51,7 @@ TEST(ExportChangesHook, AStartAfterANewExportKeepsTheList) {
     const auto form = data.start();
     ASSERT_TRUE(form->started());
     EXPECT_EQ(data.startupMessage, QString());
+    WAIT_UNTIL(!form->workspace().recordingChanges());
     const RecordedChanges& changes = form->workspace().lastChanges();
     EXPECT_TRUE(changes.compared);
     ASSERT_EQ(changes.changes.size(), 2u);
@@ -70,6 +75,7 @@ TEST(ExportChangesHook, AnUnwritableHistoryFolderHoldsUpNoStart) {
     const auto form = data.start();
     ASSERT_TRUE(form->started());
     EXPECT_EQ(data.startupMessage, QString());
+    WAIT_UNTIL(!form->workspace().recordingChanges());
     ASSERT_TRUE(form->workspace().lastChanges().problem);
     EXPECT_EQ(form->workspace().lastChanges().problem->path(), QDir::toNativeSeparators(history));
     EXPECT_EQ(form->workspace().lastChanges().changes.size(), 1u);
@@ -177,6 +183,7 @@ TEST(ExportChangesHook, AStartOnMissingChunkFilesOpensNoWindow) {
         const auto form = data.start();
         ASSERT_TRUE(form->started());
         EXPECT_EQ(data.startupMessage, QString());
+        EXPECT_FALSE(form->workspace().recordingChanges());
         EXPECT_FALSE(form->workspace().lastChanges().compared);
         EXPECT_TRUE(form->workspace().lastChanges().changes.empty());
         showUntilActive(*form);
@@ -184,4 +191,102 @@ TEST(ExportChangesHook, AStartOnMissingChunkFilesOpensNoWindow) {
         EXPECT_FALSE(QFileInfo::exists(historyDir(data.paths.dataDir)));
         EXPECT_EQ(StudBook::fromChunks(data.paths).size(), 14);  // the cut itself is done
     }
+}
+
+// At a start after a new export the main window is shown and answers before the list of
+// changes is made: a lookup reads the new chunks, the earlier ones wait aside, no list is kept
+// yet and "New in this export" is not open. Once the list is made the window opens beside,
+// without taking the keyboard, and the earlier chunks are gone.
+TEST(ExportChangesHook, TheMainWindowAnswersBeforeTheListIsMade) {
+    AppData data;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data.dir.filePath("config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
+    data.writeAll();
+    stampBreedingFile(data, 1);
+    data.start();
+    data.writeBreeding(14);
+    stampBreedingFile(data, 2);
+    const auto form = data.start();
+    ASSERT_TRUE(form->started());
+    form->workspace().holdRecording(true);
+    ASSERT_TRUE(form->workspace().recordingChanges());
+    showUntilActive(*form);
+    QTest::keyClicks(form->searchID(), QStringLiteral("14"));
+    QTest::keyClick(form->searchID(), Qt::Key_Return);
+    EXPECT_EQ(form->chartText(2), QStringLiteral("Horse 14"));
+    EXPECT_TRUE(form->workspace().recordingChanges());
+    EXPECT_FALSE(form->workspace().lastChanges().compared);
+    EXPECT_TRUE(keptChangeLists(historyDir(data.paths.dataDir)).isEmpty());
+    EXPECT_TRUE(earlierChunksKept(data.paths));
+    EXPECT_EQ(form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport")), nullptr);
+
+    form->workspace().holdRecording(false);
+    WAIT_UNTIL(!form->workspace().recordingChanges());
+    ChangesWindow* w = nullptr;
+    WAIT_UNTIL((w = form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport"))) &&
+               w->isVisible());
+    EXPECT_EQ(w->kinds()->tabText(0), QStringLiteral("New (2)"));
+    // Shown without activation (the offscreen platform activates it all the same; the
+    // end-to-end suite sees the main window keep the keyboard on a real desktop).
+    EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(form->focusWidget(), form->searchID());
+    EXPECT_EQ(keptChangeLists(historyDir(data.paths.dataDir)).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(earlierChunkDir(data.paths)));
+}
+
+// A list still being made when the program ends is made whole first.
+TEST(ExportChangesHook, TheEndMakesAListStillBeingMade) {
+    AppData data;
+    data.writeAll();
+    stampBreedingFile(data, 1);
+    data.start();
+    data.writeBreeding(13);
+    stampBreedingFile(data, 2);
+    {
+        const auto form = data.start();
+        form->workspace().holdRecording(true);
+        ASSERT_TRUE(form->workspace().recordingChanges());
+    }
+    const QStringList lists = keptChangeLists(historyDir(data.paths.dataDir));
+    ASSERT_EQ(lists.size(), 1);
+    ASSERT_EQ(readChangeList(lists[0]).size(), 1u);
+    EXPECT_EQ(readChangeList(lists[0])[0].id, 13);
+    EXPECT_FALSE(QFileInfo::exists(earlierChunkDir(data.paths)));
+}
+
+// A program that ended after its cut and before it made the list (killed, say) left the earlier
+// chunks aside: the next start makes the list of that export and opens it once the main window
+// is up.
+TEST(ExportChangesHook, AStartMakesTheListAnEndedProgramLeft) {
+    AppData data;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data.dir.filePath("config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
+    data.writeAll();
+    stampBreedingFile(data, 1);
+    data.start();
+    data.writeBreeding(14);
+    stampBreedingFile(data, 2);
+    const QString stamp = fileDateTimeText(data.paths.breedingFile());
+    ChunkStore store(data.paths);
+    // The cut done, the recording it leaves dropped as a program that ended would drop it.
+    ASSERT_NE(cutKeepingEarlier(data.paths, stamp, readChefTable(data.paths.chefFile()),
+                                [&](const CutSteps& steps) { store.cut(stamp, {}, {}, steps); }),
+              nullptr);
+    ASSERT_TRUE(earlierChunksKept(data.paths));
+    EXPECT_TRUE(keptChangeLists(historyDir(data.paths.dataDir)).isEmpty());
+
+    const auto form = data.start();
+    ASSERT_TRUE(form->started());
+    EXPECT_FALSE(form->splashShown());  // nothing is cut again
+    EXPECT_TRUE(form->workspace().recordingChanges());
+    showUntilActive(*form);
+    WAIT_UNTIL(!form->workspace().recordingChanges());
+    ChangesWindow* w = nullptr;
+    WAIT_UNTIL((w = form->findChild<ChangesWindow*>(QStringLiteral("NewInThisExport"))) &&
+               w->isVisible());
+    EXPECT_EQ(w->kinds()->tabText(0), QStringLiteral("New (2)"));
+    const QStringList lists = keptChangeLists(historyDir(data.paths.dataDir));
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(QFileInfo(lists[0]).fileName(), historyFileName(stamp));
+    EXPECT_FALSE(QFileInfo::exists(earlierChunkDir(data.paths)));
 }

@@ -237,6 +237,7 @@ TEST(Hardening, ACutWhileTheWindowRunsHandsTheComparedBookOn) {
     replaceBreeding(data.paths, breedingNamed(12, "Renamed"),
                     QDateTime(QDate(2022, 1, 2), QTime(9, 0, 0)));
     ASSERT_TRUE(replaced.wait(kStateTimeoutMs));
+    WAIT_UNTIL(!window->workspace().recordingChanges());
     EXPECT_EQ(window->workspace().lastChanges().changes.size(), 12u);  // every horse renamed
     finder->findText()->setText(QStringLiteral("renamed"));
     EXPECT_EQ(finder->findList()->model()->rowCount(), 12);
@@ -376,6 +377,7 @@ TEST(Hardening, ExportWrittenInPiecesWhileTheWindowRunsIsCutOnceWhole) {
                                                               {QStringLiteral("new"), 14},
                                                               {QStringLiteral("gone"), 12},
                                                               {QStringLiteral("changed"), 5}};
+    WAIT_UNTIL(!window->workspace().recordingChanges());
     EXPECT_EQ(kindsAndIds(window->workspace().lastChanges().changes), expected);
     EXPECT_EQ(window->workspace().lastChanges().changes.back().was.toStdString(), "name: Horse 5");
     EXPECT_EQ(keptChangeLists(historyDir(data.paths.dataDir)).size(), 1);
@@ -410,6 +412,7 @@ TEST(Hardening, ExportCutShortWhileTheWindowRunsIsCutAfterTheLongWait) {
     EXPECT_GT(time.sleeps, 0);
     EXPECT_FALSE(window->workspace().breedingChangePending());
     // The horses after the cut are not taken for gone: the list stops at the damaged record.
+    WAIT_UNTIL(!window->workspace().recordingChanges());
     const std::vector<ExportChange>& changes = window->workspace().lastChanges().changes;
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back().change, QStringLiteral("stopped"));

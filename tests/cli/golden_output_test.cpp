@@ -63,8 +63,8 @@ TEST_P(GoldenOutput, EveryModeWritesTheExpectedBytes) {
         err.replace(QDir::toNativeSeparators(data).toUtf8(), "@DATA@");
         EXPECT_EQ(process.exitCode(),
                   readFile(expected + QStringLiteral(".status")).trimmed().toInt());
-        EXPECT_EQ(out, readFile(expected + QStringLiteral(".out")));
-        EXPECT_EQ(err, readFile(expected + QStringLiteral(".err")));
+        EXPECT_EQ(out.toStdString(), readFile(expected + QStringLiteral(".out")).toStdString());
+        EXPECT_EQ(err.toStdString(), readFile(expected + QStringLiteral(".err")).toStdString());
     }
 }
 

@@ -1031,7 +1031,9 @@ const char* stepName(CutStep step) {
         case CutStep::NewChunksWritten:
             return "the new chunk files written";
         case CutStep::BeforeMovesDone:
-            return "the list kept";
+            return "the steps before the moves done";
+        case CutStep::EarlierMarked:
+            return "the earlier chunks' folder marked";
         case CutStep::StampRemoved:
             return "the stamp removed";
         case CutStep::MarkedReplacing:
@@ -1049,8 +1051,8 @@ const char* stepName(CutStep step) {
 }  // namespace
 
 // A program killed at any point of a cut that records a list: the next start cuts again as
-// needed and ends with the chunks and the stamp of a clean cut and exactly one list, the same
-// bytes as a clean cut's, whether the kill came before the list was kept or after.
+// needed, or makes the list the cut left to make, and ends with the chunks and the stamp of a
+// clean cut and exactly one list, the same bytes as a clean cut's, and no earlier chunks aside.
 TEST(ExportChanges, ACutKilledAtAnyPointLeavesOneListAfterTheNextStart) {
     const QString first = QStringLiteral("2024-05-01 14:00:00");
     const QString next = QStringLiteral("2024-05-02 09:30:00");
@@ -1065,9 +1067,10 @@ TEST(ExportChanges, ACutKilledAtAnyPointLeavesOneListAfterTheNextStart) {
         CutStep step;
         int time;  // the step's nth time (the moves come nine times)
     } cases[] = {
-        {CutStep::NewChunksWritten, 1}, {CutStep::BeforeMovesDone, 1}, {CutStep::StampRemoved, 1},
-        {CutStep::MarkedReplacing, 1},  {CutStep::ChunkMoved, 1},      {CutStep::ChunkMoved, 4},
-        {CutStep::ChunkMoved, 9},       {CutStep::RecordWritten, 1},   {CutStep::StampWritten, 1},
+        {CutStep::NewChunksWritten, 1}, {CutStep::BeforeMovesDone, 1}, {CutStep::EarlierMarked, 1},
+        {CutStep::StampRemoved, 1},     {CutStep::MarkedReplacing, 1}, {CutStep::ChunkMoved, 1},
+        {CutStep::ChunkMoved, 4},       {CutStep::ChunkMoved, 9},      {CutStep::RecordWritten, 1},
+        {CutStep::StampWritten, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(stepName(c.step)) + ", time " + std::to_string(c.time));
@@ -1097,7 +1100,11 @@ TEST(ExportChanges, ACutKilledAtAnyPointLeavesOneListAfterTheNextStart) {
                 EXPECT_EQ(QFileInfo(again.listPath).fileName(),
                           QStringLiteral("2024-05-02 09-30-00.csv"));
             }
+        } else if (const auto pending = pendingChangeRecording(data.paths, chefTable())) {
+            // The cut was done, its list not yet made: the start makes it.
+            EXPECT_EQ(pending->finish().changes, cleanCut.changes);
         }
+        EXPECT_FALSE(QFileInfo::exists(earlierChunkDir(data.paths)));
         EXPECT_TRUE(restarted.isCurrent(next));
         EXPECT_TRUE(chunkBytes(data.paths) == cleanChunks);
         EXPECT_EQ(readFile(data.paths.stampFile()), QByteArray("2024-05-02 09:30:00,"));

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -49,7 +50,8 @@ protected:
     }
 
     std::unique_ptr<BestMatesWindow> open() {
-        auto window = std::make_unique<BestMatesWindow>(CandidateKind::Stallion, chef, paths);
+        auto window = std::make_unique<BestMatesWindow>(CandidateKind::Stallion, chef, paths,
+                                                        std::make_shared<StudBookShelf>(paths));
         window->setOpenHandler([this](const AncestorNames& line) { opened.push_back(line); });
         window->show();
         window->model()->sort(-1);
@@ -111,7 +113,16 @@ TEST_F(BestMatesDaughtersTest, TheColumnsFollowTheBand) {
     w->rankForId(1);
     ASSERT_EQ(w->model()->rowCount(), 5);
     const auto& columns = w->model()->columns();
-    ASSERT_NE(std::find(columns.begin(), columns.end(), RankColumn::DaughterBest), columns.end());
+    const int best =
+        int(std::find(columns.begin(), columns.end(), RankColumn::DaughterBest) - columns.begin());
+    ASSERT_LT(best, int(columns.size()));
+    // Shown when asked for, and kept so in the settings.
+    ASSERT_NE(w->daughterColumnsBox(), nullptr);
+    EXPECT_FALSE(w->daughterColumnsBox()->isChecked());
+    EXPECT_TRUE(w->table()->horizontalHeader()->isSectionHidden(best));
+    QTest::mouseClick(w->daughterColumnsBox(), Qt::LeftButton);
+    EXPECT_FALSE(w->table()->horizontalHeader()->isSectionHidden(best));
+    EXPECT_TRUE(open()->daughterColumnsBox()->isChecked());
     EXPECT_EQ(shownCells(*w), expectedCells(*w, mare()));
     // DI 2.00 or less: the daughters by DELTA, ECHO and CHARLIE have 5, 3 and 3 mates in it.
     w->filterBox(1)->setText(QStringLiteral("2"));

@@ -11,15 +11,20 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "breeding/chunk_split.h"
 #include "ranking/dosage_plot.h"
@@ -84,7 +89,8 @@ protected:
     }
 
     std::unique_ptr<BestMatesWindow> open(CandidateKind kind) {
-        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths);
+        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths,
+                                                        std::make_shared<StudBookShelf>(paths));
         window->setOpenHandler([this](const AncestorNames& line) { opened.push_back(line); });
         window->show();
         // The tests of what the rows hold read them in the files' order; the order the window
@@ -93,7 +99,8 @@ protected:
         return window;
     }
     std::unique_ptr<BestMatesWindow> openBestFirst(CandidateKind kind) {
-        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths);
+        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths,
+                                                        std::make_shared<StudBookShelf>(paths));
         window->show();
         return window;
     }
@@ -228,18 +235,15 @@ TEST_F(BestMatesWindowTest, CtrlCCopiesTheSelectedRowsAsTabSeparatedText) {
                                          QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     QApplication::clipboard()->clear();
     QTest::keyClick(w->table(), Qt::Key_C, Qt::ControlModifier);
-    // The columns in the order shown: the candidate, the figures, the other ancestors, the
-    // daughter by the stallion (all three stallions are her mates in the open band).
+    // The columns in the order shown: the candidate, the figures, the other ancestors.
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("Sire\tB\tI\tC\tS\tP\tTotal\tCD\tDI\tSpeed\tStamina\tSire's Sire\t"
                              "Dam-Sire\tSire's Sire's Sire\tSire's Dam-Sire\tDam-Sire's Sire\t"
-                             "Dam's Dam-Sire\tDuplicates\tDaughter: mates in band\tDaughter: best\n"
+                             "Dam's Dam-Sire\tDuplicates\n"
                              "ALPHA\t14\t4\t2\t4\t0\t24\t1.17\t3.80\t19.0\t5.0\tBRAVO\tALPHA\t"
-                             "DELTA\tCHARLIE\tCHARLIE\tDELTA\t1x2 ALPHA; 3x3 DELTA; 3x3 CHARLIE\t"
-                             "3\tDELTA: CD 0.23, DI 0.91\n"
+                             "DELTA\tCHARLIE\tCHARLIE\tDELTA\t1x2 ALPHA; 3x3 DELTA; 3x3 CHARLIE\n"
                              "ECHO\t9\t2\t5\t2\t4\t22\t0.45\t1.58\t13.5\t8.5\tALPHA\tALPHA\t"
-                             "SMITH, \"JR\"\tBRAVO\tCHARLIE\tDELTA\t2x2 ALPHA\t"
-                             "3\tDELTA: CD -0.18, DI 0.57\n"));
+                             "SMITH, \"JR\"\tBRAVO\tCHARLIE\tDELTA\t2x2 ALPHA\n"));
 }
 
 TEST_F(BestMatesWindowTest, ExportWritesTheFilteredTableAsCsvAndReportsAFailure) {
@@ -252,13 +256,12 @@ TEST_F(BestMatesWindowTest, ExportWritesTheFilteredTableAsCsvAndReportsAFailure)
     EXPECT_TRUE(
         csv.startsWith("Sire,B,I,C,S,P,Total,CD,DI,Speed,Stamina,Sire's Sire,Dam-Sire,"
                        "Sire's Sire's Sire,Sire's Dam-Sire,Dam-Sire's Sire,"
-                       "Dam's Dam-Sire,Duplicates,Daughter: mates in band,Daughter: best\r\n"));
+                       "Dam's Dam-Sire,Duplicates\r\n"));
     EXPECT_EQ(csv.count("\r\n"), 3);  // DELTA's row has ECHO as his sire
     EXPECT_TRUE(csv.contains("\r\nDELTA,")) << csv.toStdString();
     EXPECT_TRUE(
         csv.endsWith("\r\nECHO,9,2,5,2,4,22,0.45,1.58,13.5,8.5,ALPHA,ALPHA,"
-                     "\"SMITH, \"\"JR\"\"\",BRAVO,CHARLIE,DELTA,2x2 ALPHA,3,"
-                     "\"DELTA: CD -0.18, DI 0.57\"\r\n"))
+                     "\"SMITH, \"\"JR\"\"\",BRAVO,CHARLIE,DELTA,2x2 ALPHA\r\n"))
         << csv.toStdString();
 
     const QString bad = dir.filePath(QStringLiteral("missing/out.csv"));
@@ -992,5 +995,181 @@ TEST_F(BestMatesWindowTest, MarksGiveANoteColumnHideLeftOutRowsAndFillTheRowMenu
             QTest::mouseClick(w->showLeftOutBox(), Qt::LeftButton);
             w->grab().save(besideTheProgram(QStringLiteral("best-mates-marks.png")));
         }
+    }
+}
+
+namespace {
+
+// A text of the table that its column cannot show whole: a line of a heading (the sorted one
+// beside its arrow) or a cell, at the width the view gives the column, within the margins its
+// style keeps.
+struct Cut {
+    int column;  // the model's
+    bool heading;
+    QString text;
+};
+
+std::vector<Cut> cutTexts(const QTableView& table) {
+    const QHeaderView* header = table.horizontalHeader();
+    const QAbstractItemModel* model = table.model();
+    const QStyle* style = table.style();
+    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+    // A heading shows in bold while its column has a selected cell, where the header says so.
+    QFont font = header->font();
+    font.setBold(header->highlightSections());
+    const QFontMetrics headings(font, header);
+    const QFontMetrics cells = table.fontMetrics();
+    std::vector<Cut> cut;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c)) continue;
+        const int width = header->sectionSize(c);
+        int room = width - 2 * headerMargin;
+        if (header->sortIndicatorSection() == c) room -= header->height() / 2 + 2 * headerMargin;
+        for (const QString& line : model->headerData(c, Qt::Horizontal).toString().split(u'\n'))
+            if (headings.horizontalAdvance(line) > room) cut.push_back({c, true, line});
+        const int cellRoom = width - (table.showGrid() ? 1 : 0) - 2 * textMargin;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->index(r, c).data().toString();
+            if (cells.horizontalAdvance(text) > cellRoom) cut.push_back({c, false, text});
+        }
+    }
+    return cut;
+}
+
+// The cut texts as "heading: text", for a test's message.
+std::string shown(const std::vector<Cut>& cuts, const QAbstractItemModel& model) {
+    QStringList texts;
+    for (const Cut& cut : cuts)
+        texts << model.headerData(cut.column, Qt::Horizontal).toString().replace(u'\n', u' ') +
+                     (cut.heading ? QStringLiteral(" (heading): ") : QStringLiteral(": ")) +
+                     cut.text;
+    return texts.join(u'|').toStdString();
+}
+
+// Whether the closed box shows the whole of its current text.
+bool showsWholeText(const QComboBox& box) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    option.currentText = box.currentText();
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, &box);
+    return box.fontMetrics().horizontalAdvance(box.currentText()) <= field.width();
+}
+
+}  // namespace
+
+// Longer names, as the game gives them, as long as the window at its default size has room for:
+// the sire list's stallions and their sires, and mare 1; the other ancestors as the fixture
+// names them.
+class LongNamesTest : public BestMatesWindowTest {
+protected:
+    void SetUp() override {
+        BestMatesWindowTest::SetUp();
+        writeFile(paths.sireListFile(),
+                  "ST. KELVINGTON,DUSKMOOR ENVOY,ALPHA,BRAVO\r\n"
+                  "KESTRAL GAMBIT,O'DARROWBY,ALPHA,ECHO\r\n"
+                  "DELTA,ECHO,ALPHA,FOXTROT\r\n");
+        writeHorses("Mrs. Pomfrey", "ZARIDOR", "DELTA");
+    }
+
+    // Mare 1 with this name, sire and dam-sire; colt 2 and mares 3 and 6 as the fixture has them.
+    void writeHorses(const QByteArray& mareName, const QString& sire, const QString& damSire) {
+        QByteArray mare = horseLines(1, "Mare", sire, damSire);
+        mare.replace("NAME 1", mareName);
+        writeFile(paths.breedingFile(), mare + horseLines(2, "Colt", "KESTRAL", "BRAVO") +
+                                            horseLines(3, "Filly", "DELTA", "ECHO") +
+                                            horseLines(6, "Mare", "ZULU", "ALPHA"));
+        splitBreedingFile(paths, {});
+    }
+
+    // Best mates for mare 1 and best mares for colt 2, at the default size, best first.
+    std::vector<std::unique_ptr<BestMatesWindow>> openBoth() {
+        std::vector<std::unique_ptr<BestMatesWindow>> windows;
+        for (auto kind : {CandidateKind::Stallion, CandidateKind::Mare}) {
+            auto w = openBestFirst(kind);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get(), kStateTimeoutMs));
+            w->rankForId(kind == CandidateKind::Stallion ? 1 : 2);
+            layOutNow();
+            EXPECT_EQ(w->size(), QSize(1180, 660));
+            EXPECT_GE(w->model()->rowCount(), 2);
+            windows.push_back(std::move(w));
+        }
+        return windows;
+    }
+    static const char* what(const BestMatesWindow& w) {
+        return w.objectName() == QStringLiteral("BestMates") ? "best mates" : "best mares";
+    }
+};
+
+TEST_F(LongNamesTest, AtTheDefaultSizeEveryColumnAndTheTargetShowTheirWholeText) {
+    for (const auto& w : openBoth()) {
+        EXPECT_EQ(shown(cutTexts(*w->table()), *w->model()), "") << what(*w);
+        EXPECT_EQ(w->table()->horizontalScrollBar()->maximum(), 0) << what(*w);
+        // Sorted by DI: its heading's arrow takes room, and still nothing is cut.
+        const auto& columns = w->model()->columns();
+        const int di =
+            int(std::find(columns.begin(), columns.end(), RankColumn::DI) - columns.begin());
+        w->table()->horizontalHeader()->setSortIndicator(di, Qt::DescendingOrder);
+        layOutNow();
+        EXPECT_EQ(shown(cutTexts(*w->table()), *w->model()), "") << what(*w) << " sorted";
+        EXPECT_EQ(w->table()->horizontalScrollBar()->maximum(), 0) << what(*w) << " sorted";
+        // Every preset shows whole in the closed box; every control lies inside the window at
+        // no less than its least size.
+        for (int i = 0; i < w->bandChoice()->count(); ++i) {
+            w->bandChoice()->setCurrentIndex(i);
+            EXPECT_TRUE(showsWholeText(*w->bandChoice()))
+                << what(*w) << ": " << w->bandChoice()->currentText().toStdString();
+        }
+        for (const QWidget* control : w->findChildren<QWidget*>()) {
+            if (control->parentWidget() != w.get() || !control->isVisible()) continue;
+            EXPECT_TRUE(w->rect().contains(control->geometry()))
+                << what(*w) << ": " << control->objectName().toStdString();
+            EXPECT_GE(control->width(), control->minimumSizeHint().width())
+                << what(*w) << ": " << control->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(LongNamesTest, NamesTooLongForTheWindowShareItsWidthAndShowWholeInATip) {
+    writeFile(paths.sireListFile(),
+              "BRACKENRIDGE LAMPLIGHTER (IRE),WIND-SWEPT RAMBLER,O'RIORDAN'S JEST,DR. FOXHOLLOW\r\n"
+              "FARTHINGALE ICONOCLAST,ST. ALDWYN'S BELL,TOP-NOTCH TANNER,MR. PEMBERWICK\r\n");
+    writeHorses("S\xF6rensen's Luck (GER)", "WILLOWMERE BELLRINGER", "MARBLEHEAD QUARRYMAN");
+    for (const auto& w : openBoth()) {
+        // The headings and the figures whole, the figures in view, and no scroll bar: only
+        // names are cut.
+        const std::vector<Cut> cuts = cutTexts(*w->table());
+        for (const Cut& cut : cuts) {
+            EXPECT_FALSE(cut.heading) << what(*w) << ": " << shown({cut}, *w->model());
+            EXPECT_FALSE(isNumericColumn(w->model()->columns()[std::size_t(cut.column)]))
+                << what(*w) << ": " << shown({cut}, *w->model());
+        }
+        EXPECT_EQ(w->table()->horizontalScrollBar()->maximum(), 0) << what(*w);
+        const QHeaderView* header = w->table()->horizontalHeader();
+        const int stamina = int(std::find(w->model()->columns().begin(),
+                                          w->model()->columns().end(), RankColumn::Stamina) -
+                                w->model()->columns().begin());
+        EXPECT_LE(header->sectionViewportPosition(stamina) + header->sectionSize(stamina),
+                  w->table()->viewport()->width())
+            << what(*w);
+        // The candidate's name is served first and shows whole; an ancestor's name is cut and a
+        // tip shows it whole.
+        const int candidate = w->objectName() == QStringLiteral("BestMates") ? 0 : 1;
+        EXPECT_TRUE(std::none_of(cuts.begin(), cuts.end(),
+                                 [&](const Cut& cut) { return cut.column == candidate; }))
+            << what(*w) << ": " << shown(cuts, *w->model());
+        ASSERT_FALSE(cuts.empty()) << what(*w);
+        const Cut& cutName = cuts.front();
+        const QModelIndexList found =
+            w->model()->match(w->model()->index(0, cutName.column), Qt::DisplayRole, cutName.text,
+                              1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << what(*w);
+        const QPoint at = w->table()->visualRect(found.front()).center();
+        QHelpEvent help(QEvent::ToolTip, at, w->table()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(w->table()->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), cutName.text) << what(*w);
+        QToolTip::hideText();
     }
 }

@@ -32,7 +32,8 @@ protected:
                   "DELTA,ECHO,ALPHA,FOXTROT\r\n");
         writeFile(paths.breedingFile(), horseLines(1, "Mare", "ALPHA", "DELTA"));
         splitBreedingFile(paths, {});
-        window = std::make_unique<BestMatesWindow>(CandidateKind::Stallion, chef, paths);
+        window = std::make_unique<BestMatesWindow>(CandidateKind::Stallion, chef, paths,
+                                                   std::make_shared<StudBookShelf>(paths));
         window->show();
         window->rankForId(1);
     }

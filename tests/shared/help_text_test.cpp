@@ -29,6 +29,8 @@ TEST(HelpText, TheMenuEntriesInTheirOrderWithTheirKeys) {
         {MenuCommand::SavePicture, "Save picture...", "F10"},
         {MenuCommand::Print, "Print...", ""},
         {MenuCommand::NewInExport, "New in this export...", "F11"},
+        {MenuCommand::OpenDataFolder, "Open data folder...", ""},
+        {MenuCommand::RecentDataFolders, "Recent data folders", ""},
         {MenuCommand::Help, "Help...", "F1"},
         {MenuCommand::About, "About Quorvane", ""},
     };
