@@ -262,8 +262,8 @@ void AdditionsController::createEntries() {
     addMenuEntry(MenuCommand::BreedingPlan, [this] {
         showAdded(m_plan, [this] {
             Workspace& ws = *m_workspace;
-            auto* plan = new PlanWindow(ws.chefTable(), ws.paths(), QString(), mainWidget(),
-                                        ws.bookShelf(), ws.notes());
+            auto* plan = new PlanWindow(ws.chefTable(), ws.paths(), ws.bookShelf(), ws.notes(),
+                                        mainWidget());
             plan->setOpenHandler([this](const AncestorNames& names) { m_host.openMating(names); });
             plan->setShownHorse([this] { return m_host.shownId(); });
             return plan;

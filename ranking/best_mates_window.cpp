@@ -9,10 +9,8 @@
 #include <QCompleter>
 #include <QDoubleValidator>
 #include <QFileDialog>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -26,14 +24,13 @@
 #include <QStringListModel>
 #include <QStyle>
 #include <QTableView>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "breeding/record_reader.h"
-#include "ranking/column_fit.h"
+#include "ranking/column_fitter.h"
 #include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
 #include "ranking/name_choice.h"
@@ -242,22 +239,6 @@ void BestMatesWindow::createTable() {
     const int firstFigure = static_cast<int>(
         std::find(columns.begin(), columns.end(), RankColumn::B) - columns.begin());
     for (int f = 0; f < 10; ++f) header->moveSection(firstFigure + f, firstAncestor + f);
-    const QFontMetricsF metrics(m_table->font(), m_table);
-    const auto in64ths = [](qreal advance) { return static_cast<int>(std::ceil(advance * 64)); };
-    for (int c = 0; c < 256; ++c)
-        m_charWidths.latin1[static_cast<std::size_t>(c)] =
-            in64ths(metrics.horizontalAdvance(QChar(c)));
-    m_charWidths.beyond = in64ths(metrics.maxWidth());
-    // The columns fit the table's width again when it changes, and when a heading is clicked (the
-    // sorted one shows its arrow beside its heading).
-    m_table->viewport()->installEventFilter(this);
-    connect(header, &QHeaderView::sortIndicatorChanged, this, &BestMatesWindow::fitColumns);
-    // Whole rows are selected, so every heading would show in bold, and need the room for it.
-    header->setHighlightSections(false);
-    // A column of one-digit figures is narrower than the style's least section.
-    header->setMinimumSectionSize(
-        header->fontMetrics().horizontalAdvance(u'0') +
-        2 * m_table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QTableView::customContextMenuRequested, this, &BestMatesWindow::showRowMenu);
     if (stallions) {
@@ -278,12 +259,6 @@ void BestMatesWindow::createTable() {
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { m_keptIndex = currentIndex(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_measuredSource != m_model->source().get() ||
-            m_cellWidths.size() != m_model->columns().size()) {
-            measureColumns();
-            placeSplit();
-        }
-        fitColumns();
         updateCount();
         updatePlot();
         updateHint();
@@ -303,98 +278,10 @@ void BestMatesWindow::createTable() {
     m_splitter->setStretchFactor(0, 3);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({820, 340});
-    // Until the user moves the handle, the table gets the width its columns want and the plot
-    // the rest.
-    m_splitter->installEventFilter(this);
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_splitPlaced = false; });
+    m_fitter = new ColumnFitter(
+        m_table, m_model, m_splitter, m_plot,
+        m_candidates == CandidateKind::Stallion ? RankColumn::Sire : RankColumn::Name);
     static_cast<QVBoxLayout*>(layout())->addWidget(m_splitter, 1);
-}
-
-void BestMatesWindow::measureColumns() {
-    m_measuredSource = m_model->source().get();
-    m_cellWidths =
-        widestCells(*m_model->source(), m_model->rows(), m_model->columns(), m_charWidths);
-}
-
-int BestMatesWindow::cellPadding() const {
-    // A cell's text keeps a margin each side, and the grid takes a pixel of the section.
-    return 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) +
-           (m_table->showGrid() ? 1 : 0);
-}
-
-std::vector<ColumnSpace> BestMatesWindow::columnSpaces() const {
-    const QHeaderView* header = m_table->horizontalHeader();
-    const QStyle* style = m_table->style();
-    const QFontMetrics headerMetrics = header->fontMetrics();
-    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int cellPadding = this->cellPadding();
-    const RankColumn candidate =
-        m_candidates == CandidateKind::Stallion ? RankColumn::Sire : RankColumn::Name;
-    std::vector<ColumnSpace> spaces;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        const RankColumn column = m_model->columns()[static_cast<std::size_t>(logical)];
-        // A hidden column (the daughters' until asked for) takes no room.
-        if (header->isSectionHidden(logical)) {
-            spaces.push_back({});
-            continue;
-        }
-        int heading = 0;
-        for (const QString& line :
-             m_model->headerData(logical, Qt::Horizontal).toString().split(u'\n'))
-            heading = std::max(heading, headerMetrics.horizontalAdvance(line));
-        heading += 2 * headerMargin;
-        // The sorted column's arrow takes room from its heading.
-        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
-            heading += header->height() / 2 + 2 * headerMargin;
-        const int cell = m_cellWidths.size() > std::size_t(logical)
-                             ? m_cellWidths[static_cast<std::size_t>(logical)]
-                             : 0;
-        heading = std::max(heading, header->minimumSectionSize());
-        // The candidate is what the breeder chooses: his or her name is served first.
-        spaces.push_back({heading, std::max(heading, cell + cellPadding), !isNumericColumn(column),
-                          column == candidate});
-    }
-    return spaces;
-}
-
-void BestMatesWindow::fitColumns() {
-    if (m_fitting) return;
-    m_fitting = true;
-    QHeaderView* header = m_table->horizontalHeader();
-    // New widths may show or hide a scroll bar, which changes the width to fit once more.
-    for (int pass = 0; pass < 3; ++pass) {
-        const int available = m_table->viewport()->width();
-        const std::vector<int> widths = fitColumnWidths(columnSpaces(), available);
-        for (int visual = 0; visual < static_cast<int>(widths.size()); ++visual)
-            header->resizeSection(header->logicalIndex(visual),
-                                  widths[static_cast<std::size_t>(visual)]);
-        if (m_table->viewport()->width() == available) break;
-    }
-    m_fitting = false;
-}
-
-void BestMatesWindow::placeSplit() {
-    if (!m_splitPlaced) return;
-    const int total = m_splitter->width() - m_splitter->handleWidth();
-    const int plotLeast = m_plot->minimumWidth();
-    if (total <= plotLeast) return;
-    int wanted = 2 * m_table->frameWidth();
-    // Room for the vertical scroll bar when the rows will need it.
-    const QHeaderView* rows = m_table->verticalHeader();
-    if (m_model->rowCount() * rows->defaultSectionSize() >
-        m_splitter->height() - m_table->horizontalHeader()->sizeHint().height())
-        wanted += m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
-    if (m_table->verticalHeader()->isVisible())
-        wanted += m_table->verticalHeader()->sizeHint().width();
-    for (const ColumnSpace& space : columnSpaces()) wanted += std::max(space.least, space.wanted);
-    // A heading clicked later takes room for its arrow, without moving the plot.
-    const QHeaderView* header = m_table->horizontalHeader();
-    if (header->sortIndicatorSection() < 0 || header->sortIndicatorSection() >= header->count())
-        wanted += header->height() / 2 +
-                  2 * m_table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int tableWidth = std::min(wanted, total - plotLeast);
-    m_splitter->setSizes({tableWidth, total - tableWidth});
 }
 
 void BestMatesWindow::createButtons() {
@@ -451,7 +338,7 @@ void BestMatesWindow::setMarks(CandidateMarks marks) {
     const int note = m_model->columnCount() - 1;
     const int firstAncestor = m_candidates == CandidateKind::Stallion ? 1 : 3;
     header->moveSection(header->visualIndex(note), firstAncestor + 10);
-    m_measuredSource = nullptr;
+    m_fitter->measureAgain();
     m_model->setLeftOutForeground(
         QVariant::fromValue(m_table->palette().color(QPalette::Disabled, QPalette::Text)));
 }
@@ -478,7 +365,7 @@ void BestMatesWindow::showRowMenu(const QPoint& at) {
 
 void BestMatesWindow::notesChanged() {
     // The notes are measured again with the rows.
-    m_measuredSource = nullptr;
+    m_fitter->measureAgain();
     m_model->marksChanged();
     if (m_daughterWindow) m_daughterWindow->notesChanged();
 }
@@ -490,22 +377,6 @@ bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
             openDaughter();
             return true;
         }
-    }
-    if (event->type() == QEvent::Resize) {
-        if (watched == m_splitter) placeSplit();
-        if (watched == m_table->viewport()) fitColumns();
-    }
-    // A name the table has no room for shows whole in a tip.
-    if (event->type() == QEvent::ToolTip && watched == m_table->viewport()) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const QModelIndex index = m_table->indexAt(help->pos());
-        const QString text = index.data().toString();
-        if (index.isValid() && m_table->fontMetrics().horizontalAdvance(text) >
-                                   m_table->columnWidth(index.column()) - cellPadding())
-            QToolTip::showText(help->globalPos(), text, m_table->viewport());
-        else
-            QToolTip::hideText();
-        return true;
     }
     // Enter in the list of completions is handled here, before the completer: it would hand Enter
     // to the box, which ranks and may put a new sire list into the list, and then rank once more
@@ -654,9 +525,9 @@ void BestMatesWindow::showDaughterColumns() {
         if (columns[c] == RankColumn::DaughterMatesInBand || columns[c] == RankColumn::DaughterBest)
             m_table->horizontalHeader()->setSectionHidden(int(c), !shown);
     // Once the table and the plot are made, the columns fit the table's width again.
-    if (!m_splitter) return;
-    fitColumns();
-    placeSplit();
+    if (!m_fitter) return;
+    m_fitter->measureAgain();
+    m_model->marksChanged();
 }
 
 void BestMatesWindow::updateDaughters() {
@@ -673,7 +544,7 @@ void BestMatesWindow::updateDaughters() {
             m_mates);
     }
     // The rows are arranged again (they may be sorted by a daughters' column) and measured.
-    m_measuredSource = nullptr;
+    m_fitter->measureAgain();
     m_model->marksChanged();
 }
 
@@ -834,21 +705,25 @@ void BestMatesWindow::updateHint() {
 }
 
 void BestMatesWindow::updatePlot() {
-    std::vector<DosagePlot::Point> points;
-    points.reserve(m_model->shown().size());
+    // The points in the order shown, the rows read in their own order (the shown order jumps
+    // about hundreds of thousands of them); a row without figures leaves a hole, then dropped.
+    const RankingRows& rows = m_model->rows();
+    std::vector<DosagePlot::Point> points(m_model->shown().size(), {-1, 0, 0});
     // Each row's dot: its foal, or the best foal of its stallion's daughter.
     const bool daughters = m_dotsChoice && m_dotsChoice->currentIndex() == 1;
-    for (int index : m_model->shown()) {
-        const RankingRow& row = m_model->rows()[static_cast<std::size_t>(index)];
-        double cd = row.cd, di = row.di;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int viewRow = m_model->viewRowOf(int(i));
+        if (viewRow < 0) continue;
+        double cd = rows[i].cd, di = rows[i].di;
         if (daughters) {
-            const DaughterFigures* daughter = m_model->source()->daughterOf(row);
+            const DaughterFigures* daughter = m_model->source()->daughterOf(rows[i]);
             if (!daughter || daughter->best < 0) continue;
             cd = daughter->bestCd;
             di = daughter->bestDi;
         }
-        if (!std::isnan(cd) && !std::isnan(di)) points.push_back({index, cd, di});
+        if (!std::isnan(cd) && !std::isnan(di)) points[std::size_t(viewRow)] = {int(i), cd, di};
     }
+    std::erase_if(points, [](const DosagePlot::Point& p) { return p.index < 0; });
     m_plot->setPoints(std::move(points));
 }
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "dosage/chef_table.h"
-#include "ranking/column_fit.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
 #include "shared/data_paths.h"
 
+class ColumnFitter;
 class DaughterCounter;
 class DosagePlot;
 class QAction;
@@ -116,19 +116,6 @@ private:
     void createTable();
     void createButtons();
 
-    // The widest cell of each column, over all the rows (not only those the filter lets through,
-    // so typing in a filter box moves no column).
-    void measureColumns();
-    // The pixels of a column that its cells' text cannot use.
-    int cellPadding() const;
-    // What each column needs, in the order shown, from its heading and its widest cell.
-    std::vector<ColumnSpace> columnSpaces() const;
-    // The columns fill the table's width: the figures whole, the names sharing the rest.
-    void fitColumns();
-    // The table as wide as its columns want, the plot the rest, never narrower than it can be;
-    // only while the user has not moved the handle between them.
-    void placeSplit();
-
     void rankMaresFor(std::shared_ptr<const StudBook> book, const SireListRecord& side,
                       const QString& subject);
     void showRanking(Ranking ranking, const QString& subject);
@@ -187,14 +174,9 @@ private:
     std::optional<std::pair<Band, bool>> m_daughterFilter;
     QPointer<BestMatesWindow> m_daughterWindow;
 
-    CharWidths m_charWidths;
-    std::vector<int> m_cellWidths;  // per model column
-    const RankingSource* m_measuredSource = nullptr;
-    bool m_fitting = false;
-    bool m_splitPlaced = true;  // until the user moves the handle
-
     RankingModel* m_model = nullptr;
     QSplitter* m_splitter = nullptr;
+    ColumnFitter* m_fitter = nullptr;
     QTableView* m_table = nullptr;
     DosagePlot* m_plot = nullptr;
     QLineEdit* m_idBox = nullptr;

@@ -13,5 +13,11 @@ CandidateMarks candidateMarks(std::function<const BreederNotes&()> notes) {
     marks.leftOut = [notes](qint32 id, const QString& name) {
         return leftOutByNotes(notes(), id, name);
     };
+    marks.leftOutIds = [notes] {
+        std::vector<qint32> ids;
+        for (const auto& [id, note] : notes().horses())
+            if (note.leftOut) ids.push_back(id);
+        return ids;
+    };
     return marks;
 }

@@ -110,6 +110,19 @@ bool RankingSource::leftOut(const RankingRow& row) const {
     return m_marks && m_marks->leftOut && m_marks->leftOut(row.id, name(row));
 }
 
+std::vector<bool> RankingSource::leftOutRows(const RankingRows& rows) const {
+    std::vector<bool> left(rows.size());
+    if (!m_marks || !m_marks->leftOut) return left;
+    std::optional<std::vector<qint32>> ids;
+    if (m_marks->leftOutIds) ids = m_marks->leftOutIds();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RankingRow& row = rows[i];
+        if (row.id > 0 && ids && !std::binary_search(ids->begin(), ids->end(), row.id)) continue;
+        left[i] = m_marks->leftOut(row.id, name(row));
+    }
+    return left;
+}
+
 std::vector<bool> RankingSource::containing(const RankingRows& rows, const QString& text) const {
     std::vector<bool> found(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {

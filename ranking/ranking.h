@@ -80,6 +80,10 @@ using RankingRows = std::vector<RankingRow>;
 struct CandidateMarks {
     std::function<QString(qint32 id, const QString& name)> note;
     std::function<bool(qint32 id, const QString& name)> leftOut;
+    // The IDs, ascending, of the mares that leftOut may hold for (it still decides by the name),
+    // asked once for all the rows, so that a ranking of every mare of the book does not make
+    // each mare's name; empty: leftOut is asked for every mare.
+    std::function<std::vector<qint32>()> leftOutIds;
 };
 
 struct DaughterFigures;
@@ -110,6 +114,8 @@ public:
     // Appends the candidate's note as the marks give it; whether the marks leave it out.
     void appendNote(QString& text, const RankingRow& row) const;
     bool leftOut(const RankingRow& row) const;
+    // leftOut of each row, the marks asked once for all of them.
+    std::vector<bool> leftOutRows(const RankingRows& rows) const;
 
     // A flag for each row: whether its candidate's name or one of its ancestors contains text,
     // ignoring case as QString::contains does.

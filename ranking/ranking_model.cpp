@@ -105,9 +105,10 @@ void RankingModel::arrange() {
     for (std::size_t v = 0; v < m_shown.size(); ++v)
         m_viewRowOf[static_cast<std::size_t>(m_shown[v])] = static_cast<int>(v);
     m_hiddenLeftOut = 0;
-    if (!m_filter.showLeftOut)
-        for (const RankingRow& row : m_rows)
-            if (m_source->leftOut(row)) ++m_hiddenLeftOut;
+    if (!m_filter.showLeftOut) {
+        const std::vector<bool> left = m_source->leftOutRows(m_rows);
+        m_hiddenLeftOut = int(std::count(left.begin(), left.end(), true));
+    }
 }
 
 int RankingModel::rowCount(const QModelIndex& parent) const {

@@ -2,10 +2,13 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "dosage/duplicates.h"
 #include "ranking/daughters.h"
+#include "ranking/distinct_keys.h"
 #include "shared/csv.h"
 #include "shared/row_order.h"
 #include "shared/whole_file.h"
@@ -257,11 +260,19 @@ std::vector<int> RankingFilter::passing(const RankingSource& source,
                                         const RankingRows& rows) const {
     std::vector<bool> named;
     if (!text.isEmpty()) named = source.containing(rows, text);
+    std::vector<bool> left;
+    if (!showLeftOut) left = source.leftOutRows(rows);
+    // A band open on every side holds every row, also one without figures.
+    const bool holdsAll = band.di.isOpen() && band.cd.isOpen();
     std::vector<int> indices;
     indices.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        // passesAllButText, with the marks asked once for all the rows.
+        const RankingRow& row = rows[i];
+        if (!holdsAll && !band.contains(row.exact())) continue;
+        if (noCloseDuplicates && row.hasDuplicateCloserThan3x3()) continue;
         if (!text.isEmpty() && !named[i]) continue;
-        if (!passesAllButText(source, rows[i])) continue;
+        if (!showLeftOut && left[i]) continue;
         indices.push_back(static_cast<int>(i));
     }
     return indices;
@@ -294,24 +305,53 @@ bool BestFirstKey::operator<(const BestFirstKey& other) const {
 BestFirstKey bestFirstKey(const RankingRow& row, const Band& band, double referenceCd) {
     BestFirstKey key;
     key.noCd = std::isnan(row.cd);
-    key.outside = !band.contains(row.exact());
+    key.outside = !(band.di.isOpen() && band.cd.isOpen()) && !band.contains(row.exact());
     key.distance = key.noCd ? 0 : std::abs(row.cd - referenceCd);
     return key;
 }
 
 void orderBestFirst(std::vector<int>& indices, const RankingRows& rows, const Band& band,
                     double referenceCd) {
-    std::vector<BestFirstKey> keys(rows.size());
-    for (const int i : indices)
-        keys[std::size_t(i)] = bestFirstKey(rows[std::size_t(i)], band, referenceCd);
-    std::stable_sort(indices.begin(), indices.end(),
-                     [&](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
+    // Hundreds of thousands of rows have a few hundred distinct keys: the indices are dealt, in
+    // their order, into one bucket per key, and only the buckets are sorted. A bucket is the
+    // number of its distance among the distinct ones, times four, plus the two flags.
+    DistinctKeys distances;
+    std::vector<double> distanceOf;  // by number
+    std::vector<int> bucketOf(indices.size());
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        const BestFirstKey key = bestFirstKey(rows[std::size_t(indices[k])], band, referenceCd);
+        const int number = distances.numberOf(std::bit_cast<std::uint64_t>(key.distance));
+        if (number == int(distanceOf.size())) distanceOf.push_back(key.distance);
+        bucketOf[k] = number * 4 + (key.noCd ? 2 : 0) + (key.outside ? 1 : 0);
+    }
+    std::vector<int> start(distanceOf.size() * 4, 0);
+    for (const int bucket : bucketOf) ++start[std::size_t(bucket)];
+    std::vector<int> used;
+    for (std::size_t bucket = 0; bucket < start.size(); ++bucket)
+        if (start[bucket] > 0) used.push_back(int(bucket));
+    const auto keyOf = [&](int bucket) {
+        return BestFirstKey{(bucket & 2) != 0, (bucket & 1) != 0,
+                            distanceOf[std::size_t(bucket / 4)]};
+    };
+    std::sort(used.begin(), used.end(), [&](int a, int b) { return keyOf(a) < keyOf(b); });
+    int next = 0;
+    for (const int bucket : used) {
+        const int count = start[std::size_t(bucket)];
+        start[std::size_t(bucket)] = next;
+        next += count;
+    }
+    std::vector<int> ordered(indices.size());
+    for (std::size_t k = 0; k < indices.size(); ++k)
+        ordered[std::size_t(start[std::size_t(bucketOf[k])]++)] = indices[k];
+    indices = std::move(ordered);
 }
 
 std::vector<int> arrangeBestFirst(const RankingSource& source, const RankingRows& rows,
                                   const RankingFilter& filter, double referenceCd) {
     std::vector<int> indices = filter.passing(source, rows);
-    orderBestFirst(indices, rows, filter.band, referenceCd);
+    // Every row that passes lies inside the filter's band: the open band orders them alike
+    // without looking at their figures again.
+    orderBestFirst(indices, rows, Band{}, referenceCd);
     return indices;
 }
 

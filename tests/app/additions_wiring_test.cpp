@@ -91,6 +91,13 @@ struct Wired {
         qDeleteAll(host.main.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     }
 
+    // The plan opened (F9) on my mares, mare 1.
+    PlanWindow* openPlan() {
+        EXPECT_EQ(workspace->notes()->setMyMares({1}), "");
+        press(Qt::Key_F9);
+        return additions->plan();
+    }
+
     void press(int key) {
         QAction* action = host.entry(key);
         ASSERT_NE(action, nullptr) << QKeySequence(key).toString().toStdString();
@@ -128,9 +135,7 @@ TEST(AdditionsWiring, TheAddedWindowsAskTheMainWindowThroughItsInterface) {
 
 TEST(AdditionsWiring, ANoteSetInThePlanShowsAtOnceInTheOpenNotesAndBestMares) {
     Wired w;
-    ASSERT_EQ(w.workspace->notes()->setMyMares({1}), "");
-    w.press(Qt::Key_F9);
-    PlanWindow* plan = w.additions->plan();
+    PlanWindow* plan = w.openPlan();
     ASSERT_NE(plan, nullptr);
     for (int i = 0; i < 4; ++i) plan->rangeBox(i)->clear();
     plan->makePlan();
@@ -163,9 +168,7 @@ TEST(AdditionsWiring, ANoteSetInThePlanShowsAtOnceInTheOpenNotesAndBestMares) {
 
 TEST(AdditionsWiring, ThePlanNamesMyMaresAsTheNewExportDoes) {
     Wired w;
-    ASSERT_EQ(w.workspace->notes()->setMyMares({1}), "");
-    w.press(Qt::Key_F9);
-    PlanWindow* plan = w.additions->plan();
+    PlanWindow* plan = w.openPlan();
     ASSERT_NE(plan, nullptr);
     ASSERT_EQ(plan->mareList()->count(), 1);
     ASSERT_TRUE(plan->mareList()->item(0)->text().contains("Horse 1"))

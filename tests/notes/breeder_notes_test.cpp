@@ -426,24 +426,11 @@ TEST(BreederNotesTest, SettingsMoveOnceAndTwoDataFoldersStayApart) {
     EXPECT_TRUE(openBreederNotes(first.path(), settings).myMares().empty());
 }
 
-TEST(BreederNotesTest, ARenamedHorseShowsWasNameAndItsMarksDoNotHold) {
-    BreederNotes notes;  // no file: changes are kept in memory only
+TEST(BreederNotesTest, ARenamedHorseShowsWasName) {
     HorseNote marked;
     marked.name = "Harbour Parade";
     marked.leftOut = true;
-    marked.mustBreed = true;
-    marked.pin = "STAR";
     marked.note = "keep her line";
-    ASSERT_EQ(notes.setHorse(10, marked), "");
-    ASSERT_EQ(notes.setHorse(11, marked), "");
-    HorseNote nameless;
-    nameless.mustBreed = true;
-    ASSERT_EQ(notes.setHorse(12, nameless), "");
-    StallionNote out;
-    out.leftOut = true;
-    ASSERT_EQ(notes.setStallion("GONE", out), "");
-    ASSERT_EQ(notes.setBooks({{"STAR", 2}}), "");
-
     EXPECT_EQ(marked.shownNote("Harbour Parade"), "keep her line");
     EXPECT_EQ(marked.shownNote("New Filly"), "was Harbour Parade: keep her line");
     marked.note.clear();

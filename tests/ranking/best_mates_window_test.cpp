@@ -202,6 +202,29 @@ TEST_F(BestMatesWindowTest, HeadingClickSortsAndFiltersCountAndPlotFollow) {
     EXPECT_EQ(column(*w, RankColumn::Sire), QStringLiteral("DELTA"));
 }
 
+// The plot's points come in the order the table shows its rows: the later of two points on
+// one spot is the one a click picks and the one drawn last.
+TEST_F(BestMatesWindowTest, ThePlotsPointsFollowTheShownOrder) {
+    auto w = open(CandidateKind::Stallion);
+    w->rankForId(1);
+    const auto indices = [&] {
+        QStringList plotted, shown;
+        for (const DosagePlot::Point& p : w->plot()->points()) plotted << QString::number(p.index);
+        for (const int i : w->model()->shown()) shown << QString::number(i);
+        return plotted.join(u' ') + QStringLiteral(" / ") + shown.join(u' ');
+    };
+    // The rows' own order (ALPHA, DELTA, ECHO), then by DI up and down.
+    EXPECT_EQ(indices(), QStringLiteral("0 1 2 / 0 1 2"));
+    const auto& columns = w->model()->columns();
+    const int di = int(std::find(columns.begin(), columns.end(), RankColumn::DI) - columns.begin());
+    w->model()->sort(di, Qt::AscendingOrder);
+    EXPECT_EQ(indices(), QStringLiteral("1 2 0 / 1 2 0"));
+    w->model()->sort(di, Qt::DescendingOrder);
+    EXPECT_EQ(indices(), QStringLiteral("0 2 1 / 0 2 1"));
+    QTest::keyClicks(w->filterBox(0), QStringLiteral("1"));
+    EXPECT_EQ(indices(), QStringLiteral("0 2 / 0 2"));
+}
+
 TEST_F(BestMatesWindowTest, EnterDoubleClickAndOpenButtonHandOverTheRowsLine) {
     auto w = open(CandidateKind::Stallion);
     w->rankForId(3);

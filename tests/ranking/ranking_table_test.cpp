@@ -148,6 +148,85 @@ TEST(RankingTable, BestFirstPutsTheBandFirstThenTheNearestCdAndDashesLast) {
               QStringLiteral("EVEN|EVEN TOO|QUICK|STAYER|MILER"));
 }
 
+// Many rows over a few hundred profiles, every key repeated: best first gives the order of a
+// stable sort on bestFirstKey, for any order of the indices and for each band.
+TEST(RankingTable, BestFirstOfManyRowsIsAStableSortOfTheirKeys) {
+    RankingRows rows(30000);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const qint64 k = qint64(i * 7919 % 360);
+        rows[i].setProfile({k % 5, k / 5 % 4, k / 20 % 3, k / 60 % 3, k / 180 % 2});
+    }
+    const struct {
+        const char* what;
+        Band band;
+        std::optional<double> target;
+    } cases[] = {
+        {"open band", Band{}, std::nullopt},
+        {"classic", classicBand(), std::nullopt},
+        {"dual qualifier, target 0.3", dualQualifierBand(), 0.3},
+        {"DI 1 to 3, CD -0.5 to 0.5", Band{{1.0, 3.0}, {-0.5, 0.5}}, std::nullopt},
+        {"CD from 0.2, target -2", Band{{}, {0.2, std::nullopt}}, -2.0},
+    };
+    for (const auto& c : cases) {
+        // Every third row, in an order of their own.
+        std::vector<int> indices;
+        for (int i = 0; i < 10000; ++i) indices.push_back(int(i * 6007 % 10000) * 3);
+        const double reference = bestFirstCd(c.band, c.target);
+        std::vector<int> expected = indices;
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return bestFirstKey(rows[std::size_t(a)], c.band, reference) <
+                   bestFirstKey(rows[std::size_t(b)], c.band, reference);
+        });
+        orderBestFirst(indices, rows, c.band, reference);
+        EXPECT_EQ(indices, expected) << c.what;
+    }
+    std::vector<int> none;
+    orderBestFirst(none, rows, Band{}, 0);
+    EXPECT_TRUE(none.empty());
+}
+
+// The marks are asked for the name of a mare only when her ID may be left out; a sire-list
+// stallion (ID 0) is always asked. Without the list of IDs every row is asked.
+TEST(RankingTable, LeftOutRowsAskTheMarksOnlyForMaresTheyMayLeaveOut) {
+    TextRows rows;
+    const struct {
+        const char* name;
+        qint32 id;
+    } candidates[] = {{"ANNA", 1}, {"BELLA", 3}, {"CARA", 5},
+                      {"DORA", 7}, {"STAR", 0},  {"MOON", 0}};
+    for (const auto& c : candidates) {
+        TextCandidate candidate;
+        candidate.name = QString::fromLatin1(c.name);
+        rows.add(candidate, {1, 1, 1, 1, 1}, c.id);
+    }
+    QStringList asked;
+    auto marks = std::make_shared<CandidateMarks>();
+    // BELLA is left out; DORA's note was made under another name; STAR is left out.
+    marks->leftOut = [&](qint32 id, const QString& name) {
+        asked << QStringLiteral("%1 %2").arg(id).arg(name);
+        return (id == 3 && name == QStringLiteral("BELLA")) ||
+               (id == 0 && name == QStringLiteral("STAR"));
+    };
+    rows.source->setMarks(marks);
+    const std::vector<bool> all = rows.source->leftOutRows(rows.rows);
+    EXPECT_EQ(all, std::vector<bool>({false, true, false, false, true, false}));
+    EXPECT_EQ(asked.join(u'|'), QStringLiteral("1 ANNA|3 BELLA|5 CARA|7 DORA|0 STAR|0 MOON"));
+    asked.clear();
+    marks->leftOutIds = [] { return std::vector<qint32>{3, 7}; };
+    EXPECT_EQ(rows.source->leftOutRows(rows.rows), all);
+    EXPECT_EQ(asked.join(u'|'), QStringLiteral("3 BELLA|7 DORA|0 STAR|0 MOON"));
+    for (std::size_t i = 0; i < rows.rows.size(); ++i)
+        EXPECT_EQ(rows.source->leftOut(rows.rows[i]), all[i]) << i;
+    // The filter hides the same rows.
+    RankingFilter filter;
+    filter.showLeftOut = false;
+    EXPECT_EQ(namesIn(rows, filter.passing(*rows.source, rows.rows)).join(u'|'),
+              QStringLiteral("ANNA|CARA|DORA|MOON"));
+    // No marks: nothing is left out.
+    rows.source->setMarks(nullptr);
+    EXPECT_EQ(rows.source->leftOutRows(rows.rows), std::vector<bool>(6, false));
+}
+
 TEST(RankingTable, TheOrderHintNamesBestFirstOrTheColumn) {
     const struct {
         std::optional<RankColumn> column;
