@@ -240,9 +240,7 @@ void AdditionsController::createEntries() {
         showAdded(m_finder, [this] {
             auto* finder =
                 new FindWindow([this](qint32 id) { m_host.openHorse(id); }, mainWidget());
-            finder->setNotes([this](qint32 id, const QString& name) {
-                return m_workspace->notesToShow().horse(id).shownNote(name);
-            });
+            finder->setNotes(m_workspace->shownNotes());
             finder->setRowMenu([this](QMenu* menu, qint32 id) { fillNoteMenu(menu, id); });
             return finder;
         });
