@@ -240,9 +240,7 @@ void AdditionsController::createEntries() {
         showAdded(m_finder, [this] {
             auto* finder =
                 new FindWindow([this](qint32 id) { m_host.openHorse(id); }, mainWidget());
-            finder->setNotes([this](qint32 id, const QString& name) {
-                return m_workspace->notesToShow().horse(id).shownNote(name);
-            });
+            finder->setNotes(m_workspace->shownNotes());
             finder->setRowMenu([this](QMenu* menu, qint32 id) { fillNoteMenu(menu, id); });
             return finder;
         });
@@ -262,8 +260,8 @@ void AdditionsController::createEntries() {
     addMenuEntry(MenuCommand::BreedingPlan, [this] {
         showAdded(m_plan, [this] {
             Workspace& ws = *m_workspace;
-            auto* plan = new PlanWindow(ws.chefTable(), ws.paths(), QString(), mainWidget(),
-                                        ws.bookShelf(), ws.notes());
+            auto* plan = new PlanWindow(ws.chefTable(), ws.paths(), ws.bookShelf(), ws.notes(),
+                                        mainWidget());
             plan->setOpenHandler([this](const AncestorNames& names) { m_host.openMating(names); });
             plan->setShownHorse([this] { return m_host.shownId(); });
             return plan;

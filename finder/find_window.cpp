@@ -13,6 +13,7 @@
 
 #include "breeding/stud_book.h"
 #include "finder/found_horses.h"
+#include "notes/breeder_notes.h"
 #include "shared/added_window.h"
 
 // The filtered rows of the book; texts are made only for the rows the view paints.
@@ -28,9 +29,9 @@ public:
     }
     qsizetype entry(int row) const { return m_rows[size_t(row)]; }
     const StudBook* book() const { return m_book.get(); }
-    void setNotes(std::function<QString(qint32, const QString&)> note) {
+    void setNotes(std::shared_ptr<const BreederNotes> notes) {
         beginResetModel();
-        m_note = std::move(note);
+        m_notes = std::move(notes);
         endResetModel();
     }
 
@@ -38,14 +39,15 @@ public:
         return parent.isValid() ? 0 : int(m_rows.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : kFoundColumns + (m_note ? 1 : 0);
+        return parent.isValid() ? 0 : kFoundColumns + (m_notes ? 1 : 0);
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || !m_book) return {};
         const qsizetype entry = m_rows[size_t(index.row())];
         if (index.column() == kFoundColumns)
             return role == Qt::DisplayRole || role == Qt::ToolTipRole
-                       ? QVariant(m_note(m_book->id(entry), m_book->text(m_book->name(entry))))
+                       ? QVariant(m_notes->horse(m_book->id(entry))
+                                      .shownNote(m_book->text(m_book->name(entry))))
                        : QVariant();
         if (role == Qt::DisplayRole) return foundText(*m_book, entry, FoundColumn(index.column()));
         if (role == Qt::TextAlignmentRole && index.column() == int(FoundColumn::Id))
@@ -60,7 +62,7 @@ public:
     }
 
 private:
-    std::function<QString(qint32, const QString&)> m_note;
+    std::shared_ptr<const BreederNotes> m_notes;
     std::shared_ptr<const StudBook> m_book;
     std::vector<qsizetype> m_rows;
 };
@@ -108,8 +110,8 @@ FindWindow::FindWindow(std::function<void(qint32)> show, QWidget* parent)
 
 FindWindow::~FindWindow() = default;
 
-void FindWindow::setNotes(std::function<QString(qint32, const QString&)> note) {
-    m_model->setNotes(std::move(note));
+void FindWindow::setNotes(std::shared_ptr<const BreederNotes> notes) {
+    m_model->setNotes(std::move(notes));
     // The other columns keep their widths; the note takes the room the window gains.
     const int widths[kFoundColumns] = {60, 170, 40, 50, 130, 130};
     for (int c = 0; c < kFoundColumns; ++c) m_list->setColumnWidth(c, widths[c]);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+class BreederNotes;
+
 class StudBook;
 
 class QLabel;
@@ -25,8 +27,9 @@ public:
     void setBook(std::shared_ptr<const StudBook> book);
     // Shows the window, raised, with the text selected for a new search.
     void open();
-    // Adds a Note column after the others: the note of the horse with an ID and its name now.
-    void setNotes(std::function<QString(qint32 id, const QString& name)> note);
+    // Adds a Note column after the others: the note of each horse as it shows for its name now
+    // (BreederNotes::horse(id).shownNote), asked when shown, so that a change shows at once.
+    void setNotes(std::shared_ptr<const BreederNotes> notes);
     // A right-click on a row shows the entries that fill adds for the horse of that ID.
     void setRowMenu(std::function<void(QMenu* menu, qint32 id)> fill);
     // The notes changed: the Note column is shown again.

@@ -19,7 +19,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -28,7 +27,6 @@
 #include "notes/breeder_notes.h"
 #include "notes/note_menu.h"
 #include "notes/note_rows.h"
-#include "notes/settings_notes.h"
 #include "plan/plan_table.h"
 #include "ranking/ranking_table.h"
 #include "shared/added_window.h"
@@ -44,17 +42,14 @@ const char* const kRangeCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};
 
 }  // namespace
 
-PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& settingsFile,
-                       QWidget* parent, std::shared_ptr<StudBookShelf> books,
-                       std::shared_ptr<BreederNotes> notes)
+PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths,
+                       std::shared_ptr<StudBookShelf> books, std::shared_ptr<BreederNotes> notes,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_chefTable(table),
       m_paths(paths),
-      m_settings(settingsFile.isEmpty()
-                     ? std::make_unique<QSettings>()
-                     : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)),
       m_notes(std::move(notes)),
-      m_books(books ? std::move(books) : std::make_shared<StudBookShelf>(paths)),
+      m_books(std::move(books)),
       m_sires(paths.sireListFile()) {
     setObjectName(QStringLiteral("BreedingPlan"));
     setWindowTitle(tr("Breeding plan"));
@@ -77,10 +72,6 @@ PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& s
     createTable();
     resize(1120, 640);
 
-    QString moveError;
-    if (!m_notes)
-        m_notes = std::make_shared<BreederNotes>(
-            openBreederNotes(m_paths.dataDir, *m_settings, &moveError));
     m_ownBands = m_notes->bands();
     for (auto it = m_notes->books().cbegin(); it != m_notes->books().cend(); ++it)
         m_stallionBooks.insert(it.key(), it.value());
@@ -88,7 +79,6 @@ PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths, const QString& s
     showBand(classicBand());
     loadMares();
     showBooks();
-    if (!moveError.isEmpty()) showMessage(moveError);
     if (m_notes->readOnly()) showMessage(m_notes->problem()->message());
     makeAddedWindow(this);
 }

@@ -22,7 +22,6 @@ class QListWidget;
 class QMenu;
 struct StallionNote;
 class QPushButton;
-class QSettings;
 class QSpinBox;
 class QTableView;
 
@@ -32,15 +31,11 @@ class QTableView;
 class PlanWindow : public QWidget {
     Q_OBJECT
 public:
-    // Keeps a reference to table, which must outlive the window. settingsFile: the settings (an
-    // INI file) that my mares and own bands are moved from into a data folder without notes;
-    // empty for the program's own settings. books: the stud book to ask; none gives the window
-    // one of its own over the chunk files of paths. notes: the breeder's notes, which keep my
-    // mares, the own bands and the stallions' books; none gives the window the notes of paths'
-    // data folder.
-    PlanWindow(const ChefTable& table, DataPaths paths, const QString& settingsFile = QString(),
-               QWidget* parent = nullptr, std::shared_ptr<StudBookShelf> books = nullptr,
-               std::shared_ptr<BreederNotes> notes = nullptr);
+    // Keeps a reference to table, which must outlive the window. books: the stud book of the data
+    // folder; notes: its breeder's notes, which keep my mares, the own bands and the stallions'
+    // books. Both are shared with the other windows.
+    PlanWindow(const ChefTable& table, DataPaths paths, std::shared_ptr<StudBookShelf> books,
+               std::shared_ptr<BreederNotes> notes, QWidget* parent = nullptr);
     ~PlanWindow() override;
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
@@ -117,7 +112,6 @@ private:
 
     const ChefTable& m_chefTable;
     DataPaths m_paths;
-    std::unique_ptr<QSettings> m_settings;
     std::shared_ptr<BreederNotes> m_notes;
     std::function<void(const AncestorNames&)> m_open;
     std::function<qint32()> m_shownId;

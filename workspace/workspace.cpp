@@ -202,21 +202,25 @@ void Workspace::tellNotes(BreederNotes& notes) {
     notes.setChanged([this](const NoteChange& what) { emit notesChanged(what.id, what.stallion); });
 }
 
-const BreederNotes& Workspace::notesToShow() {
-    if (m_notes) return *m_notes;
-    if (!m_notesRead)
-        m_notesRead = std::make_shared<BreederNotes>(
+const BreederNotes& Workspace::notesToShow() { return *shownNotes(); }
+
+std::shared_ptr<const BreederNotes> Workspace::shownNotes() {
+    if (!m_notes) {
+        m_notes = std::make_shared<BreederNotes>(
             BreederNotes::read(BreederNotes::fileIn(m_paths.dataDir)));
-    return *m_notesRead;
+        tellNotes(*m_notes);
+    }
+    return m_notes;
 }
 
 std::shared_ptr<BreederNotes> Workspace::notes() {
-    if (!m_notes) {
-        m_notesRead.reset();
+    if (!m_notesOpened) {
+        shownNotes();
+        m_notesOpened = true;
         QSettings settings;
         QString error;
-        m_notes =
-            std::make_shared<BreederNotes>(openBreederNotes(m_paths.dataDir, settings, &error));
+        // In the same object, so that every window holding it sees the notes opened.
+        *m_notes = openBreederNotes(m_paths.dataDir, settings, &error);
         tellNotes(*m_notes);
         if (!error.isEmpty()) emit notesProblem(error);
     }

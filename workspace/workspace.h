@@ -82,9 +82,11 @@ public:
     // into them, a problem told by notesProblem); every window that changes notes shares them,
     // and each change made through them is told by notesChanged.
     std::shared_ptr<BreederNotes> notes();
-    // The notes to show: the shared ones once opened, else the file as read on first use (so
-    // that showing a note moves nothing from the settings).
+    // The notes to show: the file as read on first use (so that showing a note moves nothing
+    // from the settings), the same object that notes() then opens.
     const BreederNotes& notesToShow();
+    // The same, for a window that shows notes as they are when it asks.
+    std::shared_ptr<const BreederNotes> shownNotes();
     // Whether "New in this export" opens by itself after a new export, and the choice changed:
     // kept in the notes file when there is one (so two game saves keep their own), else in the
     // settings.
@@ -134,8 +136,9 @@ private:
     std::vector<SireListRecord> m_siresTold;  // the list as last asked, to tell a change
     bool m_siresRead = false;
     std::function<void(const CutSteps&)> m_cut;
+    // One object from first use on: read, then opened (moved from the settings) on first change.
     std::shared_ptr<BreederNotes> m_notes;
-    std::shared_ptr<BreederNotes> m_notesRead;  // until m_notes is opened
+    bool m_notesOpened = false;
     RecordedChanges m_lastChanges;
     std::unique_ptr<ChangeRecording> m_recording;  // the list being made
     QTimer* m_recordingTimer = nullptr;            // its steps, one each pass of the event loop

@@ -9,6 +9,7 @@
 
 #include "plan/plan.h"
 #include "tests/plan/mare_record.h"
+#include "tests/support/record_builder.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -262,12 +263,19 @@ TEST(PlanTest, MyMaresLookedUpByIdAndChecked) {
     DataPaths paths{dir.path(), dir.path()};
     QDir().mkpath(paths.chunkDir());
     auto horse = [](int id, const char* name, const char* sex) {
-        return QStringLiteral(
-                   "%1,%2,5,%3\r\n%1,STAY,MID,QUICK,MID\r\n%1,QUICK,MID,0,0\r\n"
-                   "%1,STAY,0,0,x\r\n")
-            .arg(id)
-            .arg(QLatin1String(name), QLatin1String(sex))
-            .toLatin1();
+        return TestRecord{.id = QByteArray::number(id),
+                          .name = name,
+                          .age = "5",
+                          .sex = sex,
+                          .sire = "STAY",
+                          .siresSire = "MID",
+                          .siresDamSire = "QUICK",
+                          .siresSiresSire = "MID",
+                          .damSire = "QUICK",
+                          .damSiresSire = "MID",
+                          .damsDamSire = "STAY",
+                          .lastText = "x"}
+            .bytes();
     };
     writeFile(paths.chunkFile(0), horse(1, "ONE", "Mare") + horse(2, "TWO", "Colt") +
                                       horse(3, "THREE", "Filly") + horse(4, "FOUR", "Horse"));
