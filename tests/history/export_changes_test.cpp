@@ -1122,6 +1122,43 @@ TEST(ExportChanges, ACutKilledAtAnyPointLeavesOneListAfterTheNextStart) {
     }
 }
 
+// A program that ended after it kept the list and before it let the earlier chunks go: the next
+// start makes the list again, finds it kept with the same bytes and keeps no second one.
+TEST(ExportChanges, AListKeptBeforeTheEarlierChunksWentIsKeptOnce) {
+    const QString first = QStringLiteral("2024-05-01 14:00:00");
+    const QString next = QStringLiteral("2024-05-02 09:30:00");
+    DataFolder data;
+    data.cut(kBefore, first);
+    writeFile(data.paths.breedingFile(), breedingText(kAfter));
+    std::unique_ptr<ChangeRecording> recording =
+        cutKeepingEarlier(data.paths, next, chefTable(),
+                          [&](const CutSteps& steps) { data.store.cut(next, {}, {}, steps); });
+    ASSERT_NE(recording, nullptr);
+    ASSERT_TRUE(earlierChunksKept(data.paths));
+    EXPECT_FALSE(recording->done());
+    EXPECT_TRUE(data.lists().isEmpty());  // nothing is kept before the comparison is made
+    // The earlier chunks as they were, to put back after the list is kept.
+    std::vector<QByteArray> earlier;
+    for (int k = 0; k < kChunks; ++k) earlier.push_back(readFile(earlierChunkFile(data.paths, k)));
+    const QByteArray mark = readFile(earlierMarkFile(data.paths));
+    const RecordedChanges& made = recording->finish();
+    ASSERT_EQ(data.lists(), QStringList{made.listPath});
+    EXPECT_FALSE(QFileInfo::exists(earlierChunkDir(data.paths)));
+    QDir().mkpath(earlierChunkDir(data.paths));
+    for (int k = 0; k < kChunks; ++k)
+        writeFile(earlierChunkFile(data.paths, k), earlier[size_t(k)]);
+    writeFile(earlierMarkFile(data.paths), mark);
+
+    const std::unique_ptr<ChangeRecording> pending =
+        pendingChangeRecording(data.paths, chefTable());
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->finish().listPath, made.listPath);
+    EXPECT_EQ(pending->result().changes, made.changes);
+    EXPECT_EQ(data.lists(), QStringList{made.listPath});
+    EXPECT_FALSE(QFileInfo::exists(earlierChunkDir(data.paths)));
+    EXPECT_EQ(pendingChangeRecording(data.paths, chefTable()), nullptr);
+}
+
 // A new export in the same second as the chunks' one is cut (the record tells the two files
 // apart), and compared like any other: its list is kept under the shared date-time.
 TEST(ExportChanges, ANewExportInTheSameSecondIsCompared) {

@@ -71,6 +71,38 @@ TEST(Workspace, ReadsTheFolderOnceAndTellsOfANewExport) {
     EXPECT_EQ(ws.books().builds(), 1);
 }
 
+// A new export while the list of the one before is still being made: that list is made first,
+// of the chunks it was begun on, and then the new one's after its cut; each kept once.
+TEST(Workspace, AListBeingMadeIsMadeBeforeTheNextCut) {
+    Folder folder;
+    Workspace ws(folder.paths);
+    ASSERT_TRUE(ws.readReferenceFiles().ok());
+    ASSERT_EQ(ws.checkChunks(), "");
+    QSignalSpy recorded(&ws, &Workspace::changesRecorded);
+    ws.holdRecording(true);
+    folder.writeHorses({"First", "Renamed"}, 2);
+    ws.followBreedingFile();
+    EXPECT_TRUE(ws.recordingChanges());
+    EXPECT_EQ(recorded.count(), 0);
+
+    folder.writeHorses({"First", "Renamed", "Third"}, 3);
+    ws.followBreedingFile();
+    ASSERT_EQ(recorded.count(), 1);  // the list of the second export, made before the cut
+    EXPECT_TRUE(ws.recordingChanges());
+    ws.holdRecording(false);
+    WAIT_UNTIL(!ws.recordingChanges());
+    ASSERT_EQ(recorded.count(), 2);
+    ASSERT_EQ(ws.lastChanges().changes.size(), 1u);
+    EXPECT_EQ(ws.lastChanges().changes[0].change, QStringLiteral("new"));
+    EXPECT_EQ(ws.lastChanges().changes[0].id, 3);
+    const QStringList lists = keptChangeLists(historyDir(folder.paths.dataDir));
+    ASSERT_EQ(lists.size(), 2);
+    const std::vector<ExportChange> second = readChangeList(lists[1]);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].change, QStringLiteral("changed"));
+    EXPECT_EQ(second[0].was, QStringLiteral("name: Second"));
+}
+
 TEST(Workspace, TellsWhichNoteChanged) {
     Folder folder;
     Workspace ws(folder.paths);
