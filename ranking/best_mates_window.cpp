@@ -60,14 +60,15 @@ QString horseText(const BreedingRecord& horse) {
 }  // namespace
 
 BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
-                                 std::shared_ptr<StudBookShelf> books, QWidget* parent,
+                                 std::shared_ptr<StudBookShelf> books,
+                                 std::shared_ptr<SireListShelf> sires, QWidget* parent,
                                  const QString& objectName)
     : QWidget(parent, Qt::Window),
       m_candidates(candidates),
       m_chefTable(table),
       m_paths(paths),
       m_books(std::move(books)),
-      m_sires(paths.sireListFile()) {
+      m_sires(std::move(sires)) {
     const bool stallions = candidates == CandidateKind::Stallion;
     setObjectName(!objectName.isEmpty() ? objectName
                   : stallions           ? QStringLiteral("BestMates")
@@ -391,7 +392,7 @@ bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BestMatesWindow::loadSireList() {
-    const SireListReading& list = m_sires.reading();
+    const SireListReading& list = m_sires->reading();
     m_sireList = list.records;
     m_sireListProblems.clear();
     for (const FileError& e : list.problems) m_sireListProblems << e.message();
@@ -450,7 +451,7 @@ void BestMatesWindow::rankStallionsFor(const BreedingRecord& mare, const QString
     Ranking ranking;
     {
         BusyCursor busy(this);
-        const SireListReading& list = m_sires.reading();
+        const SireListReading& list = m_sires->reading();
         m_mates =
             std::make_shared<const std::vector<SireListRecord>>(distinctStallions(list.records));
         ranking = rankStallions(m_chefTable, m_mates, mare);
@@ -471,7 +472,7 @@ void BestMatesWindow::rankForDaughter(const QString& sire, const BreedingRecord&
     m_stallionName.clear();
     m_daughterOf = {sire, mare};
     m_idBox->clear();
-    const std::vector<SireListRecord> list = distinctStallions(m_sires.reading().records);
+    const std::vector<SireListRecord> list = distinctStallions(m_sires->reading().records);
     const SireListRecord* found = findStallion(list, sire);
     if (!found) {
         showEmpty(tr("no stallion named \"%1\" in the sire list").arg(sire));
@@ -489,8 +490,9 @@ BestMatesWindow* BestMatesWindow::openDaughter() {
     const RankingRow& row = m_model->rows()[std::size_t(index)];
     const SireListRecord& sire = (*m_mates)[std::size_t(row.index)];
     if (!m_daughterWindow) {
-        m_daughterWindow = new BestMatesWindow(CandidateKind::Stallion, m_chefTable, m_paths,
-                                               m_books, this, QStringLiteral("DaughterBestMates"));
+        m_daughterWindow =
+            new BestMatesWindow(CandidateKind::Stallion, m_chefTable, m_paths, m_books, m_sires,
+                                this, QStringLiteral("DaughterBestMates"));
         m_daughterWindow->setOpenHandler(m_open);
         if (m_marks) m_daughterWindow->setMarks(*m_marks);
         m_daughterWindow->setRowMenu(m_fillMenu);

@@ -50,8 +50,9 @@ protected:
     }
 
     std::unique_ptr<BestMatesWindow> open() {
-        auto window = std::make_unique<BestMatesWindow>(CandidateKind::Stallion, chef, paths,
-                                                        std::make_shared<StudBookShelf>(paths));
+        auto window = std::make_unique<BestMatesWindow>(
+            CandidateKind::Stallion, chef, paths, std::make_shared<StudBookShelf>(paths),
+            std::make_shared<SireListShelf>(paths.sireListFile()));
         window->setOpenHandler([this](const AncestorNames& line) { opened.push_back(line); });
         window->show();
         window->model()->sort(-1);
