@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDoubleValidator>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
@@ -37,6 +35,7 @@
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
 #include "shared/row_table.h"
+#include "shared/row_table_panel.h"
 
 namespace {
 
@@ -198,7 +197,20 @@ void BestMatesWindow::createFilters() {
 }
 
 void BestMatesWindow::createTable() {
-    m_table = makeRowTable(this, QStringLiteral("candidates"), m_model);
+    RowTablePanel::Actions actions;
+    actions.open = [this] { openCurrent(); };
+    actions.copy = [this] { copySelection(); };
+    actions.writeCsv = [this](const QString& path) {
+        writeTextFile(
+            path, csvText(*m_model->source(), m_model->rows(), m_model->shown(), shownColumns()));
+    };
+    actions.exportTitle = tr("Export CSV");
+    actions.exportName = [this] {
+        return m_candidates == CandidateKind::Stallion ? QStringLiteral("best-mates.csv")
+                                                       : QStringLiteral("best-mares.csv");
+    };
+    m_panel = new RowTablePanel(this, QStringLiteral("candidates"), m_model, std::move(actions));
+    m_table = m_panel->table();
     // Best first until a heading is clicked: the rows inside the band, nearest its middle CD.
     m_model->sortBestFirst();
     // The figures are what a breeder compares, so they come right after the candidate, before
@@ -209,9 +221,6 @@ void BestMatesWindow::createTable() {
     const int firstFigure = static_cast<int>(
         std::find(columns.begin(), columns.end(), RankColumn::B) - columns.begin());
     for (int f = 0; f < 10; ++f) header->moveSection(firstFigure + f, firstAncestor + f);
-    new TableKeys(
-        m_table, [this] { openCurrent(); }, [this] { copySelection(); });
-    connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { openCurrent(); });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { m_plot->setSelected(currentIndex()); });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -243,38 +252,16 @@ void BestMatesWindow::createTable() {
 }
 
 void BestMatesWindow::createButtons() {
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("message"));
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette red = m_message->palette();
-    red.setColor(QPalette::WindowText, QColor(170, 0, 0));
-    m_message->setPalette(red);
-    m_message->hide();
-
+    m_message = m_panel->messageLine();
     auto* row = new QHBoxLayout;
-    m_openButton = new QPushButton(tr("&Open in main window"), this);
-    m_copyButton = new QPushButton(tr("Co&py"), this);
-    m_exportButton = new QPushButton(tr("&Export CSV..."), this);
-    auto* close = new QPushButton(tr("Close"), this);
-    m_openButton->setObjectName(QStringLiteral("Open"));
-    m_copyButton->setObjectName(QStringLiteral("Copy"));
-    m_exportButton->setObjectName(QStringLiteral("ExportCsv"));
-    close->setObjectName(QStringLiteral("Close"));
-    for (QPushButton* button : {m_openButton, m_copyButton, m_exportButton, close})
-        button->setAutoDefault(false);
-    connect(m_openButton, &QPushButton::clicked, this, &BestMatesWindow::openCurrent);
-    connect(m_copyButton, &QPushButton::clicked, this, &BestMatesWindow::copySelection);
-    connect(m_exportButton, &QPushButton::clicked, this, &BestMatesWindow::ExportCsv_Click);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("hint"));
     updateHint();
     row->addWidget(m_hint, 1);
-    row->addWidget(m_openButton);
-    row->addWidget(m_copyButton);
-    row->addWidget(m_exportButton);
-    row->addWidget(close);
+    row->addWidget(m_panel->openButton(QStringLiteral("Open"), tr("&Open in main window")));
+    row->addWidget(m_panel->copyButton(QStringLiteral("Copy"), tr("Co&py")));
+    row->addWidget(m_panel->exportButton(QStringLiteral("ExportCsv"), tr("&Export CSV...")));
+    row->addWidget(m_panel->button(QStringLiteral("Close"), tr("Close"), [this] { close(); }));
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->addWidget(m_message);
     layout->addLayout(row);
@@ -487,10 +474,7 @@ std::shared_ptr<const StudBook> BestMatesWindow::readBook() {
     }
 }
 
-void BestMatesWindow::showMessage(const QString& text) {
-    m_message->setText(text);
-    m_message->setVisible(!text.isEmpty());
-}
+void BestMatesWindow::showMessage(const QString& text) { m_message->say(text); }
 
 void BestMatesWindow::applyFilter() {
     if (m_settingBand) return;
@@ -617,21 +601,4 @@ std::vector<RankColumn> BestMatesWindow::shownColumns() const {
     return columns;
 }
 
-void BestMatesWindow::ExportCsv_Click() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Export CSV"),
-                                     QDir::home().filePath(m_candidates == CandidateKind::Stallion
-                                                               ? QStringLiteral("best-mates.csv")
-                                                               : QStringLiteral("best-mares.csv")),
-                                     tr("CSV files (*.csv);;All files (*)"));
-    if (!path.isEmpty()) exportCsv(path);
-}
-
-void BestMatesWindow::exportCsv(const QString& path) {
-    try {
-        writeTextFile(
-            path, csvText(*m_model->source(), m_model->rows(), m_model->shown(), shownColumns()));
-    } catch (const FileError& e) {
-        QMessageBox::critical(this, tr("File Error"), e.message());
-    }
-}
+void BestMatesWindow::exportCsv(const QString& path) { m_panel->exportTo(path); }

@@ -9,6 +9,7 @@
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
 #include "shared/data_paths.h"
+#include "shared/row_table_panel.h"
 
 class ColumnFitter;
 class DosagePlot;
@@ -114,7 +115,6 @@ private:
     void updateHint();
     void selectIndex(int index);
     int currentIndex() const;
-    void ExportCsv_Click();
     // The model's columns in the order the table shows them.
     std::vector<RankColumn> shownColumns() const;
 
@@ -136,6 +136,7 @@ private:
     RankingModel* m_model = nullptr;
     QSplitter* m_splitter = nullptr;
     ColumnFitter* m_fitter = nullptr;
+    RowTablePanel* m_panel = nullptr;
     QTableView* m_table = nullptr;
     DosagePlot* m_plot = nullptr;
     QLineEdit* m_idBox = nullptr;
@@ -150,9 +151,6 @@ private:
     QString m_bandError;
     QLabel* m_subject = nullptr;
     QLabel* m_count = nullptr;
-    QLabel* m_message = nullptr;
+    MessageLine* m_message = nullptr;
     QLabel* m_hint = nullptr;
-    QPushButton* m_openButton = nullptr;
-    QPushButton* m_copyButton = nullptr;
-    QPushButton* m_exportButton = nullptr;
 };
