@@ -56,13 +56,14 @@ QString horseText(const BreedingRecord& horse) {
 }  // namespace
 
 BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
-                                 std::shared_ptr<StudBookShelf> books, QWidget* parent)
+                                 std::shared_ptr<StudBookShelf> books,
+                                 std::shared_ptr<SireListShelf> sires, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_candidates(candidates),
       m_chefTable(table),
       m_paths(paths),
       m_books(std::move(books)),
-      m_sires(paths.sireListFile()) {
+      m_sires(std::move(sires)) {
     const bool stallions = candidates == CandidateKind::Stallion;
     setObjectName(stallions ? QStringLiteral("BestMates") : QStringLiteral("BestMares"));
     setWindowTitle(stallions ? tr("Best mates") : tr("Best mares"));
@@ -336,7 +337,7 @@ bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BestMatesWindow::loadSireList() {
-    const SireListReading& list = m_sires.reading();
+    const SireListReading& list = m_sires->reading();
     m_sireList = list.records;
     m_sireListProblems.clear();
     for (const FileError& e : list.problems) m_sireListProblems << e.message();
@@ -380,7 +381,7 @@ void BestMatesWindow::rankForId(qint32 id) {
         Ranking ranking;
         {
             BusyCursor busy(this);
-            const SireListReading& list = m_sires.reading();
+            const SireListReading& list = m_sires->reading();
             ranking = rankStallions(m_chefTable,
                                     std::make_shared<const std::vector<SireListRecord>>(
                                         distinctStallions(list.records)),

@@ -37,10 +37,11 @@ class RankingModel;
 class BestMatesWindow : public QWidget {
     Q_OBJECT
 public:
-    // Keeps a reference to table, which must outlive the window. books: the stud book of the data
-    // folder, shared with the other windows.
+    // Keeps a reference to table, which must outlive the window. books and sires: the stud book
+    // and the sire list of the data folder, shared with the other windows.
     BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
-                    std::shared_ptr<StudBookShelf> books, QWidget* parent = nullptr);
+                    std::shared_ptr<StudBookShelf> books, std::shared_ptr<SireListShelf> sires,
+                    QWidget* parent = nullptr);
     ~BestMatesWindow() override;
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
@@ -125,7 +126,7 @@ private:
     std::shared_ptr<const CandidateMarks> m_marks;
     std::function<void(QMenu*, qint32, const QString&)> m_fillMenu;
     std::shared_ptr<StudBookShelf> m_books;
-    SireListShelf m_sires;
+    std::shared_ptr<SireListShelf> m_sires;
     std::vector<SireListRecord> m_sireList;
     QStringList m_sireListProblems;
     // What was ranked last, for refresh(): a horse's ID or a sire list name.

@@ -89,8 +89,9 @@ protected:
     }
 
     std::unique_ptr<BestMatesWindow> open(CandidateKind kind) {
-        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths,
-                                                        std::make_shared<StudBookShelf>(paths));
+        auto window = std::make_unique<BestMatesWindow>(
+            kind, chef, paths, std::make_shared<StudBookShelf>(paths),
+            std::make_shared<SireListShelf>(paths.sireListFile()));
         window->setOpenHandler([this](const AncestorNames& line) { opened.push_back(line); });
         window->show();
         // The tests of what the rows hold read them in the files' order; the order the window
@@ -99,8 +100,9 @@ protected:
         return window;
     }
     std::unique_ptr<BestMatesWindow> openBestFirst(CandidateKind kind) {
-        auto window = std::make_unique<BestMatesWindow>(kind, chef, paths,
-                                                        std::make_shared<StudBookShelf>(paths));
+        auto window = std::make_unique<BestMatesWindow>(
+            kind, chef, paths, std::make_shared<StudBookShelf>(paths),
+            std::make_shared<SireListShelf>(paths.sireListFile()));
         window->show();
         return window;
     }
