@@ -31,14 +31,8 @@ RowTablePanel::RowTablePanel(QWidget* window, const QString& tableName, QAbstrac
       m_actions(std::move(actions)),
       m_table(makeRowTable(window, tableName, model)),
       m_message(new MessageLine(window)) {
-    new TableKeys(
-        m_table,
-        [this] {
-            if (m_actions.open) m_actions.open();
-        },
-        [this] {
-            if (m_actions.copy) m_actions.copy();
-        });
+    // Keys without an action are left to the view.
+    new TableKeys(m_table, m_actions.open, m_actions.copy);
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_actions.open) m_actions.open();
     });
