@@ -211,8 +211,9 @@ void AdditionsController::createEntries() {
             addMenuEntry(entries[i].command, [this, i, candidates] {
                 showAdded(m_bestMates[i], [this, candidates] {
                     Workspace& ws = *m_workspace;
-                    auto* window = new BestMatesWindow(candidates, ws.chefTable(), ws.paths(),
-                                                       ws.bookShelf(), mainWidget());
+                    auto* window =
+                        new BestMatesWindow(candidates, ws.chefTable(), ws.paths(), ws.bookShelf(),
+                                            ws.sireShelf(), mainWidget());
                     window->setOpenHandler(
                         [this](const AncestorNames& line) { m_host.openMating(line); });
                     // A mare by her ID, as find shows her; a sire-list stallion by his name.
@@ -260,8 +261,8 @@ void AdditionsController::createEntries() {
     addMenuEntry(MenuCommand::BreedingPlan, [this] {
         showAdded(m_plan, [this] {
             Workspace& ws = *m_workspace;
-            auto* plan = new PlanWindow(ws.chefTable(), ws.paths(), ws.bookShelf(), ws.notes(),
-                                        mainWidget());
+            auto* plan = new PlanWindow(ws.chefTable(), ws.paths(), ws.bookShelf(), ws.sireShelf(),
+                                        ws.notes(), mainWidget());
             plan->setOpenHandler([this](const AncestorNames& names) { m_host.openMating(names); });
             plan->setShownHorse([this] { return m_host.shownId(); });
             return plan;

@@ -400,6 +400,12 @@ QString earlierMarkFile(const DataPaths& paths) {
 
 void markEarlierChunks(const DataPaths& paths) {
     removeEarlierChunks(paths);
+    // A file another program still holds open stays on some systems: taken for one put aside by
+    // this cut, it would be compared in place of the chunk it is not.
+    for (int k = 0; k < kChunks; ++k)
+        if (QFileInfo::exists(earlierChunkFile(paths, k)) ||
+            QFileInfo(earlierChunkFile(paths, k)).isSymLink())
+            throw FileError(earlierChunkFile(paths, k), 0, QStringLiteral("cannot be removed"));
     if (!QDir().mkpath(earlierChunkDir(paths)))
         throw FileError(earlierChunkDir(paths), 0, QStringLiteral("cannot be created"));
     writeWholeFile(earlierMarkFile(paths),

@@ -82,7 +82,8 @@ void moveNewChunks(const DataPaths& paths, int* moved = nullptr,
 QString earlierChunkDir(const DataPaths& paths);
 QString earlierChunkFile(const DataPaths& paths, int k);
 QString earlierMarkFile(const DataPaths& paths);
-// Makes the folder afresh with the mark in it, whatever was there before. Throws FileError.
+// Makes the folder afresh with the mark in it, whatever was there before. Throws FileError when
+// the folder cannot be made or a file in it cannot be removed.
 void markEarlierChunks(const DataPaths& paths);
 // True when the mark is there (the old chunks may be partly aside, partly in place).
 bool earlierChunksMarked(const DataPaths& paths);

@@ -171,12 +171,13 @@ bool ChunkStore::cutLocked(const QString& stamp, const std::function<void(int)>&
     if (keepEarlier && !resumed) {
         try {
             markEarlierChunks(m_paths);
+            reached(CutStep::EarlierMarked);
         } catch (const FileError&) {
-            removeNewChunks(m_paths);
+            // The old chunks cannot be kept for a comparison: the cut goes on without it, as it
+            // goes on when the list cannot be kept.
             removeEarlierChunks(m_paths);
-            throw;
+            keepEarlier = false;
         }
-        reached(CutStep::EarlierMarked);
     }
     // No stamp may claim the chunks while they are being replaced: an interrupted move then
     // forces a new cut at the next start.

@@ -42,7 +42,9 @@ struct CutSteps {
     std::function<void(const CutState&)> beforeMoves;
     // Asked after beforeMoves: true to keep the old chunk files aside (earlierChunkFile), marked
     // as a whole earlier export, while the new ones take their place, for a comparison after the
-    // cut (removeEarlierChunks lets them go). Not asked when the cut is resumed.
+    // cut (removeEarlierChunks lets them go); when the folder for them cannot be made, the cut
+    // goes on without keeping them (earlierChunksKept then says so). Not asked when the cut is
+    // resumed.
     std::function<bool(const CutState&)> keepEarlier;
     // A test seam: called after each step. Whatever it throws leaves the files as that step
     // left them, as a program killed there would (only the lock is let go).

@@ -25,6 +25,7 @@
 #include "shared/added_window.h"
 #include "shared/busy_cursor.h"
 #include "shared/row_table.h"
+#include "shared/row_table_panel.h"
 
 namespace {
 
@@ -154,12 +155,18 @@ void ChangesWindow::createControls() {
     top->addWidget(m_count);
     layout->addLayout(top);
 
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("message"));
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_message->setStyleSheet(QStringLiteral("color: #a00000"));
-    m_message->hide();
+    RowTablePanel::Actions actions;
+    actions.open = [this] { openCurrent(); };
+    actions.copy = [this] { copySelection(); };
+    actions.writeCsv = [this](const QString& path) {
+        writeTextFile(path, changesCsv(m_model->changes(), m_model->shown(), m_model->columns()));
+    };
+    actions.exportTitle = tr("Export CSV");
+    actions.exportName = [this] {
+        return kindCaption(m_model->kind()).toLower() + QStringLiteral("-horses.csv");
+    };
+    m_panel = new RowTablePanel(this, QStringLiteral("changes"), m_model, std::move(actions));
+    m_message = m_panel->messageLine();
     layout->addWidget(m_message);
 
     m_kinds = new QTabBar(this);
@@ -170,11 +177,8 @@ void ChangesWindow::createControls() {
     connect(m_kinds, &QTabBar::currentChanged, this, &ChangesWindow::kinds_Changed);
     layout->addWidget(m_kinds);
 
-    m_table = makeRowTable(this, QStringLiteral("changes"), m_model);
+    m_table = m_panel->table();
     m_table->verticalHeader()->hide();
-    new TableKeys(
-        m_table, [this] { openCurrent(); }, [this] { copySelection(); });
-    connect(m_table, &QTableView::doubleClicked, this, [this] { openCurrent(); });
     layout->addWidget(m_table, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -186,19 +190,9 @@ void ChangesWindow::createControls() {
     });
     bottom->addWidget(m_showAfter);
     bottom->addStretch(1);
-    const struct {
-        const char* name;
-        QString text;
-        void (ChangesWindow::*click)();
-    } buttons[] = {{"Open", tr("&Show horse"), &ChangesWindow::openCurrent},
-                   {"Copy", tr("&Copy"), &ChangesWindow::copySelection},
-                   {"ExportCsv", tr("&Export CSV..."), &ChangesWindow::ExportCsv_Click}};
-    for (const auto& b : buttons) {
-        auto* button = new QPushButton(b.text, this);
-        button->setObjectName(QLatin1String(b.name));
-        connect(button, &QPushButton::clicked, this, b.click);
-        bottom->addWidget(button);
-    }
+    bottom->addWidget(m_panel->openButton(QStringLiteral("Open"), tr("&Show horse")));
+    bottom->addWidget(m_panel->copyButton(QStringLiteral("Copy"), tr("&Copy")));
+    bottom->addWidget(m_panel->exportButton(QStringLiteral("ExportCsv"), tr("&Export CSV...")));
     layout->addLayout(bottom);
 }
 
@@ -244,8 +238,7 @@ void ChangesWindow::exportChoice_Activated(int index) {
     for (const QString& stop : m_shown.stops)
         message += (message.isEmpty() ? QString() : QStringLiteral("\n")) +
                    tr("Not every horse could be compared: %1").arg(stop);
-    m_message->setText(message);
-    m_message->setVisible(!message.isEmpty());
+    m_message->say(message);
     for (const ChangeKind kind : kChangeKinds)
         m_kinds->setTabText(
             int(kind),
@@ -312,18 +305,4 @@ void ChangesWindow::copySelection() {
     QApplication::clipboard()->setText(changesTsv(m_model->changes(), indices, m_model->columns()));
 }
 
-void ChangesWindow::ExportCsv_Click() {
-    const QString name = kindCaption(m_model->kind()).toLower() + QStringLiteral("-horses.csv");
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Export CSV"), QDir::home().filePath(name),
-                                     tr("CSV files (*.csv);;All files (*)"));
-    if (!path.isEmpty()) exportCsv(path);
-}
-
-void ChangesWindow::exportCsv(const QString& path) {
-    try {
-        writeTextFile(path, changesCsv(m_model->changes(), m_model->shown(), m_model->columns()));
-    } catch (const FileError& e) {
-        QMessageBox::critical(this, tr("File Error"), e.message());
-    }
-}
+void ChangesWindow::exportCsv(const QString& path) { m_panel->exportTo(path); }

@@ -6,8 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "history/export_changes.h"
 #include "history/change_table.h"
+#include "history/export_changes.h"
+#include "shared/row_table_panel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -65,7 +66,6 @@ private:
     void kinds_Changed(int index);
     void applyFilter();
     void updateCounts();
-    void ExportCsv_Click();
 
     QString m_historyFolder;
     std::function<void(qint32)> m_open;
@@ -83,7 +83,8 @@ private:
     QTableView* m_table = nullptr;
     ChangeModel* m_model = nullptr;
     QLabel* m_count = nullptr;
-    QLabel* m_message = nullptr;
+    MessageLine* m_message = nullptr;
+    RowTablePanel* m_panel = nullptr;
 };
 
 // The rows of one kind of changes as a table: filtered and sorted by the core (arrangeChanges),

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "shared/added_window.h"
+#include "shared/row_table_panel.h"
 
 namespace {
 
@@ -79,36 +80,22 @@ NotesWindow::NotesWindow(std::shared_ptr<BreederNotes> notes,
     top->addWidget(m_filter, 1);
     layout->addLayout(top);
 
-    m_table = new QTableView(this);
-    m_table->setObjectName(QStringLiteral("notesTable"));
-    m_table->setModel(m_proxy);
-    m_table->setSortingEnabled(true);
-    m_table->sortByColumn(-1, Qt::AscendingOrder);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    RowTablePanel::Actions actions;
+    actions.open = [this] { openCurrent(); };
+    m_panel = new RowTablePanel(this, QStringLiteral("notesTable"), m_proxy, std::move(actions));
+    m_table = m_panel->table();
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);  // the note
     m_table->installEventFilter(this);
-    connect(m_table, &QTableView::doubleClicked, this, [this] { openCurrent(); });
     layout->addWidget(m_table, 1);
 
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("message"));
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_message->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0)"));
+    m_message = m_panel->messageLine();
     layout->addWidget(m_message);
 
     auto* buttons = new QHBoxLayout;
-    auto* open = new QPushButton(tr("&Open"), this);
-    open->setObjectName(QStringLiteral("open"));
-    auto* remove = new QPushButton(tr("&Delete"), this);
-    remove->setObjectName(QStringLiteral("delete"));
-    connect(open, &QPushButton::clicked, this, &NotesWindow::openCurrent);
-    connect(remove, &QPushButton::clicked, this, &NotesWindow::deleteSelected);
-    buttons->addWidget(open);
-    buttons->addWidget(remove);
+    buttons->addWidget(m_panel->openButton(QStringLiteral("open"), tr("&Open")));
+    buttons->addWidget(
+        m_panel->button(QStringLiteral("delete"), tr("&Delete"), [this] { deleteSelected(); }));
     buttons->addStretch();
     layout->addLayout(buttons);
     resize(900, 480);
@@ -150,20 +137,13 @@ void NotesWindow::openCurrent() {
     if (m_open) m_open(row.id);
 }
 
-void NotesWindow::showMessage(const QString& text) {
-    m_message->setText(text);
-    m_message->setVisible(!text.isEmpty());
-}
+void NotesWindow::showMessage(const QString& text) { m_message->say(text); }
 
 bool NotesWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete) {
             deleteSelected();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            openCurrent();
             return true;
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "notes/note_rows.h"
+#include "shared/row_table_panel.h"
 
 class QLabel;
 class QLineEdit;
@@ -72,5 +73,6 @@ private:
     QSortFilterProxyModel* m_proxy = nullptr;
     QLineEdit* m_filter = nullptr;
     QTableView* m_table = nullptr;
-    QLabel* m_message = nullptr;
+    MessageLine* m_message = nullptr;
+    RowTablePanel* m_panel = nullptr;
 };

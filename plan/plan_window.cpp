@@ -43,14 +43,14 @@ const char* const kRangeCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};
 }  // namespace
 
 PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths,
-                       std::shared_ptr<StudBookShelf> books, std::shared_ptr<BreederNotes> notes,
-                       QWidget* parent)
+                       std::shared_ptr<StudBookShelf> books, std::shared_ptr<SireListShelf> sires,
+                       std::shared_ptr<BreederNotes> notes, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_chefTable(table),
       m_paths(paths),
       m_notes(std::move(notes)),
       m_books(std::move(books)),
-      m_sires(paths.sireListFile()) {
+      m_sires(std::move(sires)) {
     setObjectName(QStringLiteral("BreedingPlan"));
     setWindowTitle(tr("Breeding plan"));
     m_model = new PlanModel(this);
@@ -436,7 +436,7 @@ void PlanWindow::showBooks() {
     names.sort();
     // A book kept for a stallion the sire list no longer holds stays, and says so.
     QSet<QString> listed;
-    const SireListReading& sires = m_sires.reading();
+    const SireListReading& sires = m_sires->reading();
     for (const SireListRecord& s : sires.records) listed.insert(s.name);
     for (const QString& name : names)
         parts
@@ -473,7 +473,7 @@ void PlanWindow::makePlan() {
     // changes nothing (the sire list's is among its notes).
     if (m_chefTable.skippedByteOrderMark)
         problems << byteOrderMarkNote(m_paths.chefFile()).message();
-    const SireListReading& sires = m_sires.reading();
+    const SireListReading& sires = m_sires->reading();
     for (const FileError& e : sires.problems) problems << e.message();
     for (const FileError& e : sires.notes) problems << e.message();
     const MareLookup lookup = lookUp(m_mareIds);

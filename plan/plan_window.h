@@ -31,11 +31,12 @@ class QTableView;
 class PlanWindow : public QWidget {
     Q_OBJECT
 public:
-    // Keeps a reference to table, which must outlive the window. books: the stud book of the data
-    // folder; notes: its breeder's notes, which keep my mares, the own bands and the stallions'
-    // books. Both are shared with the other windows.
+    // Keeps a reference to table, which must outlive the window. books and sires: the stud book
+    // and the sire list of the data folder; notes: its breeder's notes, which keep my mares, the
+    // own bands and the stallions' books. All are shared with the other windows.
     PlanWindow(const ChefTable& table, DataPaths paths, std::shared_ptr<StudBookShelf> books,
-               std::shared_ptr<BreederNotes> notes, QWidget* parent = nullptr);
+               std::shared_ptr<SireListShelf> sires, std::shared_ptr<BreederNotes> notes,
+               QWidget* parent = nullptr);
     ~PlanWindow() override;
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
@@ -116,7 +117,7 @@ private:
     std::function<void(const AncestorNames&)> m_open;
     std::function<qint32()> m_shownId;
     std::shared_ptr<StudBookShelf> m_books;
-    SireListShelf m_sires;
+    std::shared_ptr<SireListShelf> m_sires;
     std::vector<qint32> m_mareIds;
     std::vector<Band> m_ownBands;
     QHash<QString, int> m_stallionBooks;

@@ -1,13 +1,13 @@
 #include "ranking/best_mates_window.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDoubleValidator>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
@@ -30,6 +29,7 @@
 
 #include "breeding/record_reader.h"
 #include "ranking/column_fitter.h"
+#include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
 #include "ranking/name_choice.h"
 #include "ranking/ranking_model.h"
@@ -37,6 +37,7 @@
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
 #include "shared/row_table.h"
+#include "shared/row_table_panel.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ std::optional<double> boundOf(const QLineEdit* box) {
 
 // Both windows share the duplicates choice, as they share the band (kRankingBandKey).
 const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
+// Whether best mates shows the daughters' columns.
+const QString kDaughterColumnsKey = QStringLiteral("ranking/daughterColumns");
 
 QString horseText(const BreedingRecord& horse) {
     return QStringLiteral("%1 %2, %3yo %4").arg(horse.id).arg(horse.name, horse.age, horse.sex);
@@ -57,15 +60,19 @@ QString horseText(const BreedingRecord& horse) {
 }  // namespace
 
 BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
-                                 std::shared_ptr<StudBookShelf> books, QWidget* parent)
+                                 std::shared_ptr<StudBookShelf> books,
+                                 std::shared_ptr<SireListShelf> sires, QWidget* parent,
+                                 const QString& objectName)
     : QWidget(parent, Qt::Window),
       m_candidates(candidates),
       m_chefTable(table),
       m_paths(paths),
       m_books(std::move(books)),
-      m_sires(paths.sireListFile()) {
+      m_sires(std::move(sires)) {
     const bool stallions = candidates == CandidateKind::Stallion;
-    setObjectName(stallions ? QStringLiteral("BestMates") : QStringLiteral("BestMares"));
+    setObjectName(!objectName.isEmpty() ? objectName
+                  : stallions           ? QStringLiteral("BestMates")
+                                        : QStringLiteral("BestMares"));
     setWindowTitle(stallions ? tr("Best mates") : tr("Best mares"));
     m_model = new RankingModel(candidates, this);
 
@@ -190,6 +197,27 @@ void BestMatesWindow::createFilters() {
     m_showLeftOut->setObjectName(QStringLiteral("showLeftOut"));
     connect(m_showLeftOut, &QCheckBox::toggled, this, &BestMatesWindow::applyFilter);
     row->addWidget(m_showLeftOut);
+    if (m_candidates == CandidateKind::Stallion) {
+        row->addSpacing(12);
+        m_dotsChoice = new QComboBox(this);
+        m_dotsChoice->setObjectName(QStringLiteral("dotsChoice"));
+        m_dotsChoice->addItem(tr("foals"));
+        m_dotsChoice->addItem(tr("daughters' best foals"));
+        connect(m_dotsChoice, &QComboBox::currentIndexChanged, this, &BestMatesWindow::updatePlot);
+        auto* dotsLabel = new QLabel(tr("Plot &shows:"), this);
+        dotsLabel->setBuddy(m_dotsChoice);
+        row->addWidget(dotsLabel);
+        row->addWidget(m_dotsChoice);
+        row->addSpacing(12);
+        m_daughterColumnsBox = new QCheckBox(tr("Dau&ghters' columns"), this);
+        m_daughterColumnsBox->setObjectName(QStringLiteral("daughterColumns"));
+        m_daughterColumnsBox->setChecked(QSettings().value(kDaughterColumnsKey, false).toBool());
+        connect(m_daughterColumnsBox, &QCheckBox::toggled, this, [this](bool shown) {
+            QSettings().setValue(kDaughterColumnsKey, shown);
+            showDaughterColumns();
+        });
+        row->addWidget(m_daughterColumnsBox);
+    }
     row->addStretch(1);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("count"));
@@ -198,7 +226,22 @@ void BestMatesWindow::createFilters() {
 }
 
 void BestMatesWindow::createTable() {
-    m_table = makeRowTable(this, QStringLiteral("candidates"), m_model);
+    const bool stallions = m_candidates == CandidateKind::Stallion;
+    if (stallions) m_model->addDaughterColumns();
+    RowTablePanel::Actions actions;
+    actions.open = [this] { openCurrent(); };
+    actions.copy = [this] { copySelection(); };
+    actions.writeCsv = [this](const QString& path) {
+        writeTextFile(
+            path, csvText(*m_model->source(), m_model->rows(), m_model->shown(), shownColumns()));
+    };
+    actions.exportTitle = tr("Export CSV");
+    actions.exportName = [this] {
+        return m_candidates == CandidateKind::Stallion ? QStringLiteral("best-mates.csv")
+                                                       : QStringLiteral("best-mares.csv");
+    };
+    m_panel = new RowTablePanel(this, QStringLiteral("candidates"), m_model, std::move(actions));
+    m_table = m_panel->table();
     // Best first until a heading is clicked: the rows inside the band, nearest its middle CD.
     m_model->sortBestFirst();
     // The figures are what a breeder compares, so they come right after the candidate, before
@@ -209,9 +252,18 @@ void BestMatesWindow::createTable() {
     const int firstFigure = static_cast<int>(
         std::find(columns.begin(), columns.end(), RankColumn::B) - columns.begin());
     for (int f = 0; f < 10; ++f) header->moveSection(firstFigure + f, firstAncestor + f);
-    new TableKeys(
-        m_table, [this] { openCurrent(); }, [this] { copySelection(); });
-    connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { openCurrent(); });
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QTableView::customContextMenuRequested, this, &BestMatesWindow::showRowMenu);
+    if (stallions) {
+        // The table takes Ctrl+D itself (eventFilter), as it takes Enter and Ctrl+C: the menu
+        // only names the key.
+        m_daughterAction =
+            new QAction(tr("Best mates for her &daughter by this stallion...\tCtrl+D"), this);
+        m_daughterAction->setObjectName(QStringLiteral("daughterBestMates"));
+        connect(m_daughterAction, &QAction::triggered, this, [this] { openDaughter(); });
+        m_table->installEventFilter(this);
+        showDaughterColumns();
+    }
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { m_plot->setSelected(currentIndex()); });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -243,38 +295,16 @@ void BestMatesWindow::createTable() {
 }
 
 void BestMatesWindow::createButtons() {
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("message"));
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette red = m_message->palette();
-    red.setColor(QPalette::WindowText, QColor(170, 0, 0));
-    m_message->setPalette(red);
-    m_message->hide();
-
+    m_message = m_panel->messageLine();
     auto* row = new QHBoxLayout;
-    m_openButton = new QPushButton(tr("&Open in main window"), this);
-    m_copyButton = new QPushButton(tr("Co&py"), this);
-    m_exportButton = new QPushButton(tr("&Export CSV..."), this);
-    auto* close = new QPushButton(tr("Close"), this);
-    m_openButton->setObjectName(QStringLiteral("Open"));
-    m_copyButton->setObjectName(QStringLiteral("Copy"));
-    m_exportButton->setObjectName(QStringLiteral("ExportCsv"));
-    close->setObjectName(QStringLiteral("Close"));
-    for (QPushButton* button : {m_openButton, m_copyButton, m_exportButton, close})
-        button->setAutoDefault(false);
-    connect(m_openButton, &QPushButton::clicked, this, &BestMatesWindow::openCurrent);
-    connect(m_copyButton, &QPushButton::clicked, this, &BestMatesWindow::copySelection);
-    connect(m_exportButton, &QPushButton::clicked, this, &BestMatesWindow::ExportCsv_Click);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("hint"));
     updateHint();
     row->addWidget(m_hint, 1);
-    row->addWidget(m_openButton);
-    row->addWidget(m_copyButton);
-    row->addWidget(m_exportButton);
-    row->addWidget(close);
+    row->addWidget(m_panel->openButton(QStringLiteral("Open"), tr("&Open in main window")));
+    row->addWidget(m_panel->copyButton(QStringLiteral("Copy"), tr("Co&py")));
+    row->addWidget(m_panel->exportButton(QStringLiteral("ExportCsv"), tr("&Export CSV...")));
+    row->addWidget(m_panel->button(QStringLiteral("Close"), tr("Close"), [this] { close(); }));
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->addWidget(m_message);
     layout->addLayout(row);
@@ -303,26 +333,39 @@ void BestMatesWindow::setMarks(CandidateMarks marks) {
 
 void BestMatesWindow::setRowMenu(std::function<void(QMenu*, qint32, const QString&)> fill) {
     m_fillMenu = std::move(fill);
-    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_table, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = m_table->indexAt(at);
-        if (!index.isValid() || !m_fillMenu) return;
-        const RankingRow row = m_model->shownRow(index.row());
-        // The menu's entries may rank again, which replaces the source.
-        const QString name = m_model->source()->name(row);
-        QMenu menu(this);
-        m_fillMenu(&menu, row.id, name);
-        if (!menu.isEmpty()) menu.exec(m_table->viewport()->mapToGlobal(at));
-    });
+}
+
+void BestMatesWindow::showRowMenu(const QPoint& at) {
+    const QModelIndex index = m_table->indexAt(at);
+    if (!index.isValid()) return;
+    m_table->setCurrentIndex(index);
+    const RankingRow row = m_model->shownRow(index.row());
+    // The menu's entries may rank again, which replaces the source.
+    const QString name = m_model->source()->name(row);
+    QMenu menu(this);
+    if (m_fillMenu) m_fillMenu(&menu, row.id, name);
+    if (m_daughterAction && m_mare) {
+        if (!menu.isEmpty()) menu.addSeparator();
+        menu.addAction(m_daughterAction);
+    }
+    if (!menu.isEmpty()) menu.exec(m_table->viewport()->mapToGlobal(at));
 }
 
 void BestMatesWindow::notesChanged() {
     // The notes are measured again with the rows.
     m_fitter->measureAgain();
     m_model->marksChanged();
+    if (m_daughterWindow) m_daughterWindow->notesChanged();
 }
 
 bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && m_daughterAction && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier) {
+            openDaughter();
+            return true;
+        }
+    }
     // Enter in the list of completions is handled here, before the completer: it would hand Enter
     // to the box, which ranks and may put a new sire list into the list, and then rank once more
     // for the entry it had highlighted, looked up in the list as it is after that.
@@ -349,7 +392,7 @@ bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BestMatesWindow::loadSireList() {
-    const SireListReading& list = m_sires.reading();
+    const SireListReading& list = m_sires->reading();
     m_sireList = list.records;
     m_sireListProblems.clear();
     for (const FileError& e : list.problems) m_sireListProblems << e.message();
@@ -364,6 +407,7 @@ void BestMatesWindow::loadSireList() {
 void BestMatesWindow::rankForId(qint32 id) {
     m_id = id;
     m_stallionName.clear();
+    m_daughterOf.reset();
     m_idBox->setText(id > 0 ? QString::number(id) : QString());
     if (id <= 0) {
         showEmpty(m_candidates == CandidateKind::Stallion
@@ -390,19 +434,8 @@ void BestMatesWindow::rankForId(qint32 id) {
             showEmpty(tr("horse %1 is a %2, not a mare or filly").arg(horse.id).arg(horse.sex));
             return;
         }
-        Ranking ranking;
-        {
-            BusyCursor busy(this);
-            const SireListReading& list = m_sires.reading();
-            ranking = rankStallions(m_chefTable,
-                                    std::make_shared<const std::vector<SireListRecord>>(
-                                        distinctStallions(list.records)),
-                                    horse);
-            ranking.problems = list.problems;
-            ranking.notes = list.notes;
-        }
-        showRanking(std::move(ranking), tr("Mates for %1 (sire %2, dam-sire %3)")
-                                            .arg(horseText(horse), horse.sire, horse.damSire));
+        rankStallionsFor(horse, tr("Mates for %1 (sire %2, dam-sire %3)")
+                                    .arg(horseText(horse), horse.sire, horse.damSire));
         return;
     }
     if (!isMale(horse.sex)) {
@@ -412,6 +445,96 @@ void BestMatesWindow::rankForId(qint32 id) {
     rankMaresFor(
         book, sireSideOf(horse),
         tr("Mares for %1 (sire %2, dam-sire %3)").arg(horseText(horse), horse.sire, horse.damSire));
+}
+
+void BestMatesWindow::rankStallionsFor(const BreedingRecord& mare, const QString& subject) {
+    Ranking ranking;
+    {
+        BusyCursor busy(this);
+        const SireListReading& list = m_sires->reading();
+        m_mates =
+            std::make_shared<const std::vector<SireListRecord>>(distinctStallions(list.records));
+        ranking = rankStallions(m_chefTable, m_mates, mare);
+        ranking.problems = list.problems;
+        ranking.notes = list.notes;
+        // The stallions' sides for the daughters, once for this list.
+        m_daughters = std::make_unique<DaughterCounter>(m_chefTable, *m_mates);
+        m_daughterFilter.reset();
+    }
+    m_mare = mare;
+    m_source = ranking.source;
+    showRanking(std::move(ranking), subject);
+}
+
+void BestMatesWindow::rankForDaughter(const QString& sire, const BreedingRecord& mare) {
+    if (m_candidates != CandidateKind::Stallion) return;
+    m_id = 0;
+    m_stallionName.clear();
+    m_daughterOf = {sire, mare};
+    m_idBox->clear();
+    const std::vector<SireListRecord> list = distinctStallions(m_sires->reading().records);
+    const SireListRecord* found = findStallion(list, sire);
+    if (!found) {
+        showEmpty(tr("no stallion named \"%1\" in the sire list").arg(sire));
+        return;
+    }
+    const BreedingRecord daughter = daughterRecord(*found, mare);
+    setWindowTitle(tr("Best mates for %1").arg(daughter.name));
+    rankStallionsFor(daughter, tr("Mates for %1 (sire %2, dam-sire %3)")
+                                   .arg(daughter.name, daughter.sire, daughter.damSire));
+}
+
+BestMatesWindow* BestMatesWindow::openDaughter() {
+    const int index = currentIndex();
+    if (index < 0 || !m_mare || !m_mates) return nullptr;
+    const RankingRow& row = m_model->rows()[std::size_t(index)];
+    const SireListRecord& sire = (*m_mates)[std::size_t(row.index)];
+    if (!m_daughterWindow) {
+        m_daughterWindow =
+            new BestMatesWindow(CandidateKind::Stallion, m_chefTable, m_paths, m_books, m_sires,
+                                this, QStringLiteral("DaughterBestMates"));
+        m_daughterWindow->setOpenHandler(m_open);
+        if (m_marks) m_daughterWindow->setMarks(*m_marks);
+        m_daughterWindow->setRowMenu(m_fillMenu);
+    }
+    m_daughterWindow->rankForDaughter(sire.name, *m_mare);
+    // The user's own key or click: the window takes the keyboard.
+    m_daughterWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    m_daughterWindow->show();
+    m_daughterWindow->raise();
+    m_daughterWindow->activateWindow();
+    return m_daughterWindow;
+}
+
+void BestMatesWindow::showDaughterColumns() {
+    if (!m_daughterColumnsBox) return;
+    const bool shown = m_daughterColumnsBox->isChecked();
+    const std::vector<RankColumn>& columns = m_model->columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c] == RankColumn::DaughterMatesInBand || columns[c] == RankColumn::DaughterBest)
+            m_table->horizontalHeader()->setSectionHidden(int(c), !shown);
+    // Once the table and the plot are made, the columns fit the table's width again.
+    if (!m_fitter) return;
+    m_fitter->measureAgain();
+    m_model->marksChanged();
+}
+
+void BestMatesWindow::updateDaughters() {
+    if (!m_daughters || !m_source || !m_mare) return;
+    const RankingFilter& filter = m_model->filter();
+    const std::pair<Band, bool> kept{filter.band, filter.noCloseDuplicates};
+    if (m_daughterFilter == kept) return;
+    m_daughterFilter = kept;
+    {
+        BusyCursor busy(this);
+        m_source->setDaughters(
+            std::make_shared<const std::vector<DaughterFigures>>(m_daughters->daughters(
+                damSideOf(*m_mare), daughterRuleOf(filter.band, filter.noCloseDuplicates))),
+            m_mates);
+    }
+    // The rows are arranged again (they may be sorted by a daughters' column) and measured.
+    m_fitter->measureAgain();
+    m_model->marksChanged();
 }
 
 void BestMatesWindow::rankForStallionName(const QString& typed) {
@@ -438,6 +561,8 @@ void BestMatesWindow::rankForStallionName(const QString& typed) {
 
 void BestMatesWindow::rankMaresFor(std::shared_ptr<const StudBook> book, const SireListRecord& side,
                                    const QString& subject) {
+    m_mare.reset();
+    m_source.reset();
     Ranking ranking;
     {
         BusyCursor busy(this);
@@ -447,7 +572,10 @@ void BestMatesWindow::rankMaresFor(std::shared_ptr<const StudBook> book, const S
 }
 
 void BestMatesWindow::refresh() {
-    if (!m_stallionName.isEmpty())
+    if (m_daughterWindow && m_daughterWindow->isVisible()) m_daughterWindow->refresh();
+    if (m_daughterOf)
+        rankForDaughter(m_daughterOf->first, m_daughterOf->second);
+    else if (!m_stallionName.isEmpty())
         rankForStallionName(m_stallionName);
     else
         rankForId(m_id);
@@ -464,6 +592,7 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
     for (const FileError& e : ranking.notes) problems << e.message();
     if (ranking.source) ranking.source->setMarks(m_marks);
     m_model->setRows(std::move(ranking.source), std::move(ranking.rows));
+    updateDaughters();
     if (problems.isEmpty())
         m_message->hide();
     else
@@ -472,6 +601,9 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
 }
 
 void BestMatesWindow::showEmpty(const QString& text) {
+    m_mare.reset();
+    m_source.reset();
+    m_daughters.reset();
     m_model->clear();
     m_subject->clear();
     showMessage(text);
@@ -487,10 +619,7 @@ std::shared_ptr<const StudBook> BestMatesWindow::readBook() {
     }
 }
 
-void BestMatesWindow::showMessage(const QString& text) {
-    m_message->setText(text);
-    m_message->setVisible(!text.isEmpty());
-}
+void BestMatesWindow::showMessage(const QString& text) { m_message->say(text); }
 
 void BestMatesWindow::applyFilter() {
     if (m_settingBand) return;
@@ -516,6 +645,7 @@ void BestMatesWindow::applyFilter() {
     }
     m_plot->setBand(filter.band);
     m_model->setFilter(std::move(filter));
+    updateDaughters();
 }
 
 void BestMatesWindow::bandChoice_Activated(int index) {
@@ -565,10 +695,19 @@ void BestMatesWindow::updatePlot() {
     // about hundreds of thousands of them); a row without figures leaves a hole, then dropped.
     const RankingRows& rows = m_model->rows();
     std::vector<DosagePlot::Point> points(m_model->shown().size(), {-1, 0, 0});
+    // Each row's dot: its foal, or the best foal of its stallion's daughter.
+    const bool daughters = m_dotsChoice && m_dotsChoice->currentIndex() == 1;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int viewRow = m_model->viewRowOf(int(i));
-        if (viewRow >= 0 && !std::isnan(rows[i].cd) && !std::isnan(rows[i].di))
-            points[std::size_t(viewRow)] = {int(i), rows[i].cd, rows[i].di};
+        if (viewRow < 0) continue;
+        double cd = rows[i].cd, di = rows[i].di;
+        if (daughters) {
+            const DaughterFigures* daughter = m_model->source()->daughterOf(rows[i]);
+            if (!daughter || daughter->best < 0) continue;
+            cd = daughter->bestCd;
+            di = daughter->bestDi;
+        }
+        if (!std::isnan(cd) && !std::isnan(di)) points[std::size_t(viewRow)] = {int(i), cd, di};
     }
     std::erase_if(points, [](const DosagePlot::Point& p) { return p.index < 0; });
     m_plot->setPoints(std::move(points));
@@ -617,21 +756,4 @@ std::vector<RankColumn> BestMatesWindow::shownColumns() const {
     return columns;
 }
 
-void BestMatesWindow::ExportCsv_Click() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Export CSV"),
-                                     QDir::home().filePath(m_candidates == CandidateKind::Stallion
-                                                               ? QStringLiteral("best-mates.csv")
-                                                               : QStringLiteral("best-mares.csv")),
-                                     tr("CSV files (*.csv);;All files (*)"));
-    if (!path.isEmpty()) exportCsv(path);
-}
-
-void BestMatesWindow::exportCsv(const QString& path) {
-    try {
-        writeTextFile(
-            path, csvText(*m_model->source(), m_model->rows(), m_model->shown(), shownColumns()));
-    } catch (const FileError& e) {
-        QMessageBox::critical(this, tr("File Error"), e.message());
-    }
-}
+void BestMatesWindow::exportCsv(const QString& path) { m_panel->exportTo(path); }

@@ -81,6 +81,8 @@ std::vector<PointBin> binPoints(const std::vector<PlotPoint>& points, const Plot
     double di = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const PlotPoint& p = points[i];
+        // A point without figures has no place on the plot.
+        if (std::isnan(p.cd) || std::isnan(p.di)) continue;
         if (bin < 0 || p.cd != cd || p.di != di) {
             cd = p.cd;
             di = p.di;

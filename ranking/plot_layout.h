@@ -87,8 +87,9 @@ struct PointBin {
 };
 
 // The points binned by the device pixel their position falls in (ratio device pixels to a widget
-// pixel), dots and triangles apart, in the order of each bin's first point. Takes time in the
-// number of points; drawing the bins takes time in the number of distinct pixels.
+// pixel), dots and triangles apart, in the order of each bin's first point; a point with a NaN
+// figure has no place and is left out. Takes time in the number of points; drawing the bins
+// takes time in the number of distinct pixels.
 std::vector<PointBin> binPoints(const std::vector<PlotPoint>& points, const PlotFrame& frame,
                                 double ratio);
 

@@ -16,11 +16,11 @@ TableKeys::TableKeys(QAbstractItemView* view, std::function<void()> open,
 bool TableKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy)) {
+        if (m_copy && key->matches(QKeySequence::Copy)) {
             m_copy();
             return true;
         }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (m_open && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             m_open();
             return true;
         }

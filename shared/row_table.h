@@ -19,8 +19,9 @@ QTableView* makeRowTable(QWidget* parent, const QString& objectName, QAbstractIt
 std::vector<int> selectedIndices(const QTableView* table, const std::vector<int>& shown);
 
 // The keys of a table of rows: Enter (or Return) opens the current row, the copy key (Ctrl+C)
-// copies the selected rows. Installed on the view, it takes those keys before the view does (an
-// open cell editor has its own keys). Owned by the view.
+// copies the selected rows; a key whose action is empty is left to the view. Installed on the
+// view, it takes those keys before the view does (an open cell editor has its own keys). Owned by
+// the view.
 class TableKeys : public QObject {
 public:
     TableKeys(QAbstractItemView* view, std::function<void()> open, std::function<void()> copy);

@@ -38,7 +38,7 @@ Workspace::Workspace(DataPaths paths, QObject* parent)
       m_paths(std::move(paths)),
       m_store(m_paths),
       m_books(std::make_shared<StudBookShelf>(m_paths, [this] { m_store.checkWhole(); })),
-      m_sires(m_paths.sireListFile()),
+      m_sires(std::make_shared<SireListShelf>(m_paths.sireListFile())),
       m_cut([this](const CutSteps& steps) { m_store.cut(m_currentStamp, {}, {}, steps); }) {
     m_recordingTimer = new QTimer(this);
     m_recordingTimer->setInterval(0);
@@ -182,7 +182,7 @@ std::shared_ptr<const StudBook> Workspace::bookOrNull(QString* problem) {
 }
 
 const SireListReading& Workspace::sireList() {
-    const SireListReading& reading = m_sires.reading();
+    const SireListReading& reading = m_sires->reading();
     if (!m_siresRead || !sameList(reading.records, m_siresTold)) {
         const bool told = m_siresRead;
         m_siresRead = true;

@@ -75,6 +75,8 @@ public:
 
     // The sire list as it reads now; read again only when the file changed.
     const SireListReading& sireList();
+    // The one reading of the sire list that every window shares.
+    const std::shared_ptr<SireListShelf>& sireShelf() const { return m_sires; }
     // The names of the sire list's stallions.
     QSet<QString> sireNames();
 
@@ -132,7 +134,7 @@ private:
     ChunkStore m_store;
     BreedingWatcher* m_watcher = nullptr;
     std::shared_ptr<StudBookShelf> m_books;
-    SireListShelf m_sires;
+    std::shared_ptr<SireListShelf> m_sires;
     std::vector<SireListRecord> m_siresTold;  // the list as last asked, to tell a change
     bool m_siresRead = false;
     std::function<void(const CutSteps&)> m_cut;

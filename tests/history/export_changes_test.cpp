@@ -1122,6 +1122,21 @@ TEST(ExportChanges, ACutKilledAtAnyPointLeavesOneListAfterTheNextStart) {
     }
 }
 
+// Something of the user's where the earlier chunks would go aside: the cut is done all the same,
+// without a list, and the thing is left as it was.
+TEST(ExportChanges, NoRoomForTheEarlierChunksLeavesTheCutDoneWithoutAList) {
+    const QString next = QStringLiteral("2024-05-02 09:30:00");
+    DataFolder data;
+    data.cut(kBefore, QStringLiteral("2024-05-01 14:00:00"));
+    writeFile(earlierChunkDir(data.paths), "mine");
+    const RecordedChanges recorded = data.cut(kAfter, next);
+    EXPECT_FALSE(recorded.compared);
+    EXPECT_TRUE(data.lists().isEmpty());
+    EXPECT_TRUE(data.store.isCurrent(next));
+    EXPECT_EQ(StudBook::fromChunks(data.paths).lookUp(4)->name, QStringLiteral("FOUR"));
+    EXPECT_EQ(readFile(earlierChunkDir(data.paths)), QByteArray("mine"));
+}
+
 // A program that ended after it kept the list and before it let the earlier chunks go: the next
 // start makes the list again, finds it kept with the same bytes and keeps no second one.
 TEST(ExportChanges, AListKeptBeforeTheEarlierChunksWentIsKeptOnce) {

@@ -63,12 +63,15 @@ protected:
         writeFile(paths.sireListFile(),
                   "STAY,MID,,SPEED\r\nSPEED,SPEED,SPEED,SPEED\r\nBALANCE,STAY,MID,QUICK\r\n");
         settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-        window = std::make_unique<PlanWindow>(table, paths, shelf(), notesNow());
+        window = std::make_unique<PlanWindow>(table, paths, shelf(), sireShelf(), notesNow());
         window->setOpenHandler([this](const AncestorNames& names) { opened.push_back(names); });
     }
 
     // A new window's stud book and notes, as the program gives them: read from the folder now.
     std::shared_ptr<StudBookShelf> shelf() const { return std::make_shared<StudBookShelf>(paths); }
+    std::shared_ptr<SireListShelf> sireShelf() const {
+        return std::make_shared<SireListShelf>(paths.sireListFile());
+    }
     std::shared_ptr<BreederNotes> notesNow() const {
         return std::make_shared<BreederNotes>(
             BreederNotes::read(BreederNotes::fileIn(paths.dataDir)));
@@ -127,7 +130,7 @@ TEST_F(PlanWindowTest, MyMaresAreKeptBetweenRuns) {
     window->mareList()->setCurrentRow(1);
     QTest::keyClick(window->mareList(), Qt::Key_Delete);
     EXPECT_EQ(window->mareIds(), (std::vector<qint32>{1, 4}));
-    PlanWindow again(table, paths, shelf(), notesNow());
+    PlanWindow again(table, paths, shelf(), sireShelf(), notesNow());
     EXPECT_EQ(again.mareIds(), (std::vector<qint32>{1, 4}));
     EXPECT_EQ(again.mareList()->count(), 2);
 }
@@ -156,7 +159,7 @@ TEST_F(PlanWindowTest, MyMaresBandsAndBooksLiveInTheNotes) {
     out.note = "resting";
     ASSERT_EQ(notes.setHorse(3, out), "");
     ASSERT_EQ(notes.setBooks({{"STAY", 0}, {"GONE", 2}}), "");
-    PlanWindow again(table, paths, shelf(), notesNow());
+    PlanWindow again(table, paths, shelf(), sireShelf(), notesNow());
     EXPECT_EQ(again.mareIds(), (std::vector<qint32>{1, 3}));
     EXPECT_EQ(again.booksLabel()->text(), "for the others; GONE 2 (not in the sire list), STAY 0");
     again.makePlan();
@@ -169,7 +172,7 @@ TEST_F(PlanWindowTest, MyMaresBandsAndBooksLiveInTheNotes) {
     // A damaged notes file: named in the message line, each change refused, the file untouched.
     const QByteArray damaged = "{\"myMares\": [1,";
     writeFile(notesFile, damaged);
-    PlanWindow broken(table, paths, shelf(), notesNow());
+    PlanWindow broken(table, paths, shelf(), sireShelf(), notesNow());
     EXPECT_TRUE(broken.messageLabel()->text().contains(QDir::toNativeSeparators(notesFile)));
     broken.addMare(4);
     EXPECT_TRUE(broken.messageLabel()->text().startsWith("The notes are read-only"));
@@ -306,7 +309,7 @@ TEST_F(PlanWindowTest, BandsFromPresetsAndOwnKept) {
     emit window->rangeBox(0)->textEdited(window->rangeBox(0)->text());
     QTest::mouseClick(window->findChild<QPushButton*>("keepBand"), Qt::LeftButton);
     EXPECT_EQ(window->bandBox()->currentText(), "DI 1.00 to 4.00");
-    PlanWindow again(table, paths, shelf(), notesNow());
+    PlanWindow again(table, paths, shelf(), sireShelf(), notesNow());
     ASSERT_EQ(again.bandBox()->count(), 4);
     EXPECT_EQ(again.bandBox()->itemText(2), "DI 1.00 to 4.00");
     again.bandBox()->setCurrentIndex(2);
@@ -314,7 +317,7 @@ TEST_F(PlanWindowTest, BandsFromPresetsAndOwnKept) {
     EXPECT_EQ(again.rangeBox(0)->text(), "1");
     QTest::mouseClick(again.findChild<QPushButton*>("forgetBand"), Qt::LeftButton);
     EXPECT_EQ(again.bandBox()->count(), 3);
-    EXPECT_EQ(PlanWindow(table, paths, shelf(), notesNow()).bandBox()->count(), 3);
+    EXPECT_EQ(PlanWindow(table, paths, shelf(), sireShelf(), notesNow()).bandBox()->count(), 3);
 }
 
 TEST_F(PlanWindowTest, OpensCopiesAndExports) {
@@ -424,7 +427,7 @@ TEST_F(PlanWindowTest, AByteOrderMarkIsToldInTheMessageLine) {
               "BALANCE,STAY,MID,QUICK\r\n");
     ChefTable marked = table;
     marked.skippedByteOrderMark = true;
-    PlanWindow again(marked, paths, shelf(), notesNow());
+    PlanWindow again(marked, paths, shelf(), sireShelf(), notesNow());
     again.makePlan();
     EXPECT_EQ(again.messageLabel()->text(),
               shown(paths.chefFile()) +

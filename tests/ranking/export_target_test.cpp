@@ -32,8 +32,9 @@ protected:
                   "DELTA,ECHO,ALPHA,FOXTROT\r\n");
         writeFile(paths.breedingFile(), horseLines(1, "Mare", "ALPHA", "DELTA"));
         splitBreedingFile(paths, {});
-        window = std::make_unique<BestMatesWindow>(CandidateKind::Stallion, chef, paths,
-                                                   std::make_shared<StudBookShelf>(paths));
+        window = std::make_unique<BestMatesWindow>(
+            CandidateKind::Stallion, chef, paths, std::make_shared<StudBookShelf>(paths),
+            std::make_shared<SireListShelf>(paths.sireListFile()));
         window->show();
         window->rankForId(1);
     }

@@ -178,6 +178,13 @@ TEST(PointBinsTest, CountsThePointsOfEachPixel) {
     EXPECT_EQ(edge[0].count, 2);
     EXPECT_TRUE(edge[1].over);
     EXPECT_EQ(binPoints({}, frame, 1), std::vector<PointBin>());
+    // A point without figures is in no bin; the counts of the others are as without it.
+    const double nan = std::nan("");
+    const std::vector<PointBin> some =
+        binPoints({{0, nan, 1}, {1, 0, 1}, {2, 0, nan}, {3, 0, 1}}, frame, 1);
+    ASSERT_EQ(some.size(), 1u);
+    EXPECT_EQ(some[0], (PointBin{at(0, 1), 2, false, 1}));
+    EXPECT_EQ(pointAt({{0, nan, 1}, {1, 0, nan}}, frame, at(0, 1), 7), -1);
 }
 
 TEST(PointBinsTest, ManyRowsFewPixels) {
