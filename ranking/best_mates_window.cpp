@@ -1,6 +1,7 @@
 #include "ranking/best_mates_window.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -28,6 +29,7 @@
 
 #include "breeding/record_reader.h"
 #include "ranking/column_fitter.h"
+#include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
 #include "ranking/name_choice.h"
 #include "ranking/ranking_model.h"
@@ -41,6 +43,8 @@ namespace {
 
 // Both windows share the duplicates choice, as they share the band (kRankingBandKey).
 const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
+// Whether best mates shows the daughters' columns.
+const QString kDaughterColumnsKey = QStringLiteral("ranking/daughterColumns");
 
 QString horseText(const BreedingRecord& horse) {
     return QStringLiteral("%1 %2, %3yo %4").arg(horse.id).arg(horse.name, horse.age, horse.sex);
@@ -50,7 +54,8 @@ QString horseText(const BreedingRecord& horse) {
 
 BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
                                  std::shared_ptr<StudBookShelf> books,
-                                 std::shared_ptr<SireListShelf> sires, QWidget* parent)
+                                 std::shared_ptr<SireListShelf> sires, QWidget* parent,
+                                 const QString& objectName)
     : QWidget(parent, Qt::Window),
       m_candidates(candidates),
       m_chefTable(table),
@@ -58,7 +63,9 @@ BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& tabl
       m_books(std::move(books)),
       m_sires(std::move(sires)) {
     const bool stallions = candidates == CandidateKind::Stallion;
-    setObjectName(stallions ? QStringLiteral("BestMates") : QStringLiteral("BestMares"));
+    setObjectName(!objectName.isEmpty() ? objectName
+                  : stallions           ? QStringLiteral("BestMates")
+                                        : QStringLiteral("BestMares"));
     setWindowTitle(stallions ? tr("Best mates") : tr("Best mares"));
     m_model = new RankingModel(candidates, this);
 
@@ -183,6 +190,27 @@ void BestMatesWindow::createFilters() {
     m_showLeftOut->setObjectName(QStringLiteral("showLeftOut"));
     connect(m_showLeftOut, &QCheckBox::toggled, this, &BestMatesWindow::applyFilter);
     row->addWidget(m_showLeftOut);
+    if (m_candidates == CandidateKind::Stallion) {
+        row->addSpacing(12);
+        m_dotsChoice = new QComboBox(this);
+        m_dotsChoice->setObjectName(QStringLiteral("dotsChoice"));
+        m_dotsChoice->addItem(tr("foals"));
+        m_dotsChoice->addItem(tr("daughters' best foals"));
+        connect(m_dotsChoice, &QComboBox::currentIndexChanged, this, &BestMatesWindow::updatePlot);
+        auto* dotsLabel = new QLabel(tr("Plot &shows:"), this);
+        dotsLabel->setBuddy(m_dotsChoice);
+        row->addWidget(dotsLabel);
+        row->addWidget(m_dotsChoice);
+        row->addSpacing(12);
+        m_daughterColumnsBox = new QCheckBox(tr("Dau&ghters' columns"), this);
+        m_daughterColumnsBox->setObjectName(QStringLiteral("daughterColumns"));
+        m_daughterColumnsBox->setChecked(QSettings().value(kDaughterColumnsKey, false).toBool());
+        connect(m_daughterColumnsBox, &QCheckBox::toggled, this, [this](bool shown) {
+            QSettings().setValue(kDaughterColumnsKey, shown);
+            showDaughterColumns();
+        });
+        row->addWidget(m_daughterColumnsBox);
+    }
     row->addStretch(1);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("count"));
@@ -191,6 +219,8 @@ void BestMatesWindow::createFilters() {
 }
 
 void BestMatesWindow::createTable() {
+    const bool stallions = m_candidates == CandidateKind::Stallion;
+    if (stallions) m_model->addDaughterColumns();
     RowTablePanel::Actions actions;
     actions.open = [this] { openCurrent(); };
     actions.copy = [this] { copySelection(); };
@@ -215,6 +245,18 @@ void BestMatesWindow::createTable() {
     const int firstFigure = static_cast<int>(
         std::find(columns.begin(), columns.end(), RankColumn::B) - columns.begin());
     for (int f = 0; f < 10; ++f) header->moveSection(firstFigure + f, firstAncestor + f);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QTableView::customContextMenuRequested, this, &BestMatesWindow::showRowMenu);
+    if (stallions) {
+        // The table takes Ctrl+D itself (eventFilter), as it takes Enter and Ctrl+C: the menu
+        // only names the key.
+        m_daughterAction =
+            new QAction(tr("Best mates for her &daughter by this stallion...\tCtrl+D"), this);
+        m_daughterAction->setObjectName(QStringLiteral("daughterBestMates"));
+        connect(m_daughterAction, &QAction::triggered, this, [this] { openDaughter(); });
+        m_table->installEventFilter(this);
+        showDaughterColumns();
+    }
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { m_plot->setSelected(currentIndex()); });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -284,26 +326,39 @@ void BestMatesWindow::setMarks(CandidateMarks marks) {
 
 void BestMatesWindow::setRowMenu(std::function<void(QMenu*, qint32, const QString&)> fill) {
     m_fillMenu = std::move(fill);
-    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_table, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = m_table->indexAt(at);
-        if (!index.isValid() || !m_fillMenu) return;
-        const RankingRow row = m_model->shownRow(index.row());
-        // The menu's entries may rank again, which replaces the source.
-        const QString name = m_model->source()->name(row);
-        QMenu menu(this);
-        m_fillMenu(&menu, row.id, name);
-        if (!menu.isEmpty()) menu.exec(m_table->viewport()->mapToGlobal(at));
-    });
+}
+
+void BestMatesWindow::showRowMenu(const QPoint& at) {
+    const QModelIndex index = m_table->indexAt(at);
+    if (!index.isValid()) return;
+    m_table->setCurrentIndex(index);
+    const RankingRow row = m_model->shownRow(index.row());
+    // The menu's entries may rank again, which replaces the source.
+    const QString name = m_model->source()->name(row);
+    QMenu menu(this);
+    if (m_fillMenu) m_fillMenu(&menu, row.id, name);
+    if (m_daughterAction && m_mare) {
+        if (!menu.isEmpty()) menu.addSeparator();
+        menu.addAction(m_daughterAction);
+    }
+    if (!menu.isEmpty()) menu.exec(m_table->viewport()->mapToGlobal(at));
 }
 
 void BestMatesWindow::notesChanged() {
     // The notes are measured again with the rows.
     m_fitter->measureAgain();
     m_model->marksChanged();
+    if (m_daughterWindow) m_daughterWindow->notesChanged();
 }
 
 bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && m_daughterAction && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier) {
+            openDaughter();
+            return true;
+        }
+    }
     // Enter in the list of completions is handled here, before the completer: it would hand Enter
     // to the box, which ranks and may put a new sire list into the list, and then rank once more
     // for the entry it had highlighted, looked up in the list as it is after that.
@@ -345,6 +400,7 @@ void BestMatesWindow::loadSireList() {
 void BestMatesWindow::rankForId(qint32 id) {
     m_id = id;
     m_stallionName.clear();
+    m_daughterOf.reset();
     m_idBox->setText(id > 0 ? QString::number(id) : QString());
     if (id <= 0) {
         showEmpty(m_candidates == CandidateKind::Stallion
@@ -371,19 +427,8 @@ void BestMatesWindow::rankForId(qint32 id) {
             showEmpty(tr("horse %1 is a %2, not a mare or filly").arg(horse.id).arg(horse.sex));
             return;
         }
-        Ranking ranking;
-        {
-            BusyCursor busy(this);
-            const SireListReading& list = m_sires->reading();
-            ranking = rankStallions(m_chefTable,
-                                    std::make_shared<const std::vector<SireListRecord>>(
-                                        distinctStallions(list.records)),
-                                    horse);
-            ranking.problems = list.problems;
-            ranking.notes = list.notes;
-        }
-        showRanking(std::move(ranking), tr("Mates for %1 (sire %2, dam-sire %3)")
-                                            .arg(horseText(horse), horse.sire, horse.damSire));
+        rankStallionsFor(horse, tr("Mates for %1 (sire %2, dam-sire %3)")
+                                    .arg(horseText(horse), horse.sire, horse.damSire));
         return;
     }
     if (!isMale(horse.sex)) {
@@ -393,6 +438,96 @@ void BestMatesWindow::rankForId(qint32 id) {
     rankMaresFor(
         book, sireSideOf(horse),
         tr("Mares for %1 (sire %2, dam-sire %3)").arg(horseText(horse), horse.sire, horse.damSire));
+}
+
+void BestMatesWindow::rankStallionsFor(const BreedingRecord& mare, const QString& subject) {
+    Ranking ranking;
+    {
+        BusyCursor busy(this);
+        const SireListReading& list = m_sires->reading();
+        m_mates =
+            std::make_shared<const std::vector<SireListRecord>>(distinctStallions(list.records));
+        ranking = rankStallions(m_chefTable, m_mates, mare);
+        ranking.problems = list.problems;
+        ranking.notes = list.notes;
+        // The stallions' sides for the daughters, once for this list.
+        m_daughters = std::make_unique<DaughterCounter>(m_chefTable, *m_mates);
+        m_daughterFilter.reset();
+    }
+    m_mare = mare;
+    m_source = ranking.source;
+    showRanking(std::move(ranking), subject);
+}
+
+void BestMatesWindow::rankForDaughter(const QString& sire, const BreedingRecord& mare) {
+    if (m_candidates != CandidateKind::Stallion) return;
+    m_id = 0;
+    m_stallionName.clear();
+    m_daughterOf = {sire, mare};
+    m_idBox->clear();
+    const std::vector<SireListRecord> list = distinctStallions(m_sires->reading().records);
+    const SireListRecord* found = findStallion(list, sire);
+    if (!found) {
+        showEmpty(tr("no stallion named \"%1\" in the sire list").arg(sire));
+        return;
+    }
+    const BreedingRecord daughter = daughterRecord(*found, mare);
+    setWindowTitle(tr("Best mates for %1").arg(daughter.name));
+    rankStallionsFor(daughter, tr("Mates for %1 (sire %2, dam-sire %3)")
+                                   .arg(daughter.name, daughter.sire, daughter.damSire));
+}
+
+BestMatesWindow* BestMatesWindow::openDaughter() {
+    const int index = currentIndex();
+    if (index < 0 || !m_mare || !m_mates) return nullptr;
+    const RankingRow& row = m_model->rows()[std::size_t(index)];
+    const SireListRecord& sire = (*m_mates)[std::size_t(row.index)];
+    if (!m_daughterWindow) {
+        m_daughterWindow =
+            new BestMatesWindow(CandidateKind::Stallion, m_chefTable, m_paths, m_books, m_sires,
+                                this, QStringLiteral("DaughterBestMates"));
+        m_daughterWindow->setOpenHandler(m_open);
+        if (m_marks) m_daughterWindow->setMarks(*m_marks);
+        m_daughterWindow->setRowMenu(m_fillMenu);
+    }
+    m_daughterWindow->rankForDaughter(sire.name, *m_mare);
+    // The user's own key or click: the window takes the keyboard.
+    m_daughterWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    m_daughterWindow->show();
+    m_daughterWindow->raise();
+    m_daughterWindow->activateWindow();
+    return m_daughterWindow;
+}
+
+void BestMatesWindow::showDaughterColumns() {
+    if (!m_daughterColumnsBox) return;
+    const bool shown = m_daughterColumnsBox->isChecked();
+    const std::vector<RankColumn>& columns = m_model->columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c] == RankColumn::DaughterMatesInBand || columns[c] == RankColumn::DaughterBest)
+            m_table->horizontalHeader()->setSectionHidden(int(c), !shown);
+    // Once the table and the plot are made, the columns fit the table's width again.
+    if (!m_fitter) return;
+    m_fitter->measureAgain();
+    m_model->marksChanged();
+}
+
+void BestMatesWindow::updateDaughters() {
+    if (!m_daughters || !m_source || !m_mare) return;
+    const RankingFilter& filter = m_model->filter();
+    const std::pair<Band, bool> kept{filter.band, filter.noCloseDuplicates};
+    if (m_daughterFilter == kept) return;
+    m_daughterFilter = kept;
+    {
+        BusyCursor busy(this);
+        m_source->setDaughters(
+            std::make_shared<const std::vector<DaughterFigures>>(m_daughters->daughters(
+                damSideOf(*m_mare), daughterRuleOf(filter.band, filter.noCloseDuplicates))),
+            m_mates);
+    }
+    // The rows are arranged again (they may be sorted by a daughters' column) and measured.
+    m_fitter->measureAgain();
+    m_model->marksChanged();
 }
 
 void BestMatesWindow::rankForStallionName(const QString& typed) {
@@ -419,6 +554,8 @@ void BestMatesWindow::rankForStallionName(const QString& typed) {
 
 void BestMatesWindow::rankMaresFor(std::shared_ptr<const StudBook> book, const SireListRecord& side,
                                    const QString& subject) {
+    m_mare.reset();
+    m_source.reset();
     Ranking ranking;
     {
         BusyCursor busy(this);
@@ -428,7 +565,10 @@ void BestMatesWindow::rankMaresFor(std::shared_ptr<const StudBook> book, const S
 }
 
 void BestMatesWindow::refresh() {
-    if (!m_stallionName.isEmpty())
+    if (m_daughterWindow && m_daughterWindow->isVisible()) m_daughterWindow->refresh();
+    if (m_daughterOf)
+        rankForDaughter(m_daughterOf->first, m_daughterOf->second);
+    else if (!m_stallionName.isEmpty())
         rankForStallionName(m_stallionName);
     else
         rankForId(m_id);
@@ -445,6 +585,7 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
     for (const FileError& e : ranking.notes) problems << e.message();
     if (ranking.source) ranking.source->setMarks(m_marks);
     m_model->setRows(std::move(ranking.source), std::move(ranking.rows));
+    updateDaughters();
     if (problems.isEmpty())
         m_message->hide();
     else
@@ -453,6 +594,9 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
 }
 
 void BestMatesWindow::showEmpty(const QString& text) {
+    m_mare.reset();
+    m_source.reset();
+    m_daughters.reset();
     m_model->clear();
     m_subject->clear();
     showMessage(text);
@@ -496,6 +640,7 @@ void BestMatesWindow::applyFilter() {
     }
     m_plot->setBand(filter.band);
     m_model->setFilter(std::move(filter));
+    updateDaughters();
 }
 
 void BestMatesWindow::bandChoice_Activated(int index) {
@@ -545,10 +690,19 @@ void BestMatesWindow::updatePlot() {
     // about hundreds of thousands of them); a row without figures leaves a hole, then dropped.
     const RankingRows& rows = m_model->rows();
     std::vector<DosagePlot::Point> points(m_model->shown().size(), {-1, 0, 0});
+    // Each row's dot: its foal, or the best foal of its stallion's daughter.
+    const bool daughters = m_dotsChoice && m_dotsChoice->currentIndex() == 1;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int viewRow = m_model->viewRowOf(int(i));
-        if (viewRow >= 0 && !std::isnan(rows[i].cd) && !std::isnan(rows[i].di))
-            points[std::size_t(viewRow)] = {int(i), rows[i].cd, rows[i].di};
+        if (viewRow < 0) continue;
+        double cd = rows[i].cd, di = rows[i].di;
+        if (daughters) {
+            const DaughterFigures* daughter = m_model->source()->daughterOf(rows[i]);
+            if (!daughter || daughter->best < 0) continue;
+            cd = daughter->bestCd;
+            di = daughter->bestDi;
+        }
+        if (!std::isnan(cd) && !std::isnan(di)) points[std::size_t(viewRow)] = {int(i), cd, di};
     }
     std::erase_if(points, [](const DosagePlot::Point& p) { return p.index < 0; });
     m_plot->setPoints(std::move(points));

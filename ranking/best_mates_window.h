@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dosage/chef_table.h"
@@ -12,7 +14,9 @@
 #include "shared/row_table_panel.h"
 
 class ColumnFitter;
+class DaughterCounter;
 class DosagePlot;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QCompleter;
@@ -34,14 +38,19 @@ class RankingModel;
 // rows, "Export CSV..." writes the table. Problems with the files show in the window, which keeps
 // what could be read. Given the breeder's marks, it shows a Note column and hides the left-out
 // candidates unless "Show left out" is ticked, which shows them greyed.
+// With stallion candidates it also looks two generations ahead: for each stallion, how the mare's
+// daughter by him would breed with the sire list (the "Daughter:" columns, which the plot can
+// show instead of the foals), and "Best mates for her daughter by this stallion..." (Ctrl+D)
+// opens a window of the same kind for that daughter.
 class BestMatesWindow : public QWidget {
     Q_OBJECT
 public:
     // Keeps a reference to table, which must outlive the window. books and sires: the stud book
-    // and the sire list of the data folder, shared with the other windows.
+    // and the sire list of the data folder, shared with the other windows. objectName names the
+    // window (its kept size and place); empty for the window of its kind.
     BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
                     std::shared_ptr<StudBookShelf> books, std::shared_ptr<SireListShelf> sires,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, const QString& objectName = QString());
     ~BestMatesWindow() override;
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
@@ -60,6 +69,12 @@ public:
     void rankForId(qint32 id);
     // Mare candidates only: ranks for the sire list's stallion of this name (upper-cased).
     void rankForStallionName(const QString& name);
+    // Stallion candidates only: ranks for the daughter of the sire list's stallion of this name
+    // and the mare (her record; a daughter herself has no ID), as a filly of the breeding file.
+    void rankForDaughter(const QString& sire, const BreedingRecord& mare);
+    // Stallion candidates only: opens (or shows again) the window of best mates for the daughter
+    // of the current row's stallion and the mare ranked; returns it, or null when there is none.
+    BestMatesWindow* openDaughter();
     // Ranks again for the same horse, reading the files again.
     void refresh();
 
@@ -80,6 +95,12 @@ public:
     QComboBox* bandChoice() const { return m_bandChoice; }
     QCheckBox* noCloseDuplicatesBox() const { return m_noCloseDuplicates; }
     QCheckBox* showLeftOutBox() const { return m_showLeftOut; }
+    // What the plot's dots are: 0 the foals, 1 the best foal of each row's daughter (stallion
+    // candidates only; null for mares).
+    QComboBox* dotsChoice() const { return m_dotsChoice; }
+    // Whether the daughters' two columns show (kept in the settings; stallion candidates only).
+    QCheckBox* daughterColumnsBox() const { return m_daughterColumnsBox; }
+    QAction* daughterAction() const { return m_daughterAction; }
     QLabel* subjectLabel() const { return m_subject; }
     QLabel* countLabel() const { return m_count; }
     QLabel* messageLabel() const { return m_message; }
@@ -118,6 +139,14 @@ private:
     int currentIndex() const;
     // The model's columns in the order the table shows them.
     std::vector<RankColumn> shownColumns() const;
+    // Ranks the stallions of the sire list for the mare (a record of the book or a daughter).
+    void rankStallionsFor(const BreedingRecord& mare, const QString& subject);
+    // The daughters' columns for the filter's band and duplicates choice, counted again only
+    // when those changed.
+    void updateDaughters();
+    // Shows or hides the daughters' columns as their box asks.
+    void showDaughterColumns();
+    void showRowMenu(const QPoint& at);
 
     CandidateKind m_candidates;
     const ChefTable& m_chefTable;
@@ -132,7 +161,18 @@ private:
     // What was ranked last, for refresh(): a horse's ID or a sire list name.
     qint32 m_id = 0;
     QString m_stallionName;
+    // The daughter ranked last, for refresh(): her sire's name and her dam.
+    std::optional<std::pair<QString, BreedingRecord>> m_daughterOf;
     int m_keptIndex = -1;  // the selected row across a re-sort
+
+    // Stallion candidates: the mare of the rows, the sire list they index into, the source of
+    // their texts, and the daughters' counter over the list with the filter last counted for.
+    std::optional<BreedingRecord> m_mare;
+    std::shared_ptr<const std::vector<SireListRecord>> m_mates;
+    std::shared_ptr<RankingSource> m_source;
+    std::unique_ptr<DaughterCounter> m_daughters;
+    std::optional<std::pair<Band, bool>> m_daughterFilter;
+    QPointer<BestMatesWindow> m_daughterWindow;
 
     RankingModel* m_model = nullptr;
     QSplitter* m_splitter = nullptr;
@@ -148,6 +188,9 @@ private:
     QComboBox* m_bandChoice = nullptr;
     QCheckBox* m_noCloseDuplicates = nullptr;
     QCheckBox* m_showLeftOut = nullptr;
+    QComboBox* m_dotsChoice = nullptr;
+    QCheckBox* m_daughterColumnsBox = nullptr;
+    QAction* m_daughterAction = nullptr;
     bool m_settingBand = false;  // the boxes are being filled from a band
     QString m_bandError;
     QLabel* m_subject = nullptr;

@@ -94,6 +94,11 @@ std::vector<ColumnSpace> ColumnFitter::columnSpaces() const {
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         const RankColumn column = m_model->columns()[static_cast<std::size_t>(logical)];
+        // A hidden column (best mates' daughters' until asked for) takes no room.
+        if (header->isSectionHidden(logical)) {
+            spaces.push_back({});
+            continue;
+        }
         int heading = 0;
         for (const QString& line :
              m_model->headerData(logical, Qt::Horizontal).toString().split(u'\n'))

@@ -26,6 +26,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/support/record_builder.h"
 #include "tests/test_support.h"
+#include "tests/wait_until.h"
 
 namespace {
 
@@ -368,8 +369,10 @@ TEST_F(BestMatesAppTest, RowMenusMarkTheNotesFileAndTheRankingsFollow) {
     ASSERT_TRUE(mates->isVisible());
     mates->model()->sort(-1);  // in sire-list order
     EXPECT_EQ(mates->countLabel()->text(), "4 of 4 stallions");
+    // After the notes' entries, the best mates of the mare's daughter by him.
     EXPECT_EQ(rightClick(mates, RankColumn::Sire, "DELTA", "Leave out"),
-              (QStringList{"Leave out", "Note..."}));
+              (QStringList{"Leave out", "Note...", "",
+                           "Best mates for her &daughter by this stallion...\tCtrl+D"}));
     EXPECT_TRUE(BreederNotes::read(notesFile).stallion("DELTA").leftOut);
     EXPECT_EQ(names(mates, RankColumn::Sire), (QStringList{"ALPHA", "ECHO", "O'HARA (IRE)"}));
     EXPECT_EQ(mates->countLabel()->text(), "3 of 3 stallions");
@@ -390,3 +393,45 @@ TEST_F(BestMatesAppTest, RowMenusMarkTheNotesFileAndTheRankingsFollow) {
     mares->grab().save(shotFile(QStringLiteral("quorvane-best-mares-notes.png")));
     mates->grab().save(shotFile(QStringLiteral("quorvane-best-mates-notes.png")));
 }
+
+namespace {
+
+// F6 on a mare, Ctrl+D on a stallion's row, a row of the daughter's best mates opened: the main
+// window shows the grand-foal as Hypo Mate does when the mate, the daughter's sire and the mare's
+// sire are typed as sire, dam-sire and dam's dam-sire.
+TEST_F(BestMatesAppTest, ADaughtersRowShowsWhatHypoMateShowsForHerMating) {
+    start(horse(1, "Mare", "ALPHA", "BRAVO", "ECHO"));
+    window->lookUp(1);
+    BestMatesWindow* mates = press(Qt::Key_F6);
+    ASSERT_NE(mates, nullptr);
+    const RankingModel* model = mates->model();
+    int viewRow = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->text(model->shownRow(r), RankColumn::Name) == QStringLiteral("ECHO"))
+            viewRow = r;
+    ASSERT_GE(viewRow, 0);
+    mates->table()->setCurrentIndex(model->index(viewRow, 0));
+    QTest::keyClick(mates->table(), Qt::Key_D, Qt::ControlModifier);
+    BestMatesWindow* daughter =
+        mates->findChild<BestMatesWindow*>(QStringLiteral("DaughterBestMates"));
+    ASSERT_NE(daughter, nullptr);
+    WAIT_UNTIL(daughter->isVisible());
+    EXPECT_EQ(daughter->windowTitle(),
+              QStringLiteral("Best mates for Daughter of ECHO and HORSE 1"));
+    EXPECT_EQ(daughter->idBox()->text(), QString());
+    ASSERT_EQ(daughter->model()->rowCount(), 4);
+
+    const OpenedRow row = openStallion(daughter, QStringLiteral("DELTA"));
+    const QStringList opened = chart();
+    const QStringList openedCells = cells();
+    // DELTA, his sire ECHO, the dam-sire ECHO, his sire's sire FOXTROT, his dam-sire ALPHA, ECHO's
+    // sire ALPHA and the mare's sire ALPHA.
+    EXPECT_EQ(opened, (QStringList{QString(), "DELTA", "ECHO", "ECHO", "FOXTROT", "ALPHA", "ALPHA",
+                                   "ALPHA", " New Foal"}));
+    EXPECT_EQ(openedCells, cellsOf(row));
+    hypoMate(QStringLiteral("delta"), QStringLiteral("echo"), QStringLiteral("alpha"));
+    EXPECT_EQ(chart(), opened);
+    EXPECT_EQ(cells(), openedCells);
+}
+
+}  // namespace

@@ -1000,9 +1000,15 @@ TEST_F(BestMatesWindowTest, MarksGiveANoteColumnHideLeftOutRowsAndFillTheRowMenu
 
         // A right-click on the second row hands its candidate to the menu.
         const QRect second = w->table()->visualRect(w->model()->index(1, 1));
+        // A stallion's row also offers the best mates of the mare's daughter by him.
+        const QStringList entries =
+            c.kind == CandidateKind::Stallion
+                ? QStringList{"Leave out", "",
+                              "Best mates for her &daughter by this stallion...\tCtrl+D"}
+                : QStringList{"Leave out"};
         EXPECT_EQ(
             closeMenuDuring([&] { emit w->table()->customContextMenuRequested(second.center()); }),
-            QStringList(QStringLiteral("Leave out")));
+            entries);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].first, c.markedId);
         EXPECT_EQ(asked[0].second, QString::fromLatin1(c.marked));
