@@ -372,24 +372,11 @@ void PlanWindow::rangeBox_Change() {
 }
 
 Band PlanWindow::currentBand(QString* error) const {
-    Band band;
-    std::optional<double>* ends[4] = {&band.di.lo, &band.di.hi, &band.cd.lo, &band.cd.hi};
-    for (int i = 0; i < 4; ++i) {
-        const QString text = m_range[static_cast<size_t>(i)]->text().trimmed();
-        if (text.isEmpty()) continue;
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok) {
-            if (error) *error = tr("%1: \"%2\" is not a number").arg(tr(kRangeCaptions[i]), text);
-            return band;
-        }
-        *ends[i] = value;
-    }
-    if (error) {
-        const QString problem = bandError(band);
-        *error = problem.isEmpty() ? QString() : tr("Band %1").arg(problem);
-    }
-    return band;
+    std::array<QString, 4> ends;
+    for (std::size_t i = 0; i < ends.size(); ++i) ends[i] = m_range[i]->text();
+    const BandParse parsed = parseBandEnds(ends);
+    if (error) *error = parsed.error;
+    return parsed.band;
 }
 
 void PlanWindow::keepBand() {

@@ -41,13 +41,6 @@
 
 namespace {
 
-// A bound typed into a filter box: none when the box is empty or holds no number.
-std::optional<double> boundOf(const QLineEdit* box) {
-    bool ok = false;
-    const double value = box->text().trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
 // Both windows share the duplicates choice, as they share the band (kRankingBandKey).
 const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
 // Whether best mates shows the daughters' columns.
@@ -624,8 +617,10 @@ void BestMatesWindow::showMessage(const QString& text) { m_message->say(text); }
 void BestMatesWindow::applyFilter() {
     if (m_settingBand) return;
     RankingFilter filter;
-    filter.band.di = {boundOf(m_filter[0]), boundOf(m_filter[1])};
-    filter.band.cd = {boundOf(m_filter[2]), boundOf(m_filter[3])};
+    // An end that is no number yet (a lone minus sign being typed) is left open.
+    filter.band = parseBandEnds({m_filter[0]->text(), m_filter[1]->text(), m_filter[2]->text(),
+                                 m_filter[3]->text()})
+                      .band;
     filter.noCloseDuplicates = m_noCloseDuplicates->isChecked();
     filter.text = m_filter[4]->text().trimmed();
     filter.showLeftOut = m_showLeftOut->isChecked();
