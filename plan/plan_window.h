@@ -10,7 +10,9 @@
 #include "dosage/chef_table.h"
 #include "dosage/dosage.h"
 #include "plan/plan.h"
+#include "plan/plan_model.h"
 #include "shared/data_paths.h"
+#include "shared/row_table_panel.h"
 
 class BreederNotes;
 class PlanModel;
@@ -49,7 +51,7 @@ public:
     void addMare(qint32 id);
     void addShownMare();
     void removeSelectedMares();
-    const std::vector<qint32>& mareIds() const { return m_mareIds; }
+    const std::vector<qint32>& mareIds() const { return m_plans.mareIds(); }
     // My mares looked up again, as a new export names them.
     void refreshMares() { loadMares(); }
 
@@ -94,13 +96,8 @@ private:
     void createTable();
 
     void loadMares();
-    // My mares' records, or the chunk check's problem and none.
-    MareLookup lookUp(const std::vector<qint32>& ids) const;
-    // Writes my mares to the notes: false, with the reason shown, when they were not changed.
-    bool saveMares(const std::vector<qint32>& ids);
     // Shows why the notes could not take a change; false then.
     bool noteChanged(const QString& error);
-    QString mareText(qint32 id, const BreedingRecord* record) const;
     void fillBandBox();
     void bandBox_Activated(int index);
     void showBand(const Band& band);
@@ -111,16 +108,10 @@ private:
     void ExportCsv_Click();
     // Writes a change of a mare's note and plans again; a refusal is shown.
 
-    const ChefTable& m_chefTable;
-    DataPaths m_paths;
     std::shared_ptr<BreederNotes> m_notes;
+    BreedingPlanModel m_plans;
     std::function<void(const AncestorNames&)> m_open;
     std::function<qint32()> m_shownId;
-    std::shared_ptr<StudBookShelf> m_books;
-    std::shared_ptr<SireListShelf> m_sires;
-    std::vector<qint32> m_mareIds;
-    std::vector<Band> m_ownBands;
-    QHash<QString, int> m_stallionBooks;
     bool m_planned = false;  // a plan is shown; a change of book limit makes it again
 
     QListWidget* m_mareList = nullptr;
@@ -133,7 +124,7 @@ private:
     QCheckBox* m_daughtersBox = nullptr;
     QPushButton* m_planButton = nullptr;
     QLabel* m_booksLabel = nullptr;
-    QLabel* m_message = nullptr;
+    MessageLine* m_message = nullptr;
     PlanModel* m_model = nullptr;
     QTableView* m_table = nullptr;
 };
