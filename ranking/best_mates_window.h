@@ -13,6 +13,7 @@
 #include "shared/data_paths.h"
 #include "shared/row_table_panel.h"
 
+class BandEditor;
 class ColumnFitter;
 class DaughterCounter;
 class DosagePlot;
@@ -127,7 +128,6 @@ private:
     std::shared_ptr<const StudBook> readBook();
     void loadSireList();
     void applyFilter();
-    void bandChoice_Activated(int index);
     // Writes the band's ends into the four boxes and filters once.
     void setBandBoxes(const Band& band);
     void restoreFilterSettings();
@@ -185,13 +185,13 @@ private:
     QCompleter* m_completer = nullptr;
     QStringListModel* m_sireNames = nullptr;  // the names the box completes to
     std::array<QLineEdit*, 5> m_filter{};
+    BandEditor* m_band = nullptr;
     QComboBox* m_bandChoice = nullptr;
     QCheckBox* m_noCloseDuplicates = nullptr;
     QCheckBox* m_showLeftOut = nullptr;
     QComboBox* m_dotsChoice = nullptr;
     QCheckBox* m_daughterColumnsBox = nullptr;
     QAction* m_daughterAction = nullptr;
-    bool m_settingBand = false;  // the boxes are being filled from a band
     QString m_bandError;
     QLabel* m_subject = nullptr;
     QLabel* m_count = nullptr;
