@@ -29,6 +29,7 @@
 #include "notes/note_rows.h"
 #include "plan/plan_model.h"
 #include "plan/plan_table.h"
+#include "ranking/band_editor.h"
 #include "ranking/ranking_table.h"
 #include "shared/added_window.h"
 #include "shared/busy_cursor.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-const char* const kRangeNames[4] = {"diFrom", "diTo", "cdFrom", "cdTo"};
 const char* const kRangeCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};
 
 }  // namespace
@@ -67,8 +67,8 @@ PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths,
     createTable();
     resize(1120, 640);
 
-    fillBandBox();
-    showBand(classicBand());
+    m_band->setOwnBands(m_plans.ownBands());
+    m_band->show(classicBand());
     loadMares();
     showBooks();
     if (m_notes->readOnly()) showMessage(m_notes->problem()->message());
@@ -123,21 +123,19 @@ QWidget* PlanWindow::createChoices() {
     auto* group = new QGroupBox(tr("Plan"), this);
     auto* form = new QFormLayout(group);
 
-    m_bandBox = new QComboBox(group);
-    m_bandBox->setObjectName(QStringLiteral("band"));
-    connect(m_bandBox, &QComboBox::activated, this, &PlanWindow::bandBox_Activated);
+    BandEditor::Options options;
+    options.choiceName = QStringLiteral("band");
+    options.ownCaption = tr("Own band (not kept)");
+    options.placeholder = tr("open");
+    options.boxWidth = 70;
+    m_band = new BandEditor(this, options);
+    m_bandBox = m_band->choice();
     form->addRow(tr("&Band:"), m_bandBox);
 
     auto* ranges = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        auto* box = new QLineEdit(group);
-        box->setObjectName(QLatin1String(kRangeNames[i]));
-        box->setPlaceholderText(tr("open"));
-        box->setMaximumWidth(70);
-        m_range[static_cast<size_t>(i)] = box;
         ranges->addWidget(new QLabel(tr(kRangeCaptions[i]), group));
-        ranges->addWidget(box);
-        connect(box, &QLineEdit::textEdited, this, &PlanWindow::rangeBox_Change);
+        ranges->addWidget(m_band->end(i));
     }
     auto* keep = new QPushButton(tr("&Keep band"), group);
     keep->setObjectName(QStringLiteral("keepBand"));
@@ -231,7 +229,7 @@ void PlanWindow::createTable() {
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 }
 
-QLineEdit* PlanWindow::rangeBox(int which) const { return m_range.at(static_cast<size_t>(which)); }
+QLineEdit* PlanWindow::rangeBox(int which) const { return m_band->end(which); }
 
 void PlanWindow::setOpenHandler(std::function<void(const AncestorNames&)> handler) {
     m_open = std::move(handler);
@@ -294,52 +292,8 @@ void PlanWindow::removeSelectedMares() {
     for (const int row : rows) delete m_mareList->takeItem(row);
 }
 
-void PlanWindow::fillBandBox() {
-    m_bandBox->clear();
-    m_bandBox->addItem(bandCaption(classicBand()));
-    m_bandBox->addItem(bandCaption(dualQualifierBand()));
-    for (const Band& band : m_plans.ownBands()) m_bandBox->addItem(bandCaption(band));
-    m_bandBox->addItem(tr("Own band (not kept)"));
-}
-
-void PlanWindow::bandBox_Activated(int index) {
-    if (index == 0)
-        showBand(classicBand());
-    else if (index == 1)
-        showBand(dualQualifierBand());
-    else if (index - 2 < static_cast<int>(m_plans.ownBands().size()))
-        showBand(m_plans.ownBands()[static_cast<size_t>(index - 2)]);
-}
-
-void PlanWindow::showBand(const Band& band) {
-    m_range[0]->setText(bandEndText(band.di.lo));
-    m_range[1]->setText(bandEndText(band.di.hi));
-    m_range[2]->setText(bandEndText(band.cd.lo));
-    m_range[3]->setText(bandEndText(band.cd.hi));
-    rangeBox_Change();
-}
-
-// The band box names the band the range boxes hold, or "Own band (not kept)".
-void PlanWindow::rangeBox_Change() {
-    QString error;
-    const Band band = currentBand(&error);
-    int index = m_bandBox->count() - 1;
-    if (error.isEmpty()) {
-        if (band == classicBand())
-            index = 0;
-        else if (band == dualQualifierBand())
-            index = 1;
-        else
-            for (size_t i = 0; i < m_plans.ownBands().size(); ++i)
-                if (m_plans.ownBands()[i] == band) index = static_cast<int>(i) + 2;
-    }
-    m_bandBox->setCurrentIndex(index);
-}
-
 Band PlanWindow::currentBand(QString* error) const {
-    std::array<QString, 4> ends;
-    for (std::size_t i = 0; i < ends.size(); ++i) ends[i] = m_range[i]->text();
-    const BandParse parsed = parseBandEnds(ends);
+    const BandParse parsed = m_band->band();
     if (error) *error = parsed.error;
     return parsed.band;
 }
@@ -352,16 +306,14 @@ void PlanWindow::keepBand() {
         return;
     }
     if (!noteChanged(m_plans.keepBand(band))) return;
-    fillBandBox();
-    rangeBox_Change();
+    m_band->setOwnBands(m_plans.ownBands());
 }
 
 void PlanWindow::forgetBand() {
-    const int own = m_bandBox->currentIndex() - 2;
-    if (own < 0 || own >= static_cast<int>(m_plans.ownBands().size())) return;
+    const int own = m_band->ownShown();
+    if (own < 0) return;
     if (!noteChanged(m_plans.forgetBand(own))) return;
-    fillBandBox();
-    rangeBox_Change();
+    m_band->setOwnBands(m_plans.ownBands());
 }
 
 void PlanWindow::stallionBook_Change(const QString& stallion, int limit) {

@@ -14,6 +14,7 @@
 #include "shared/data_paths.h"
 #include "shared/row_table_panel.h"
 
+class BandEditor;
 class BreederNotes;
 class PlanModel;
 class QCheckBox;
@@ -98,10 +99,6 @@ private:
     void loadMares();
     // Shows why the notes could not take a change; false then.
     bool noteChanged(const QString& error);
-    void fillBandBox();
-    void bandBox_Activated(int index);
-    void showBand(const Band& band);
-    void rangeBox_Change();
     void stallionBook_Change(const QString& stallion, int limit);
     void showBooks();
     void showMessage(const QString& text);
@@ -116,8 +113,8 @@ private:
 
     QListWidget* m_mareList = nullptr;
     QLineEdit* m_mareIdBox = nullptr;
+    BandEditor* m_band = nullptr;
     QComboBox* m_bandBox = nullptr;
-    std::array<QLineEdit*, 4> m_range{};
     QLineEdit* m_targetBox = nullptr;
     QSpinBox* m_bookBox = nullptr;
     QCheckBox* m_duplicatesBox = nullptr;
