@@ -187,7 +187,10 @@ void BestMatesWindow::createFilters() {
         m_dotsChoice->setObjectName(QStringLiteral("dotsChoice"));
         m_dotsChoice->addItem(tr("foals"));
         m_dotsChoice->addItem(tr("daughters' best foals"));
-        connect(m_dotsChoice, &QComboBox::currentIndexChanged, this, &BestMatesWindow::updatePlot);
+        connect(m_dotsChoice, &QComboBox::currentIndexChanged, this, [this] {
+            updateDaughters();
+            updatePlot();
+        });
         auto* dotsLabel = new QLabel(tr("Plot &shows:"), this);
         dotsLabel->setBuddy(m_dotsChoice);
         row->addWidget(dotsLabel);
@@ -199,6 +202,7 @@ void BestMatesWindow::createFilters() {
         connect(m_daughterColumnsBox, &QCheckBox::toggled, this, [this](bool shown) {
             QSettings().setValue(kDaughterColumnsKey, shown);
             showDaughterColumns();
+            updateDaughters();
         });
         row->addWidget(m_daughterColumnsBox);
     }
@@ -505,6 +509,10 @@ void BestMatesWindow::showDaughterColumns() {
 
 void BestMatesWindow::updateDaughters() {
     if (!m_daughters || !m_source || !m_mare) return;
+    // Counted only while the columns or the plot show them.
+    const bool wanted = (m_daughterColumnsBox && m_daughterColumnsBox->isChecked()) ||
+                        (m_dotsChoice && m_dotsChoice->currentIndex() == 1);
+    if (!wanted) return;
     const RankingFilter& filter = m_model->filter();
     const std::pair<Band, bool> kept{filter.band, filter.noCloseDuplicates};
     if (m_daughterFilter == kept) return;

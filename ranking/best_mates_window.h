@@ -141,8 +141,8 @@ private:
     std::vector<RankColumn> shownColumns() const;
     // Ranks the stallions of the sire list for the mare (a record of the book or a daughter).
     void rankStallionsFor(const BreedingRecord& mare, const QString& subject);
-    // The daughters' columns for the filter's band and duplicates choice, counted again only
-    // when those changed.
+    // The daughters' columns for the filter's band and duplicates choice, while the columns or
+    // the plot show them; counted again only when those changed.
     void updateDaughters();
     // Shows or hides the daughters' columns as their box asks.
     void showDaughterColumns();
