@@ -12,38 +12,16 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${1:-${QUORVANE_BUILD:-$ROOT/build}}"
+# shellcheck source=bench/bench_common.sh
+source "$ROOT/bench/bench_common.sh"
+bench_start cli "${1:-}" quorvane quorvane_demo_data
 GENERATOR="$BUILD/quorvane_demo_data"
 PROGRAM="$BUILD/quorvane"
 
-for program in "$GENERATOR" "$PROGRAM"; do
-    if [[ ! -x "$program" ]]; then
-        echo "missing $program; build it with:" >&2
-        echo "  cmake --build $BUILD --target quorvane quorvane_demo_data" >&2
-        exit 1
-    fi
-done
-for program in hyperfine /usr/bin/time; do
-    command -v "$program" >/dev/null || { echo "missing $program" >&2; exit 1; }
-done
-
-WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvane-cli-bench.XXXXXX")"
-trap 'rm -rf "$WORK"' EXIT
 # No display and no settings of the user: the command line needs neither.
 export HOME="$WORK/home"
 mkdir -p "$HOME"
 unset DISPLAY WAYLAND_DISPLAY
-
-# Median wall time in milliseconds of command number $2 (from 1) in hyperfine's CSV file $1.
-median_ms() {
-    awk -F, -v row="$(($2 + 1))" 'NR == row { printf "%.2f", $4 * 1000 }' "$1"
-}
-
-# Peak resident set size in KiB of the command given (its exit status is not asked).
-peak_kib() {
-    /usr/bin/time -f %M -o "$WORK/rss" "$@" >/dev/null 2>&1 || true
-    tail -n 1 "$WORK/rss"
-}
 
 for horses in 10000 1000000; do
     "$GENERATOR" "$WORK/h$horses" "$horses" >/dev/null
@@ -66,10 +44,10 @@ wc_ms="$(median_ms "$WORK/t.csv" 3)"
 find_ms="$(median_ms "$WORK/t.csv" 4)"
 mares_ms="$(median_ms "$WORK/m.csv" 1)"
 
-mares_small="$(peak_kib "$PROGRAM" --data "$small" best-mares "$stallion" --csv)"
-mares_big="$(peak_kib "$PROGRAM" --data "$big" best-mares "$stallion" --csv)"
-find_small="$(peak_kib "$PROGRAM" --data "$small" find a --csv)"
-find_big="$(peak_kib "$PROGRAM" --data "$big" find a --csv)"
+mares_small="$(peak_kib "$PROGRAM" --data "$small" best-mares "$stallion" --csv 2>/dev/null)"
+mares_big="$(peak_kib "$PROGRAM" --data "$big" best-mares "$stallion" --csv 2>/dev/null)"
+find_small="$(peak_kib "$PROGRAM" --data "$small" find a --csv 2>/dev/null)"
+find_big="$(peak_kib "$PROGRAM" --data "$big" find a --csv 2>/dev/null)"
 
 echo "At 1,000,000 horses (medians in ms):"
 awk -v v="$version_ms" -v s="$show_ms" -v w="$wc_ms" -v f="$find_ms" -v m="$mares_ms" 'BEGIN {

@@ -72,12 +72,13 @@ void rankEachMare(benchmark::State& state) {
 BENCHMARK(rankEachMare)->Unit(benchmark::kMillisecond);
 
 // The plan for the same mares, book limits of 1; with the duplicate rule on as well.
-void plan(benchmark::State& state, bool noCloseDuplicates) {
+void plan(benchmark::State& state, bool noCloseDuplicates, bool preferDaughters = false) {
     const BenchData& d = data();
     PlanRequest request;
     request.band = classicBand();
     request.targetCd = 0.5;
     request.noCloseDuplicates = noCloseDuplicates;
+    request.preferDaughters = preferDaughters;
     int placed = 0;
     for (auto _ : state) {
         const Plan p = makePlan(d.table, d.sires, d.mares, request);
@@ -89,6 +90,8 @@ void plan(benchmark::State& state, bool noCloseDuplicates) {
 }
 BENCHMARK_CAPTURE(plan, books_of_1, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plan, books_of_1_no_close_duplicates, true)->Unit(benchmark::kMillisecond);
+// Ties of cost broken by the daughters' mates inside the band.
+BENCHMARK_CAPTURE(plan, books_of_1_prefer_daughters, false, true)->Unit(benchmark::kMillisecond);
 
 // The breeder's notes of 500 horses, among them the 50 mares: 20 pinned, some left out and some
 // that must be bred; and 30 stallions left out.
@@ -156,6 +159,9 @@ int main(int argc, char** argv) {
     for (const char* name : {"plan/books_of_1", "plan/books_of_1_no_close_duplicates"})
         if (baseline > 0 && times.of(name) > 0)
             std::printf("%-44s %6.2f\n", name, times.of(name) / baseline);
+    if (times.of("plan/books_of_1") > 0 && times.of("plan/books_of_1_prefer_daughters") > 0)
+        std::printf("%-44s %6.2f\n", "prefer daughters / plan/books_of_1",
+                    times.of("plan/books_of_1_prefer_daughters") / times.of("plan/books_of_1"));
     if (times.of("plan/books_of_1") > 0 && times.of("planWithNotes") > 0)
         std::printf("%-44s %6.2f\n", "planWithNotes / plan/books_of_1",
                     times.of("planWithNotes") / times.of("plan/books_of_1"));

@@ -12,34 +12,11 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${1:-${QUORVANE_BUILD:-$ROOT/build}}"
+# shellcheck source=bench/bench_common.sh
+source "$ROOT/bench/bench_common.sh"
+bench_start split "${1:-}" quorvane_demo_data bench/split_tool
 GENERATOR="$BUILD/quorvane_demo_data"
 TOOL="$BUILD/bench/split_tool"
-
-for program in "$GENERATOR" "$TOOL"; do
-    if [[ ! -x "$program" ]]; then
-        echo "missing $program; build it with:" >&2
-        echo "  cmake --build $BUILD --target quorvane_demo_data split_tool" >&2
-        exit 1
-    fi
-done
-for program in hyperfine /usr/bin/time; do
-    command -v "$program" >/dev/null || { echo "missing $program" >&2; exit 1; }
-done
-
-WORK="$(mktemp -d "${TMPDIR:-/tmp}/quorvane-split-bench.XXXXXX")"
-trap 'rm -rf "$WORK"' EXIT
-
-# Median wall time in milliseconds of command number $2 (from 1) in hyperfine's CSV file $1.
-median_ms() {
-    awk -F, -v row="$(($2 + 1))" 'NR == row { printf "%.2f", $4 * 1000 }' "$1"
-}
-
-# Peak resident set size in KiB of the command given.
-peak_kib() {
-    /usr/bin/time -f %M -o "$WORK/rss" "$@" >/dev/null
-    cat "$WORK/rss"
-}
 
 # The fixed cost of each tool (start-up, creating files) from an empty breeding file, so that
 # the ratio of the work done per byte can be shown apart from it.

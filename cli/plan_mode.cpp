@@ -5,6 +5,7 @@
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
+#include "cli/ranking_csv.h"
 #include "cli/record_source.h"
 #include "dosage/chef_table.h"
 #include "notes/breeder_notes.h"
@@ -61,6 +62,7 @@ PlanRequest planRequest(const ModeRun& run) {
         throw UsageError{QStringLiteral("--book: \"%1\" is not a whole number").arg(book)};
     request.books.standard = *standard;
     request.noCloseDuplicates = run.parser.isSet(QStringLiteral("no-close-duplicates"));
+    request.preferDaughters = run.parser.isSet(QStringLiteral("prefer-daughters"));
     const QString error = request.error();
     if (!error.isEmpty()) throw UsageError{error + QStringLiteral(": nothing planned")};
     return request;
@@ -92,6 +94,9 @@ CommandLineMode planMode() {
                             QStringLiteral("N"), QStringLiteral("1")),
          QCommandLineOption(QStringLiteral("no-close-duplicates"),
                             QStringLiteral("Leave out matings with a duplicate closer than 3x3.")),
+         QCommandLineOption(QStringLiteral("prefer-daughters"),
+                            QStringLiteral("Among stallions of equal cost, take the one whose "
+                                           "daughter by the mare has more mates inside the band.")),
          planIgnoreNotesOption(), csvOption()},
         [](const ModeRun& run) {
             const std::vector<qint32> ids = mareIds(run);
@@ -135,52 +140,46 @@ CommandLineMode planMode() {
 }
 
 CommandLineMode gridMode() {
-    return {
-        QStringLiteral("grid"),
-        {},
-        QStringLiteral("Every mare with every stallion of the sire list, as best-mates rows "
-                       "with the mare's ID first."),
-        {maresOption(), keepLeftOutOption(), csvOption()},
-        [](const ModeRun& run) {
-            if (!run.parser.isSet(csvOption()))
-                throw UsageError{QStringLiteral("grid writes CSV only: add --csv")};
-            const std::vector<qint32> ids = mareIds(run);
-            const std::shared_ptr<const BreederNotes> notes = honouredNotes(run);
-            const ChefTable table = chefTableOf(run);
-            std::vector<BreedingRecord> mares = findMares(run, ids);
-            if (notes)
-                std::erase_if(mares, [&](const BreedingRecord& mare) {
-                    if (!leftOutByNotes(*notes, mare.id, mare.name)) return false;
-                    run.err << "quorvane: ID " << mare.id << " (" << mare.name
-                            << "): left out in the notes; --ignore-notes keeps her\n";
-                    return true;
-                });
-            if (mares.empty()) return int(kNothingFound);
-            const auto sires = std::make_shared<const std::vector<SireListRecord>>(
-                distinctStallions(sireListOf(run)));
-            // The stallions the notes leave out, by their place in the list.
-            std::vector<bool> leftOut(sires->size());
-            if (notes)
-                for (size_t s = 0; s < sires->size(); ++s)
-                    leftOut[s] = leftOutByNotes(*notes, 0, (*sires)[s].name);
-            run.out << csvLine(QStringList{QStringLiteral("mareId"), QStringLiteral("stallion")} +
-                               ancestorKeys() + figureHeadings());
-            std::vector<RankColumn> columns = {RankColumn::Name};
-            for (const RankColumn c : foalCsvColumns()) columns.push_back(c);
-            CsvWriter csv(run.out);
-            for (const BreedingRecord& mare : mares) {
-                const Ranking ranking = rankStallions(table, sires, mare);
-                for (const RankingRow& row : ranking.rows) {
-                    if (leftOut[size_t(row.index)]) continue;
-                    csv.field(QString::number(mare.id));
-                    for (const RankColumn c : columns)
-                        csv.appendField(
-                            [&](QString& line) { appendCellText(line, *ranking.source, row, c); });
-                    csv.endLine();
+    return {QStringLiteral("grid"),
+            {},
+            QStringLiteral("Every mare with every stallion of the sire list, as best-mates rows "
+                           "with the mare's ID first."),
+            {maresOption(), keepLeftOutOption(), csvOption()},
+            [](const ModeRun& run) {
+                if (!run.parser.isSet(csvOption()))
+                    throw UsageError{QStringLiteral("grid writes CSV only: add --csv")};
+                const std::vector<qint32> ids = mareIds(run);
+                const std::shared_ptr<const BreederNotes> notes = honouredNotes(run);
+                const ChefTable table = chefTableOf(run);
+                std::vector<BreedingRecord> mares = findMares(run, ids);
+                if (notes)
+                    std::erase_if(mares, [&](const BreedingRecord& mare) {
+                        if (!leftOutByNotes(*notes, mare.id, mare.name)) return false;
+                        run.err << "quorvane: ID " << mare.id << " (" << mare.name
+                                << "): left out in the notes; --ignore-notes keeps her\n";
+                        return true;
+                    });
+                if (mares.empty()) return int(kNothingFound);
+                const auto sires = std::make_shared<const std::vector<SireListRecord>>(
+                    distinctStallions(sireListOf(run)));
+                // The stallions the notes leave out, by their place in the list.
+                std::vector<bool> leftOut(sires->size());
+                if (notes)
+                    for (size_t s = 0; s < sires->size(); ++s)
+                        leftOut[s] = leftOutByNotes(*notes, 0, (*sires)[s].name);
+                const QStringList leading = {QStringLiteral("mareId"), QStringLiteral("stallion")};
+                run.out << csvLine(rankingCsvHeadings(leading));
+                const std::vector<RankColumn> columns = rankingCsvColumns({RankColumn::Name});
+                CsvWriter csv(run.out);
+                for (const BreedingRecord& mare : mares) {
+                    const Ranking ranking = rankStallions(table, sires, mare);
+                    for (const RankingRow& row : ranking.rows) {
+                        if (leftOut[size_t(row.index)]) continue;
+                        writeRankingCsvRow(csv, mare.id, *ranking.source, row, columns);
+                    }
                 }
-            }
-            return int(kShown);
-        },
-        {},
-        QStringLiteral("quorvane grid --mares 12,7,30 --csv")};
+                return int(kShown);
+            },
+            {},
+            QStringLiteral("quorvane grid --mares 12,7,30 --csv")};
 }

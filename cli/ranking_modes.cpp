@@ -6,6 +6,7 @@
 #include "cli/horse_source.h"
 #include "cli/mode.h"
 #include "cli/output.h"
+#include "cli/ranking_csv.h"
 #include "cli/record_source.h"
 #include "dosage/chef_table.h"
 #include "notes/breeder_notes.h"
@@ -80,11 +81,7 @@ struct SortColumns {
 SortColumns sortColumns(const QStringList& leadingKeys, const std::vector<RankColumn>& leading,
                         const QStringList& trailingKeys = {},
                         const std::vector<RankColumn>& trailing = {}) {
-    SortColumns sort{leadingKeys + ancestorKeys() + figureHeadings() + trailingKeys, leading};
-    const std::vector<RankColumn> foal = foalCsvColumns();
-    sort.columns.insert(sort.columns.end(), foal.begin(), foal.end());
-    sort.columns.insert(sort.columns.end(), trailing.begin(), trailing.end());
-    return sort;
+    return {rankingCsvHeadings(leadingKeys, trailingKeys), rankingCsvColumns(leading, trailing)};
 }
 
 // What --band, --sort and --top ask of the rows.
@@ -161,19 +158,14 @@ void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
     const RankingSource& source = *ranking.source;
     const RankingRows& rows = ranking.rows;
     if (run.parser.isSet(csvOption())) {
-        run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings() + trailing.keys);
-        std::vector<RankColumn> columns = leading;
-        const std::vector<RankColumn> foal = foalCsvColumns();
-        columns.insert(columns.end(), foal.begin(), foal.end());
-        columns.insert(columns.end(), trailing.csv.begin(), trailing.csv.end());
+        run.out << csvLine(rankingCsvHeadings(leadingHeadings, trailing.keys));
+        const std::vector<RankColumn> columns = rankingCsvColumns(leading, trailing.csv);
         CsvWriter csv(run.out);
         for (const int i : indices) {
             const RankingRow& row = rows[size_t(i)];
-            // A mare's ID as the record gives it, 0 and below included.
-            if (kind == CandidateKind::Mare) csv.field(QString::number(row.id));
-            for (RankColumn c : columns)
-                csv.appendField([&](QString& line) { appendCellText(line, source, row, c); });
-            csv.endLine();
+            writeRankingCsvRow(csv,
+                               kind == CandidateKind::Mare ? std::optional(row.id) : std::nullopt,
+                               source, row, columns);
         }
         return;
     }
@@ -186,36 +178,39 @@ void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
     });
 }
 
-// Chooses the rows and writes them; nothing found when the band and the notes leave none.
-int writeChosenRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
-                    const RowChoice& choice, const QStringList& leadingHeadings,
-                    const std::vector<RankColumn>& leading, const Trailing& trailing = {}) {
-    if (const std::shared_ptr<const BreederNotes> notes = choice.notes)
-        ranking.source->setMarks(std::make_shared<const CandidateMarks>(
-            candidateMarks([notes]() -> const BreederNotes& { return *notes; })));
-    const std::vector<int> indices = chosenRows(choice, ranking);
-    if (indices.empty()) {
-        RankingFilter kept = choice.filter;
-        kept.showLeftOut = true;
-        if (choice.notes && !kept.passing(*ranking.source, ranking.rows).empty())
-            run.err << "quorvane: the notes leave out every foal inside the band "
-                    << bandCaption(choice.filter.band) << "; --ignore-notes keeps them\n";
-        else
-            run.err << "quorvane: no foal inside the band " << bandCaption(choice.filter.band)
-                    << '\n';
-        return int(kNothingFound);
-    }
-    writeRows(run, kind, ranking, indices, leadingHeadings, leading, trailing);
-    return int(kShown);
-}
-
 // The marks of the notes the choice honours, or none when they mark no horse or stallion (so
 // that rows need not ask).
 std::shared_ptr<const CandidateMarks> marksOf(const RowChoice& choice) {
     const std::shared_ptr<const BreederNotes> notes = choice.notes;
     if (!notes || (notes->horses().empty() && notes->stallions().empty())) return nullptr;
-    return std::make_shared<const CandidateMarks>(
-        candidateMarks([notes]() -> const BreederNotes& { return *notes; }));
+    return std::make_shared<const CandidateMarks>(candidateMarks(notes));
+}
+
+// Tells that no row is left inside the choice's band: the notes left out those there were when
+// notesLeftOut is true. Returns the status of nothing found.
+int tellNoFoal(const ModeRun& run, const RowChoice& choice, bool notesLeftOut) {
+    if (notesLeftOut)
+        run.err << "quorvane: the notes leave out every foal inside the band "
+                << bandCaption(choice.filter.band) << "; --ignore-notes keeps them\n";
+    else
+        run.err << "quorvane: no foal inside the band " << bandCaption(choice.filter.band) << '\n';
+    return int(kNothingFound);
+}
+
+// Chooses the rows and writes them; nothing found when the band and the notes leave none.
+int writeChosenRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
+                    const RowChoice& choice, const QStringList& leadingHeadings,
+                    const std::vector<RankColumn>& leading, const Trailing& trailing = {}) {
+    ranking.source->setMarks(marksOf(choice));
+    const std::vector<int> indices = chosenRows(choice, ranking);
+    if (indices.empty()) {
+        RankingFilter kept = choice.filter;
+        kept.showLeftOut = true;
+        return tellNoFoal(run, choice,
+                          choice.notes && !kept.passing(*ranking.source, ranking.rows).empty());
+    }
+    writeRows(run, kind, ranking, indices, leadingHeadings, leading, trailing);
+    return int(kShown);
 }
 
 // The mares of the breeding file as mates for the stallion, each row ranked and written as CSV
@@ -228,9 +223,7 @@ int streamMares(const ModeRun& run, const ChefTable& table, const SireListRecord
     mares.setMarks(marksOf(choice));
     RankingFilter kept = choice.filter;
     kept.showLeftOut = true;
-    std::vector<RankColumn> columns = {RankColumn::Name, RankColumn::Age};
-    const std::vector<RankColumn> foal = foalCsvColumns();
-    columns.insert(columns.end(), foal.begin(), foal.end());
+    const std::vector<RankColumn> columns = rankingCsvColumns({RankColumn::Name, RankColumn::Age});
     CsvWriter csv(run.out);
     RecordSource source(run);
     qint64 seen = 0, written = 0, leftOut = 0;
@@ -257,12 +250,8 @@ int streamMares(const ModeRun& run, const ChefTable& table, const SireListRecord
             leftOut += kept.passesAllButText(mares, row);
             continue;
         }
-        if (written++ == 0) run.out << csvLine(leadingHeadings + ancestorKeys() + figureHeadings());
-        // A mare's ID as the record gives it, 0 and below included.
-        csv.field(QString::number(row.id));
-        for (RankColumn c : columns)
-            csv.appendField([&](QString& line) { appendCellText(line, mares, row, c); });
-        csv.endLine();
+        if (written++ == 0) run.out << csvLine(rankingCsvHeadings(leadingHeadings));
+        writeRankingCsvRow(csv, row.id, mares, row, columns);
         if (choice.top && written == *choice.top) break;
     }
     source.tellNote();
@@ -270,15 +259,7 @@ int streamMares(const ModeRun& run, const ChefTable& table, const SireListRecord
         run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
         return int(kNothingFound);
     }
-    if (written == 0) {
-        if (leftOut > 0)
-            run.err << "quorvane: the notes leave out every foal inside the band "
-                    << bandCaption(choice.filter.band) << "; --ignore-notes keeps them\n";
-        else
-            run.err << "quorvane: no foal inside the band " << bandCaption(choice.filter.band)
-                    << '\n';
-        return int(kNothingFound);
-    }
+    if (written == 0) return tellNoFoal(run, choice, leftOut > 0);
     return int(kShown);
 }
 

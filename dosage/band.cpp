@@ -122,3 +122,26 @@ QString bandSpec(const Band& band) {
         parts << QStringLiteral("CD:%1-%2").arg(bandEndText(band.cd.lo), bandEndText(band.cd.hi));
     return parts.isEmpty() ? QStringLiteral("DI:-") : parts.join(QLatin1Char(','));
 }
+
+BandParse parseBandEnds(const std::array<QString, 4>& ends) {
+    static const char* const kCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};
+    BandParse result;
+    std::optional<double>* endOf[4] = {&result.band.di.lo, &result.band.di.hi, &result.band.cd.lo,
+                                       &result.band.cd.hi};
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const QString text = ends[i].trimmed();
+        if (text.isEmpty()) continue;
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (ok)
+            *endOf[i] = value;
+        else if (result.error.isEmpty())
+            result.error =
+                QStringLiteral("%1: \"%2\" is not a number").arg(QLatin1String(kCaptions[i]), text);
+    }
+    if (result.error.isEmpty()) {
+        const QString problem = bandError(result.band);
+        if (!problem.isEmpty()) result.error = QStringLiteral("Band ") + problem;
+    }
+    return result;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 
 #include "dosage/exact_figures.h"
@@ -50,6 +51,12 @@ struct BandParse {
     QString error;  // empty when the text is a usable band
 };
 BandParse parseBand(const QString& text);
+
+// The band that four boxes give, in the order DI from, DI to, CD from, CD to: an empty text (once
+// trimmed) is an open end. error names the first end that is no number (as "DI from: \"x\" is
+// not a number"; that end is left open) or else the band's own problem as "Band ..." (bandError);
+// empty for a usable band.
+BandParse parseBandEnds(const std::array<QString, 4>& ends);
 
 // The command-line form of a band; parseBand gives the band back.
 QString bandSpec(const Band& band);

@@ -27,17 +27,19 @@
 #include "notes/breeder_notes.h"
 #include "notes/note_menu.h"
 #include "notes/note_rows.h"
+#include "plan/plan_model.h"
 #include "plan/plan_table.h"
+#include "ranking/band_editor.h"
 #include "ranking/ranking_table.h"
 #include "shared/added_window.h"
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
 #include "shared/file_error.h"
 #include "shared/row_table.h"
+#include "shared/row_table_panel.h"
 
 namespace {
 
-const char* const kRangeNames[4] = {"diFrom", "diTo", "cdFrom", "cdTo"};
 const char* const kRangeCaptions[4] = {"DI from", "DI to", "CD from", "CD to"};
 
 }  // namespace
@@ -46,11 +48,8 @@ PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths,
                        std::shared_ptr<StudBookShelf> books, std::shared_ptr<SireListShelf> sires,
                        std::shared_ptr<BreederNotes> notes, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      m_chefTable(table),
-      m_paths(paths),
-      m_notes(std::move(notes)),
-      m_books(std::move(books)),
-      m_sires(std::move(sires)) {
+      m_notes(notes),
+      m_plans(table, paths, std::move(books), std::move(sires), std::move(notes)) {
     setObjectName(QStringLiteral("BreedingPlan"));
     setWindowTitle(tr("Breeding plan"));
     m_model = new PlanModel(this);
@@ -63,20 +62,13 @@ PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths,
     top->addWidget(createMares(), 1);
     top->addWidget(createChoices(), 2);
     layout->addLayout(top);
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("message"));
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_message->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0)"));
+    m_message = new MessageLine(this);
     layout->addWidget(m_message);
     createTable();
     resize(1120, 640);
 
-    m_ownBands = m_notes->bands();
-    for (auto it = m_notes->books().cbegin(); it != m_notes->books().cend(); ++it)
-        m_stallionBooks.insert(it.key(), it.value());
-    fillBandBox();
-    showBand(classicBand());
+    m_band->setOwnBands(m_plans.ownBands());
+    m_band->show(classicBand());
     loadMares();
     showBooks();
     if (m_notes->readOnly()) showMessage(m_notes->problem()->message());
@@ -131,21 +123,19 @@ QWidget* PlanWindow::createChoices() {
     auto* group = new QGroupBox(tr("Plan"), this);
     auto* form = new QFormLayout(group);
 
-    m_bandBox = new QComboBox(group);
-    m_bandBox->setObjectName(QStringLiteral("band"));
-    connect(m_bandBox, &QComboBox::activated, this, &PlanWindow::bandBox_Activated);
+    BandEditor::Options options;
+    options.choiceName = QStringLiteral("band");
+    options.ownCaption = tr("Own band (not kept)");
+    options.placeholder = tr("open");
+    options.boxWidth = 70;
+    m_band = new BandEditor(this, options);
+    m_bandBox = m_band->choice();
     form->addRow(tr("&Band:"), m_bandBox);
 
     auto* ranges = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        auto* box = new QLineEdit(group);
-        box->setObjectName(QLatin1String(kRangeNames[i]));
-        box->setPlaceholderText(tr("open"));
-        box->setMaximumWidth(70);
-        m_range[static_cast<size_t>(i)] = box;
         ranges->addWidget(new QLabel(tr(kRangeCaptions[i]), group));
-        ranges->addWidget(box);
-        connect(box, &QLineEdit::textEdited, this, &PlanWindow::rangeBox_Change);
+        ranges->addWidget(m_band->end(i));
     }
     auto* keep = new QPushButton(tr("&Keep band"), group);
     keep->setObjectName(QStringLiteral("keepBand"));
@@ -173,8 +163,7 @@ QWidget* PlanWindow::createChoices() {
     auto* resetBooks = new QPushButton(tr("Reset stallions' books"), group);
     resetBooks->setObjectName(QStringLiteral("resetBooks"));
     connect(resetBooks, &QPushButton::clicked, this, [this] {
-        if (!noteChanged(m_notes->setBooks({}))) return;
-        m_stallionBooks.clear();
+        if (!noteChanged(m_plans.resetStallionBooks())) return;
         showBooks();
         if (m_planned) makePlan();
     });
@@ -240,7 +229,7 @@ void PlanWindow::createTable() {
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 }
 
-QLineEdit* PlanWindow::rangeBox(int which) const { return m_range.at(static_cast<size_t>(which)); }
+QLineEdit* PlanWindow::rangeBox(int which) const { return m_band->end(which); }
 
 void PlanWindow::setOpenHandler(std::function<void(const AncestorNames&)> handler) {
     m_open = std::move(handler);
@@ -248,32 +237,19 @@ void PlanWindow::setOpenHandler(std::function<void(const AncestorNames&)> handle
 
 void PlanWindow::setShownHorse(std::function<qint32()> shownId) { m_shownId = std::move(shownId); }
 
-QString PlanWindow::mareText(qint32 id, const BreedingRecord* record) const {
-    if (!record) return QString::number(id);
-    return QStringLiteral("%1  %2, %3yo %4").arg(id).arg(record->name, record->age, record->sex);
-}
-
-MareLookup PlanWindow::lookUp(const std::vector<qint32>& ids) const {
-    std::shared_ptr<const StudBook> book;
-    try {
-        BusyCursor busy(const_cast<PlanWindow*>(this));
-        book = m_books->book();
-    } catch (const FileError& e) {
-        return {{}, {e.message()}};
-    }
-    MareLookup lookup = lookUpMares(*book, ids);
-    for (const FileError& note : book->notes()) lookup.problems << note.message();
-    return lookup;
-}
-
 void PlanWindow::loadMares() {
-    m_mareIds = m_notes->myMares();
+    m_plans.reloadMares();
     m_mareList->clear();
-    const MareLookup lookup = lookUp(m_mareIds);
-    for (const qint32 id : m_mareIds) {
+    MareLookup lookup;
+    {
+        BusyCursor busy(this);
+        lookup = m_plans.lookUp(m_plans.mareIds());
+    }
+    for (const qint32 id : m_plans.mareIds()) {
         const auto found = std::find_if(lookup.mares.begin(), lookup.mares.end(),
                                         [id](const BreedingRecord& r) { return r.id == id; });
-        m_mareList->addItem(mareText(id, found == lookup.mares.end() ? nullptr : &*found));
+        m_mareList->addItem(
+            BreedingPlanModel::mareText(id, found == lookup.mares.end() ? nullptr : &*found));
     }
     if (!lookup.problems.isEmpty()) showMessage(lookup.problems.join(QLatin1Char('\n')));
 }
@@ -284,27 +260,16 @@ bool PlanWindow::noteChanged(const QString& error) {
     return false;
 }
 
-bool PlanWindow::saveMares(const std::vector<qint32>& ids) {
-    if (!noteChanged(m_notes->setMyMares(ids))) return false;
-    m_mareIds = ids;
-    return true;
-}
-
 void PlanWindow::addMare(qint32 id) {
-    if (std::find(m_mareIds.begin(), m_mareIds.end(), id) != m_mareIds.end()) {
-        showMessage(tr("ID %1 is already one of my mares").arg(id));
-        return;
+    QString error;
+    QString text;
+    {
+        BusyCursor busy(this);
+        text = m_plans.addMare(id, &error);
     }
-    const MareLookup lookup = lookUp({id});
-    if (lookup.mares.empty()) {
-        showMessage(lookup.problems.join(QLatin1Char('\n')));
-        return;
-    }
-    std::vector<qint32> ids = m_mareIds;
-    ids.push_back(id);
-    showMessage(QString());
-    if (!saveMares(ids)) return;
-    m_mareList->addItem(mareText(id, &lookup.mares.front()));
+    showMessage(error);
+    if (!error.isEmpty()) return;
+    m_mareList->addItem(text);
     m_mareIdBox->clear();
 }
 
@@ -322,74 +287,15 @@ void PlanWindow::removeSelectedMares() {
     for (const QListWidgetItem* item : m_mareList->selectedItems())
         rows.push_back(m_mareList->row(item));
     if (rows.empty()) return;
+    if (!noteChanged(m_plans.removeMares(rows))) return;
     std::sort(rows.rbegin(), rows.rend());
-    std::vector<qint32> ids = m_mareIds;
-    for (const int row : rows) ids.erase(ids.begin() + row);
-    if (!saveMares(ids)) return;
     for (const int row : rows) delete m_mareList->takeItem(row);
 }
 
-void PlanWindow::fillBandBox() {
-    m_bandBox->clear();
-    m_bandBox->addItem(bandCaption(classicBand()));
-    m_bandBox->addItem(bandCaption(dualQualifierBand()));
-    for (const Band& band : m_ownBands) m_bandBox->addItem(bandCaption(band));
-    m_bandBox->addItem(tr("Own band (not kept)"));
-}
-
-void PlanWindow::bandBox_Activated(int index) {
-    if (index == 0)
-        showBand(classicBand());
-    else if (index == 1)
-        showBand(dualQualifierBand());
-    else if (index - 2 < static_cast<int>(m_ownBands.size()))
-        showBand(m_ownBands[static_cast<size_t>(index - 2)]);
-}
-
-void PlanWindow::showBand(const Band& band) {
-    m_range[0]->setText(bandEndText(band.di.lo));
-    m_range[1]->setText(bandEndText(band.di.hi));
-    m_range[2]->setText(bandEndText(band.cd.lo));
-    m_range[3]->setText(bandEndText(band.cd.hi));
-    rangeBox_Change();
-}
-
-// The band box names the band the range boxes hold, or "Own band (not kept)".
-void PlanWindow::rangeBox_Change() {
-    QString error;
-    const Band band = currentBand(&error);
-    int index = m_bandBox->count() - 1;
-    if (error.isEmpty()) {
-        if (band == classicBand())
-            index = 0;
-        else if (band == dualQualifierBand())
-            index = 1;
-        else
-            for (size_t i = 0; i < m_ownBands.size(); ++i)
-                if (m_ownBands[i] == band) index = static_cast<int>(i) + 2;
-    }
-    m_bandBox->setCurrentIndex(index);
-}
-
 Band PlanWindow::currentBand(QString* error) const {
-    Band band;
-    std::optional<double>* ends[4] = {&band.di.lo, &band.di.hi, &band.cd.lo, &band.cd.hi};
-    for (int i = 0; i < 4; ++i) {
-        const QString text = m_range[static_cast<size_t>(i)]->text().trimmed();
-        if (text.isEmpty()) continue;
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok) {
-            if (error) *error = tr("%1: \"%2\" is not a number").arg(tr(kRangeCaptions[i]), text);
-            return band;
-        }
-        *ends[i] = value;
-    }
-    if (error) {
-        const QString problem = bandError(band);
-        *error = problem.isEmpty() ? QString() : tr("Band %1").arg(problem);
-    }
-    return band;
+    const BandParse parsed = m_band->band();
+    if (error) *error = parsed.error;
+    return parsed.band;
 }
 
 void PlanWindow::keepBand() {
@@ -399,53 +305,24 @@ void PlanWindow::keepBand() {
         showMessage(error);
         return;
     }
-    if (band == classicBand() || band == dualQualifierBand() ||
-        std::find(m_ownBands.begin(), m_ownBands.end(), band) != m_ownBands.end())
-        return;
-    std::vector<Band> bands = m_ownBands;
-    bands.push_back(band);
-    if (!noteChanged(m_notes->setBands(bands))) return;
-    m_ownBands = bands;
-    fillBandBox();
-    rangeBox_Change();
+    if (!noteChanged(m_plans.keepBand(band))) return;
+    m_band->setOwnBands(m_plans.ownBands());
 }
 
 void PlanWindow::forgetBand() {
-    const int own = m_bandBox->currentIndex() - 2;
-    if (own < 0 || own >= static_cast<int>(m_ownBands.size())) return;
-    std::vector<Band> bands = m_ownBands;
-    bands.erase(bands.begin() + own);
-    if (!noteChanged(m_notes->setBands(bands))) return;
-    m_ownBands = bands;
-    fillBandBox();
-    rangeBox_Change();
+    const int own = m_band->ownShown();
+    if (own < 0) return;
+    if (!noteChanged(m_plans.forgetBand(own))) return;
+    m_band->setOwnBands(m_plans.ownBands());
 }
 
 void PlanWindow::stallionBook_Change(const QString& stallion, int limit) {
-    QMap<QString, int> books = m_notes->books();
-    books.insert(stallion, limit);
-    if (!noteChanged(m_notes->setBooks(books))) return;
-    m_stallionBooks.insert(stallion, limit);
+    if (!noteChanged(m_plans.setStallionBook(stallion, limit))) return;
     showBooks();
     makePlan();
 }
 
-void PlanWindow::showBooks() {
-    QStringList parts;
-    QStringList names = m_stallionBooks.keys();
-    names.sort();
-    // A book kept for a stallion the sire list no longer holds stays, and says so.
-    QSet<QString> listed;
-    const SireListReading& sires = m_sires->reading();
-    for (const SireListRecord& s : sires.records) listed.insert(s.name);
-    for (const QString& name : names)
-        parts
-            << (sires.problems.empty() && !listed.contains(name)
-                    ? tr("%1 %2 (not in the sire list)").arg(name).arg(m_stallionBooks.value(name))
-                    : QStringLiteral("%1 %2").arg(name).arg(m_stallionBooks.value(name)));
-    m_booksLabel->setText(parts.isEmpty() ? tr("for every stallion (set one in the Book column)")
-                                          : tr("for the others; %1").arg(parts.join(", ")));
-}
+void PlanWindow::showBooks() { m_booksLabel->setText(m_plans.booksText()); }
 
 void PlanWindow::makePlan() {
     PlanRequest request;
@@ -456,41 +333,28 @@ void PlanWindow::makePlan() {
     if (error.isEmpty() && !ok)
         error = tr("Target CD: \"%1\" is not a number").arg(m_targetBox->text().trimmed());
     request.books.standard = m_bookBox->value();
-    request.books.byStallion = m_stallionBooks;
+    request.books.byStallion = m_plans.stallionBooks();
     request.noCloseDuplicates = m_duplicatesBox->isChecked();
     request.preferDaughters = m_daughtersBox->isChecked();
-    if (error.isEmpty()) error = request.error();
+    BreedingPlanModel::Made made;
+    if (error.isEmpty()) {
+        BusyCursor busy(this);
+        made = m_plans.makePlan(request);
+        error = made.error;
+    }
     if (!error.isEmpty()) {
         m_model->setPlan(Plan(), request.books);
         m_planned = false;
         showMessage(error + tr(": nothing planned"));
         return;
     }
-
-    BusyCursor busy(this);
-    QStringList problems;
-    // The table was read at start-up: a byte-order mark passed over then is said first, though it
-    // changes nothing (the sire list's is among its notes).
-    if (m_chefTable.skippedByteOrderMark)
-        problems << byteOrderMarkNote(m_paths.chefFile()).message();
-    const SireListReading& sires = m_sires->reading();
-    for (const FileError& e : sires.problems) problems << e.message();
-    for (const FileError& e : sires.notes) problems << e.message();
-    const MareLookup lookup = lookUp(m_mareIds);
-    problems += lookup.problems;
-    if (m_mareIds.empty()) problems << tr("Add mares to \"My mares\" first");
-    if (m_notes->readOnly()) problems << m_notes->problem()->message();
-    applyNotes(*m_notes, lookup.mares, request);
-    m_model->setPlan(::makePlan(m_chefTable, sires.records, lookup.mares, request), request.books);
+    m_model->setPlan(std::move(made.plan), made.books);
     m_planned = true;
     m_table->resizeColumnsToContents();
-    showMessage(problems.join(QLatin1Char('\n')));
+    showMessage(made.problems.join(QLatin1Char('\n')));
 }
 
-void PlanWindow::showMessage(const QString& text) {
-    m_message->setText(text);
-    m_message->setVisible(!text.isEmpty());
-}
+void PlanWindow::showMessage(const QString& text) { m_message->say(text); }
 
 void PlanWindow::openCurrent() {
     const QModelIndex index = m_table->currentIndex();

@@ -10,8 +10,11 @@
 #include "dosage/chef_table.h"
 #include "dosage/dosage.h"
 #include "plan/plan.h"
+#include "plan/plan_model.h"
 #include "shared/data_paths.h"
+#include "shared/row_table_panel.h"
 
+class BandEditor;
 class BreederNotes;
 class PlanModel;
 class QCheckBox;
@@ -49,7 +52,7 @@ public:
     void addMare(qint32 id);
     void addShownMare();
     void removeSelectedMares();
-    const std::vector<qint32>& mareIds() const { return m_mareIds; }
+    const std::vector<qint32>& mareIds() const { return m_plans.mareIds(); }
     // My mares looked up again, as a new export names them.
     void refreshMares() { loadMares(); }
 
@@ -94,46 +97,31 @@ private:
     void createTable();
 
     void loadMares();
-    // My mares' records, or the chunk check's problem and none.
-    MareLookup lookUp(const std::vector<qint32>& ids) const;
-    // Writes my mares to the notes: false, with the reason shown, when they were not changed.
-    bool saveMares(const std::vector<qint32>& ids);
     // Shows why the notes could not take a change; false then.
     bool noteChanged(const QString& error);
-    QString mareText(qint32 id, const BreedingRecord* record) const;
-    void fillBandBox();
-    void bandBox_Activated(int index);
-    void showBand(const Band& band);
-    void rangeBox_Change();
     void stallionBook_Change(const QString& stallion, int limit);
     void showBooks();
     void showMessage(const QString& text);
     void ExportCsv_Click();
     // Writes a change of a mare's note and plans again; a refusal is shown.
 
-    const ChefTable& m_chefTable;
-    DataPaths m_paths;
     std::shared_ptr<BreederNotes> m_notes;
+    BreedingPlanModel m_plans;
     std::function<void(const AncestorNames&)> m_open;
     std::function<qint32()> m_shownId;
-    std::shared_ptr<StudBookShelf> m_books;
-    std::shared_ptr<SireListShelf> m_sires;
-    std::vector<qint32> m_mareIds;
-    std::vector<Band> m_ownBands;
-    QHash<QString, int> m_stallionBooks;
     bool m_planned = false;  // a plan is shown; a change of book limit makes it again
 
     QListWidget* m_mareList = nullptr;
     QLineEdit* m_mareIdBox = nullptr;
+    BandEditor* m_band = nullptr;
     QComboBox* m_bandBox = nullptr;
-    std::array<QLineEdit*, 4> m_range{};
     QLineEdit* m_targetBox = nullptr;
     QSpinBox* m_bookBox = nullptr;
     QCheckBox* m_duplicatesBox = nullptr;
     QCheckBox* m_daughtersBox = nullptr;
     QPushButton* m_planButton = nullptr;
     QLabel* m_booksLabel = nullptr;
-    QLabel* m_message = nullptr;
+    MessageLine* m_message = nullptr;
     PlanModel* m_model = nullptr;
     QTableView* m_table = nullptr;
 };

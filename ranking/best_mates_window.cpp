@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -28,6 +27,7 @@
 #include <limits>
 
 #include "breeding/record_reader.h"
+#include "ranking/band_editor.h"
 #include "ranking/column_fitter.h"
 #include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
@@ -40,13 +40,6 @@
 #include "shared/row_table_panel.h"
 
 namespace {
-
-// A bound typed into a filter box: none when the box is empty or holds no number.
-std::optional<double> boundOf(const QLineEdit* box) {
-    bool ok = false;
-    const double value = box->text().trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
 
 // Both windows share the duplicates choice, as they share the band (kRankingBandKey).
 const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
@@ -135,41 +128,32 @@ void BestMatesWindow::createEntry() {
 
 void BestMatesWindow::createFilters() {
     auto* row = new QHBoxLayout;
-    const char* const names[5] = {"diFrom", "diTo", "cdFrom", "cdTo", "nameFilter"};
-    for (int i = 0; i < 5; ++i) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QString::fromLatin1(names[i]));
-        if (i < 4) {
-            auto* validator = new QDoubleValidator(box);
-            validator->setLocale(QLocale::c());
-            validator->setNotation(QDoubleValidator::StandardNotation);
-            box->setValidator(validator);
-            box->setMaximumWidth(60);
-        } else {
-            box->setMinimumWidth(
-                fontMetrics().horizontalAdvance(QStringLiteral("any ancestor or name")) + 16);
-            box->setPlaceholderText(tr("any ancestor or name"));
-        }
-        box->setClearButtonEnabled(i == 4);
-        connect(box, &QLineEdit::textChanged, this, &BestMatesWindow::applyFilter);
-        m_filter[static_cast<std::size_t>(i)] = box;
-    }
+    BandEditor::Options options;
+    options.choiceName = QStringLiteral("bandChoice");
+    options.ownCaption = tr("Own band");
+    options.ownFirst = true;
+    options.numbersOnly = true;
+    options.badEndsOpen = true;
+    m_band = new BandEditor(this, options);
+    connect(m_band, &BandEditor::changed, this, &BestMatesWindow::applyFilter);
+    for (int i = 0; i < 4; ++i) m_filter[static_cast<std::size_t>(i)] = m_band->end(i);
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("nameFilter"));
+    box->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("any ancestor or name")) +
+                         16);
+    box->setPlaceholderText(tr("any ancestor or name"));
+    box->setClearButtonEnabled(true);
+    connect(box, &QLineEdit::textChanged, this, &BestMatesWindow::applyFilter);
+    m_filter[4] = box;
     auto addLabel = [&](const QString& text, QLineEdit* buddy) {
         auto* label = new QLabel(text, this);
         label->setBuddy(buddy);
         row->addWidget(label);
         row->addWidget(buddy);
     };
-    m_bandChoice = new QComboBox(this);
-    m_bandChoice->setObjectName(QStringLiteral("bandChoice"));
-    m_bandChoice->addItem(tr("Own band"));
-    m_bandChoice->addItem(bandCaption(classicBand()));
-    m_bandChoice->addItem(bandCaption(dualQualifierBand()));
+    m_bandChoice = m_band->choice();
     // As wide as the longest caption, so the closed box shows the whole of each.
     m_bandChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (int i = 0; i < m_bandChoice->count(); ++i)
-        m_bandChoice->setItemData(i, m_bandChoice->itemText(i), Qt::ToolTipRole);
-    connect(m_bandChoice, &QComboBox::activated, this, &BestMatesWindow::bandChoice_Activated);
     auto* bandLabel = new QLabel(tr("&Target:"), this);
     bandLabel->setBuddy(m_bandChoice);
     row->addWidget(bandLabel);
@@ -203,7 +187,10 @@ void BestMatesWindow::createFilters() {
         m_dotsChoice->setObjectName(QStringLiteral("dotsChoice"));
         m_dotsChoice->addItem(tr("foals"));
         m_dotsChoice->addItem(tr("daughters' best foals"));
-        connect(m_dotsChoice, &QComboBox::currentIndexChanged, this, &BestMatesWindow::updatePlot);
+        connect(m_dotsChoice, &QComboBox::currentIndexChanged, this, [this] {
+            updateDaughters();
+            updatePlot();
+        });
         auto* dotsLabel = new QLabel(tr("Plot &shows:"), this);
         dotsLabel->setBuddy(m_dotsChoice);
         row->addWidget(dotsLabel);
@@ -215,6 +202,7 @@ void BestMatesWindow::createFilters() {
         connect(m_daughterColumnsBox, &QCheckBox::toggled, this, [this](bool shown) {
             QSettings().setValue(kDaughterColumnsKey, shown);
             showDaughterColumns();
+            updateDaughters();
         });
         row->addWidget(m_daughterColumnsBox);
     }
@@ -521,6 +509,10 @@ void BestMatesWindow::showDaughterColumns() {
 
 void BestMatesWindow::updateDaughters() {
     if (!m_daughters || !m_source || !m_mare) return;
+    // Counted only while the columns or the plot show them.
+    const bool wanted = (m_daughterColumnsBox && m_daughterColumnsBox->isChecked()) ||
+                        (m_dotsChoice && m_dotsChoice->currentIndex() == 1);
+    if (!wanted) return;
     const RankingFilter& filter = m_model->filter();
     const std::pair<Band, bool> kept{filter.band, filter.noCloseDuplicates};
     if (m_daughterFilter == kept) return;
@@ -622,19 +614,12 @@ std::shared_ptr<const StudBook> BestMatesWindow::readBook() {
 void BestMatesWindow::showMessage(const QString& text) { m_message->say(text); }
 
 void BestMatesWindow::applyFilter() {
-    if (m_settingBand) return;
     RankingFilter filter;
-    filter.band.di = {boundOf(m_filter[0]), boundOf(m_filter[1])};
-    filter.band.cd = {boundOf(m_filter[2]), boundOf(m_filter[3])};
+    // An end that is no number yet (a lone minus sign being typed) is left open.
+    filter.band = m_band->band().band;
     filter.noCloseDuplicates = m_noCloseDuplicates->isChecked();
     filter.text = m_filter[4]->text().trimmed();
     filter.showLeftOut = m_showLeftOut->isChecked();
-    {
-        const QSignalBlocker blocker(m_bandChoice);
-        m_bandChoice->setCurrentIndex(filter.band == classicBand()         ? 1
-                                      : filter.band == dualQualifierBand() ? 2
-                                                                           : 0);
-    }
     m_bandError = bandError(filter.band);
     // Typing in the name box changes neither: the settings file is written only when they change.
     const RankingFilter& shown = m_model->filter();
@@ -648,20 +633,7 @@ void BestMatesWindow::applyFilter() {
     updateDaughters();
 }
 
-void BestMatesWindow::bandChoice_Activated(int index) {
-    if (index == 1) setBandBoxes(classicBand());
-    if (index == 2) setBandBoxes(dualQualifierBand());
-}
-
-void BestMatesWindow::setBandBoxes(const Band& band) {
-    m_settingBand = true;
-    m_filter[0]->setText(bandEndText(band.di.lo));
-    m_filter[1]->setText(bandEndText(band.di.hi));
-    m_filter[2]->setText(bandEndText(band.cd.lo));
-    m_filter[3]->setText(bandEndText(band.cd.hi));
-    m_settingBand = false;
-    applyFilter();
-}
+void BestMatesWindow::setBandBoxes(const Band& band) { m_band->show(band); }
 
 void BestMatesWindow::restoreFilterSettings() {
     const QSettings settings;

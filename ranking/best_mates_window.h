@@ -13,6 +13,7 @@
 #include "shared/data_paths.h"
 #include "shared/row_table_panel.h"
 
+class BandEditor;
 class ColumnFitter;
 class DaughterCounter;
 class DosagePlot;
@@ -127,7 +128,6 @@ private:
     std::shared_ptr<const StudBook> readBook();
     void loadSireList();
     void applyFilter();
-    void bandChoice_Activated(int index);
     // Writes the band's ends into the four boxes and filters once.
     void setBandBoxes(const Band& band);
     void restoreFilterSettings();
@@ -141,8 +141,8 @@ private:
     std::vector<RankColumn> shownColumns() const;
     // Ranks the stallions of the sire list for the mare (a record of the book or a daughter).
     void rankStallionsFor(const BreedingRecord& mare, const QString& subject);
-    // The daughters' columns for the filter's band and duplicates choice, counted again only
-    // when those changed.
+    // The daughters' columns for the filter's band and duplicates choice, while the columns or
+    // the plot show them; counted again only when those changed.
     void updateDaughters();
     // Shows or hides the daughters' columns as their box asks.
     void showDaughterColumns();
@@ -185,13 +185,13 @@ private:
     QCompleter* m_completer = nullptr;
     QStringListModel* m_sireNames = nullptr;  // the names the box completes to
     std::array<QLineEdit*, 5> m_filter{};
+    BandEditor* m_band = nullptr;
     QComboBox* m_bandChoice = nullptr;
     QCheckBox* m_noCloseDuplicates = nullptr;
     QCheckBox* m_showLeftOut = nullptr;
     QComboBox* m_dotsChoice = nullptr;
     QCheckBox* m_daughterColumnsBox = nullptr;
     QAction* m_daughterAction = nullptr;
-    bool m_settingBand = false;  // the boxes are being filled from a band
     QString m_bandError;
     QLabel* m_subject = nullptr;
     QLabel* m_count = nullptr;

@@ -18,6 +18,9 @@
 class MareStream : public RankingSource {
 public:
     MareStream(const ChefTable& table, SireListRecord stallion);
+    // Its foals refer to its own calculator.
+    MareStream(const MareStream&) = delete;
+    MareStream& operator=(const MareStream&) = delete;
 
     // The foal of the stallion with the mare: her ID, name, age and sex, and her sire, sire's
     // sire and dam-sire. The bytes are copied.
@@ -36,8 +39,7 @@ private:
 
     SireListRecord m_stallion;
     FoalCalculator m_calculator;
-    std::array<NameFacts, 7> m_chart;  // the stallion's four slots fixed, the dam's three per mare
-    Profile m_stallionPoints{};
+    StallionFoals m_foals;
     NameTable m_names;               // the dam-side names met so far
     std::vector<NameFacts> m_facts;  // by their index there
     // The mare's texts, their room kept from mare to mare.

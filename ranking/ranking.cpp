@@ -20,8 +20,8 @@ DosageGrid gridOfProfile(const std::array<qint32, 5>& points) {
 constexpr int kSlotInOrder[7] = {0, 1, 3, 4, 2, 5, 6};
 constexpr int kGenerationInOrder[7] = {1, 2, 3, 3, 2, 3, 3};
 
-// The stallion's side in chart slot k: slots 0, 1, 3 and 4 hold the stallion, his sire, his
-// sire's sire and his dam-sire; nullptr for the dam's slots.
+}  // namespace
+
 const QString* sireSideName(const SireListRecord& stallion, int k) {
     switch (k) {
         case 0:
@@ -37,11 +37,7 @@ const QString* sireSideName(const SireListRecord& stallion, int k) {
     }
 }
 
-// The place of the dam's chart slots 2, 5 and 6 in her side: her sire, her sire's sire, her
-// dam-sire.
 int damSidePlace(int k) { return k == 2 ? 0 : k - 4; }
-
-}  // namespace
 
 ExactFigures RankingRow::exact() const {
     ExactFigures e;
@@ -414,6 +410,39 @@ void FoalCalculator::compute(RankingRow& row, const AncestorNames& line) {
     fill(row, chart);
 }
 
+// ---- StallionFoals
+
+namespace {
+
+constexpr unsigned kDamSide = 1u << 2 | 1u << 5 | 1u << 6;
+
+}  // namespace
+
+StallionFoals::StallionFoals(FoalCalculator& calculator, const SireListRecord& stallion)
+    : m_calculator(calculator) {
+    m_chart[0] = calculator.facts(stallion.name);
+    m_chart[1] = calculator.facts(stallion.sire);
+    m_chart[3] = calculator.facts(stallion.siresSire);
+    m_chart[4] = calculator.facts(stallion.damSire);
+    m_stallionPoints = calculator.sidePoints(m_chart, 0x7F & ~kDamSide);
+}
+
+void StallionFoals::fill(RankingRow& row, const std::array<NameFacts, 3>& damSide) {
+    m_chart[2] = damSide[0];
+    m_chart[5] = damSide[1];
+    m_chart[6] = damSide[2];
+    const std::array<qint32, 5>& damSire = m_calculator.points(m_chart[2]);
+    const std::array<qint32, 5>& damSiresSire = m_calculator.points(m_chart[5]);
+    const std::array<qint32, 5>& damsDamSire = m_calculator.points(m_chart[6]);
+    Profile profile;
+    for (std::size_t c = 0; c < 5; ++c)
+        profile[c] = m_stallionPoints[c] + qint64(damSire[c]) * kAncestorWeights[2] +
+                     qint64(damSiresSire[c]) * kAncestorWeights[5] +
+                     qint64(damsDamSire[c]) * kAncestorWeights[6];
+    row.setProfile(profile);
+    FoalCalculator::setDuplicates(row, m_chart);
+}
+
 // ---- the rankings
 
 RankingRows rankStallions(const ChefTable& table, const std::vector<SireListRecord>& stallions,
@@ -464,14 +493,7 @@ Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
     ranking.problems = book.problems();
     ranking.notes = book.notes();
     FoalCalculator calculator(table, &book.names());
-    std::array<NameFacts, 7> chart;
-    chart[0] = calculator.facts(stallion.name);
-    chart[1] = calculator.facts(stallion.sire);
-    chart[3] = calculator.facts(stallion.siresSire);
-    chart[4] = calculator.facts(stallion.damSire);
-    // The stallion's four slots are the same for every mare: their points are added once.
-    constexpr unsigned kDamSide = 1u << 2 | 1u << 5 | 1u << 6;
-    const Profile stallionPoints = calculator.sidePoints(chart, 0x7F & ~kDamSide);
+    StallionFoals foals(calculator, stallion);
     qsizetype mares = 0;
     for (qsizetype r = 0; r < book.size(); ++r) mares += book.isFemale(r);
     ranking.rows.reserve(size_t(mares));
@@ -483,19 +505,8 @@ Ranking rankMares(const ChefTable& table, const SireListRecord& stallion,
         RankingRow& row = ranking.rows.emplace_back();
         row.index = static_cast<qint32>(r);
         row.id = book.id(r);
-        chart[2] = calculator.facts(mare[0]);
-        chart[5] = calculator.facts(mare[1]);
-        chart[6] = calculator.facts(mare[2]);
-        const std::array<qint32, 5>& damSire = calculator.points(chart[2]);
-        const std::array<qint32, 5>& damSiresSire = calculator.points(chart[5]);
-        const std::array<qint32, 5>& damsDamSire = calculator.points(chart[6]);
-        Profile profile;
-        for (std::size_t c = 0; c < 5; ++c)
-            profile[c] = stallionPoints[c] + qint64(damSire[c]) * kAncestorWeights[2] +
-                         qint64(damSiresSire[c]) * kAncestorWeights[5] +
-                         qint64(damsDamSire[c]) * kAncestorWeights[6];
-        row.setProfile(profile);
-        FoalCalculator::setDuplicates(row, chart);
+        foals.fill(
+            row, {calculator.facts(mare[0]), calculator.facts(mare[1]), calculator.facts(mare[2])});
     }
     ranking.source = std::make_shared<StudBookSource>(std::move(shared), stallion);
     return ranking;

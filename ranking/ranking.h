@@ -41,6 +41,13 @@ SireListRecord sireSideOf(const BreedingRecord& stallion);
 // her sire, his sire's sire, his dam-sire, her sire's sire, her dam-sire.
 AncestorNames foalLine(const SireListRecord& stallion, const DamSide& dam);
 
+// The stallion's side in chart slot k: slots 0, 1, 3 and 4 hold the stallion, his sire, his
+// sire's sire and his dam-sire; nullptr for the dam's slots.
+const QString* sireSideName(const SireListRecord& stallion, int k);
+// The place of the dam's chart slots 2, 5 and 6 in her side: her sire, her sire's sire, her
+// dam-sire.
+int damSidePlace(int k);
+
 // One candidate mate and the foal's figures, as numbers only: every text of the row (the
 // candidate's name, age and sex, the seven ancestors, the figure texts, the duplicates) is made
 // from its RankingSource when it is shown (cellText in ranking_table.h).
@@ -287,6 +294,24 @@ private:
     QHash<QString, int> m_keyOfSearchName;    // search name -> key
     QHash<QString, NameFacts> m_factsOfText;  // chart text -> facts
     std::vector<NameFacts> m_factsOfName;     // by name index; chefRow -2 until looked up
+};
+
+// The foals of one stallion with many mares, filled as FoalCalculator::fill fills them: his four
+// chart slots are the same for every mare, so their points are added once. Keeps a reference to
+// calculator, which must outlive it.
+class StallionFoals {
+public:
+    StallionFoals(FoalCalculator& calculator, const SireListRecord& stallion);
+
+    // Fills the profile, the exact figures and the duplicates of row for the mare whose sire,
+    // sire's sire and dam-sire (the foal's dam-sire, dam-sire's sire and dam's dam-sire) have
+    // the facts of damSide.
+    void fill(RankingRow& row, const std::array<NameFacts, 3>& damSide);
+
+private:
+    const FoalCalculator& m_calculator;
+    std::array<NameFacts, 7> m_chart;  // the stallion's four slots fixed, the mare's three per row
+    Profile m_stallionPoints{};
 };
 
 // What a ranking could read, and what it could not: each problem names the file and the line.

@@ -119,3 +119,27 @@ TEST(BandTest, BadFormsNameTheProblem) {
 }
 
 }  // namespace
+
+TEST(BandTest, FourBoxesGiveOneBandOrTheFirstProblem) {
+    const struct {
+        std::array<const char*, 4> ends;
+        const char* caption;
+        const char* error;
+    } cases[] = {
+        {{"", "", "", ""}, "Any figures", ""},
+        {{"", "4", "", "1.25"}, "Dual qualifier: DI 4.00 or less and CD 1.25 or less", ""},
+        {{" 1 ", "4.0", " ", ""}, "DI 1.00 to 4.00", ""},
+        {{"-", "4", "", ""}, "Classic: DI 4.00 or less", "DI from: \"-\" is not a number"},
+        {{"1", "x", "", "y"}, "DI 1.00 or more", "DI to: \"x\" is not a number"},
+        {{"", "", "0.5", "-0.5"},
+         "CD 0.50 to -0.50",
+         "Band CD: the lower end 0.5 is above the upper end -0.5"},
+    };
+    for (const auto& c : cases) {
+        std::array<QString, 4> ends;
+        for (std::size_t i = 0; i < 4; ++i) ends[i] = QString::fromLatin1(c.ends[i]);
+        const BandParse parsed = parseBandEnds(ends);
+        EXPECT_EQ(bandCaption(parsed.band).toStdString(), c.caption) << c.ends[0] << c.ends[1];
+        EXPECT_EQ(parsed.error.toStdString(), c.error) << c.ends[0] << c.ends[1];
+    }
+}

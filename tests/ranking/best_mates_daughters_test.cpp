@@ -167,13 +167,18 @@ TEST_F(BestMatesDaughtersTest, ThePlotShowsTheFoalsOrTheDaughtersBestFoals) {
     for (int r = 0; r < w->model()->rowCount(); ++r) {
         const RankingRow& row = w->model()->shownRow(r);
         foals << QStringLiteral("%1 %2 %3").arg(row.index).arg(row.cd).arg(row.di);
+        // Not counted while neither the columns nor the plot show them.
+        EXPECT_EQ(w->model()->source()->daughterOf(row), nullptr);
+    }
+    EXPECT_EQ(points(), foals);
+    w->dotsChoice()->setCurrentIndex(1);
+    for (int r = 0; r < w->model()->rowCount(); ++r) {
+        const RankingRow& row = w->model()->shownRow(r);
         const DaughterFigures* d = w->model()->source()->daughterOf(row);
         ASSERT_NE(d, nullptr);
         if (d->best >= 0)
             daughters << QStringLiteral("%1 %2 %3").arg(row.index).arg(d->bestCd).arg(d->bestDi);
     }
-    EXPECT_EQ(points(), foals);
-    w->dotsChoice()->setCurrentIndex(1);
     EXPECT_EQ(points(), daughters);
     EXPECT_NE(daughters, foals);
     w->dotsChoice()->setCurrentIndex(0);
@@ -229,6 +234,7 @@ TEST_F(BestMatesDaughtersTest, CtrlDOpensTheBestMatesOfTheRowsDaughter) {
     EXPECT_EQ(opened[0][6], QStringLiteral("ALPHA"));
 
     // Her own daughters' columns, and again for another row: the one window shows the new one.
+    QTest::mouseClick(daughter->daughterColumnsBox(), Qt::LeftButton);
     EXPECT_EQ(shownCells(*daughter), expectedCells(*daughter, daughterRecord((*list)[2], mare())));
     w->table()->setCurrentIndex(w->model()->index(0, 0));
     EXPECT_EQ(w->openDaughter(), daughter);
