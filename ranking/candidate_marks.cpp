@@ -23,7 +23,7 @@ CandidateMarks candidateMarks(std::shared_ptr<const BreederNotes> notes) {
     // A horse without an entry in the notes has no note.
     marks.noteIds = [notes] {
         std::vector<qint32> ids;
-        for (const auto& [id, note] : notes().horses()) ids.push_back(id);
+        for (const auto& [id, note] : notes->horses()) ids.push_back(id);
         return ids;
     };
     return marks;
