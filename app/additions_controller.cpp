@@ -217,8 +217,7 @@ void AdditionsController::createEntries() {
                     window->setOpenHandler(
                         [this](const AncestorNames& line) { m_host.openMating(line); });
                     // A mare by her ID, as find shows her; a sire-list stallion by his name.
-                    window->setMarks(candidateMarks(
-                        [this]() -> const BreederNotes& { return m_workspace->notesToShow(); }));
+                    window->setMarks(candidateMarks(ws.shownNotes()));
                     window->setRowMenu([this](QMenu* menu, qint32 id, const QString& name) {
                         if (id > 0) {
                             fillNoteMenu(menu, id);

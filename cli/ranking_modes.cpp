@@ -183,8 +183,7 @@ void writeRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
 std::shared_ptr<const CandidateMarks> marksOf(const RowChoice& choice) {
     const std::shared_ptr<const BreederNotes> notes = choice.notes;
     if (!notes || (notes->horses().empty() && notes->stallions().empty())) return nullptr;
-    return std::make_shared<const CandidateMarks>(
-        candidateMarks([notes]() -> const BreederNotes& { return *notes; }));
+    return std::make_shared<const CandidateMarks>(candidateMarks(notes));
 }
 
 // Tells that no row is left inside the choice's band: the notes left out those there were when

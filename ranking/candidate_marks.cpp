@@ -5,17 +5,18 @@ bool leftOutByNotes(const BreederNotes& notes, qint32 id, const QString& name) {
     return notes.heldFor(id, name).leftOut;
 }
 
-CandidateMarks candidateMarks(std::function<const BreederNotes&()> notes) {
+CandidateMarks candidateMarks(std::shared_ptr<const BreederNotes> notes) {
     CandidateMarks marks;
+    if (!notes) return marks;
     marks.note = [notes](qint32 id, const QString& name) {
-        return id > 0 ? notes().horse(id).shownNote(name) : notes().stallion(name).note;
+        return id > 0 ? notes->horse(id).shownNote(name) : notes->stallion(name).note;
     };
     marks.leftOut = [notes](qint32 id, const QString& name) {
-        return leftOutByNotes(notes(), id, name);
+        return leftOutByNotes(*notes, id, name);
     };
     marks.leftOutIds = [notes] {
         std::vector<qint32> ids;
-        for (const auto& [id, note] : notes().horses())
+        for (const auto& [id, note] : notes->horses())
             if (note.leftOut) ids.push_back(id);
         return ids;
     };
