@@ -62,6 +62,7 @@ PlanRequest planRequest(const ModeRun& run) {
         throw UsageError{QStringLiteral("--book: \"%1\" is not a whole number").arg(book)};
     request.books.standard = *standard;
     request.noCloseDuplicates = run.parser.isSet(QStringLiteral("no-close-duplicates"));
+    request.preferDaughters = run.parser.isSet(QStringLiteral("prefer-daughters"));
     const QString error = request.error();
     if (!error.isEmpty()) throw UsageError{error + QStringLiteral(": nothing planned")};
     return request;
@@ -93,6 +94,9 @@ CommandLineMode planMode() {
                             QStringLiteral("N"), QStringLiteral("1")),
          QCommandLineOption(QStringLiteral("no-close-duplicates"),
                             QStringLiteral("Leave out matings with a duplicate closer than 3x3.")),
+         QCommandLineOption(QStringLiteral("prefer-daughters"),
+                            QStringLiteral("Among stallions of equal cost, take the one whose "
+                                           "daughter by the mare has more mates inside the band.")),
          planIgnoreNotesOption(), csvOption()},
         [](const ModeRun& run) {
             const std::vector<qint32> ids = mareIds(run);

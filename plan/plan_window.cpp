@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,9 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QSet>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,15 +23,12 @@
 
 #include "notes/breeder_notes.h"
 #include "notes/note_menu.h"
-#include "notes/note_rows.h"
 #include "plan/plan_model.h"
 #include "plan/plan_table.h"
 #include "ranking/band_editor.h"
 #include "ranking/ranking_table.h"
 #include "shared/added_window.h"
 #include "shared/busy_cursor.h"
-#include "shared/byte_order_mark.h"
-#include "shared/file_error.h"
 #include "shared/row_table.h"
 #include "shared/row_table_panel.h"
 
@@ -62,8 +56,6 @@ PlanWindow::PlanWindow(const ChefTable& table, DataPaths paths,
     top->addWidget(createMares(), 1);
     top->addWidget(createChoices(), 2);
     layout->addLayout(top);
-    m_message = new MessageLine(this);
-    layout->addWidget(m_message);
     createTable();
     resize(1120, 640);
 
@@ -201,8 +193,15 @@ void PlanWindow::createTable() {
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
     // While a Book cell is edited its editor has the keys, not the table.
-    new TableKeys(
-        m_table, [this] { openCurrent(); }, [this] { copySelection(); });
+    RowTablePanel::Actions actions;
+    actions.open = [this] { openCurrent(); };
+    actions.copy = [this] { copySelection(); };
+    actions.writeCsv = [this](const QString& path) { writeTextFile(path, m_model->csv()); };
+    actions.exportTitle = tr("Export the plan");
+    actions.exportName = [] { return QStringLiteral("plan.csv"); };
+    m_panel = new RowTablePanel(this, m_table, std::move(actions));
+    m_message = m_panel->messageLine();
+    layout()->addWidget(m_message);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = m_table->indexAt(at);
@@ -210,30 +209,17 @@ void PlanWindow::createTable() {
         std::unique_ptr<QMenu> menu(rowMenu(index.row()));
         menu->exec(m_table->viewport()->mapToGlobal(at));
     });
-    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (!(m_model->flags(index) & Qt::ItemIsEditable)) openCurrent();
-    });
     layout()->addWidget(m_table);
 
     auto* buttons = new QHBoxLayout;
-    const auto button = [&](const QString& text, const char* name, void (PlanWindow::*slot)()) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    };
-    button(tr("&Open"), "open", &PlanWindow::openCurrent);
-    button(tr("&Copy"), "copy", &PlanWindow::copySelection);
-    button(tr("&Export CSV..."), "exportCsv", &PlanWindow::ExportCsv_Click);
+    buttons->addWidget(m_panel->openButton(QStringLiteral("open"), tr("&Open")));
+    buttons->addWidget(m_panel->copyButton(QStringLiteral("copy"), tr("&Copy")));
+    buttons->addWidget(m_panel->exportButton(QStringLiteral("exportCsv"), tr("&Export CSV...")));
     buttons->addStretch();
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
 }
 
 QLineEdit* PlanWindow::rangeBox(int which) const { return m_band->end(which); }
-
-void PlanWindow::setOpenHandler(std::function<void(const AncestorNames&)> handler) {
-    m_open = std::move(handler);
-}
 
 void PlanWindow::setShownHorse(std::function<qint32()> shownId) { m_shownId = std::move(shownId); }
 
@@ -396,19 +382,7 @@ QMenu* PlanWindow::rowMenu(int r) {
     return menu;
 }
 
-void PlanWindow::exportCsv(const QString& path) {
-    try {
-        writeTextFile(path, m_model->csv());
-    } catch (const FileError& e) {
-        QMessageBox::critical(this, tr("File Error"), e.message());
-    }
-}
-
-void PlanWindow::ExportCsv_Click() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export the plan"), QStringLiteral("plan.csv"), tr("CSV files (*.csv)"));
-    if (!path.isEmpty()) exportCsv(path);
-}
+void PlanWindow::exportCsv(const QString& path) { m_panel->exportTo(path); }
 
 bool PlanWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {

@@ -43,7 +43,9 @@ public:
     ~PlanWindow() override;
 
     // Called with the foal's seven ancestors (Text3 to Text9) of the row the user opens.
-    void setOpenHandler(std::function<void(const AncestorNames&)> handler);
+    void setOpenHandler(std::function<void(const AncestorNames&)> handler) {
+        m_open = std::move(handler);
+    }
     // Gives the ID of the horse the main window shows (0 for none), for "Add shown mare".
     void setShownHorse(std::function<qint32()> shownId);
 
@@ -102,7 +104,6 @@ private:
     void stallionBook_Change(const QString& stallion, int limit);
     void showBooks();
     void showMessage(const QString& text);
-    void ExportCsv_Click();
     // Writes a change of a mare's note and plans again; a refusal is shown.
 
     std::shared_ptr<BreederNotes> m_notes;
@@ -122,6 +123,7 @@ private:
     QPushButton* m_planButton = nullptr;
     QLabel* m_booksLabel = nullptr;
     MessageLine* m_message = nullptr;
+    RowTablePanel* m_panel = nullptr;
     PlanModel* m_model = nullptr;
     QTableView* m_table = nullptr;
 };

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
-#include <QStringListModel>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,8 +29,8 @@
 #include "ranking/column_fitter.h"
 #include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
-#include "ranking/name_choice.h"
 #include "ranking/ranking_model.h"
+#include "ranking/sire_name_text_box.h"
 #include "shared/added_window.h"
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
@@ -97,24 +95,10 @@ void BestMatesWindow::createEntry() {
     row->addWidget(m_idBox);
     if (!stallions) {
         auto* nameLabel = new QLabel(tr("or sire list &name:"), this);
-        m_nameBox = new QLineEdit(this);
-        m_nameBox->setObjectName(QStringLiteral("nameBox"));
-        m_nameBox->setMaximumWidth(240);
+        m_sireNameBox =
+            new SireNameBox(this, [this](const QString& name) { rankForStallionName(name); });
+        m_nameBox = m_sireNameBox->box();
         nameLabel->setBuddy(m_nameBox);
-        connect(m_nameBox, &QLineEdit::returnPressed, this,
-                [this] { rankForStallionName(m_nameBox->text()); });
-        // One completer for the window's life, whose names are replaced when the sire list is
-        // read again: a ranking reads it from inside the completer's own handling of the key or
-        // click that chose the name.
-        m_sireNames = new QStringListModel(this);
-        m_completer = new QCompleter(m_sireNames, this);
-        m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-        m_completer->setFilterMode(Qt::MatchStartsWith);
-        connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
-                &BestMatesWindow::rankForStallionName);
-        m_nameBox->setCompleter(m_completer);
-        // Installed after the completer's own filter, so it sees the list's keys first.
-        m_completer->popup()->installEventFilter(this);
         row->addWidget(nameLabel);
         row->addWidget(m_nameBox);
     }
@@ -354,28 +338,6 @@ bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    // Enter in the list of completions is handled here, before the completer: it would hand Enter
-    // to the box, which ranks and may put a new sire list into the list, and then rank once more
-    // for the entry it had highlighted, looked up in the list as it is after that.
-    if (m_completer && watched == m_completer->popup() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QAbstractItemView* list = m_completer->popup();
-            const QAbstractItemModel* shown = m_completer->completionModel();
-            QStringList offered;
-            for (int r = 0; r < shown->rowCount(); ++r)
-                offered << shown->index(r, m_completer->completionColumn())
-                               .data(m_completer->completionRole())
-                               .toString();
-            const QModelIndex highlighted = list->currentIndex();
-            const QString name = enteredCompletion(
-                highlighted.isValid() ? offered.value(highlighted.row()) : QString(), offered,
-                m_nameBox->text());
-            list->hide();
-            rankForStallionName(name);
-            return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -384,12 +346,10 @@ void BestMatesWindow::loadSireList() {
     m_sireList = list.records;
     m_sireListProblems.clear();
     for (const FileError& e : list.problems) m_sireListProblems << e.message();
-    if (!m_sireNames) return;
+    if (!m_sireNameBox) return;
     QStringList names;
     for (const SireListRecord& s : m_sireList) names << s.name;
-    names.removeDuplicates();
-    // The list the completer shows is reset only when the names changed.
-    if (names != m_sireNames->stringList()) m_sireNames->setStringList(names);
+    m_sireNameBox->setNames(names);
 }
 
 void BestMatesWindow::rankForId(qint32 id) {

@@ -110,6 +110,19 @@ std::vector<bool> RankingSource::leftOutRows(const RankingRows& rows) const {
     return left;
 }
 
+std::vector<std::size_t> RankingSource::notedRows(const RankingRows& rows) const {
+    std::vector<std::size_t> noted;
+    if (!m_marks || !m_marks->note) return noted;
+    std::optional<std::vector<qint32>> ids;
+    if (m_marks->noteIds) ids = m_marks->noteIds();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const qint32 id = rows[i].id;
+        if (id > 0 && ids && !std::binary_search(ids->begin(), ids->end(), id)) continue;
+        noted.push_back(i);
+    }
+    return noted;
+}
+
 std::vector<bool> RankingSource::containing(const RankingRows& rows, const QString& text) const {
     std::vector<bool> found(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -235,8 +248,7 @@ void StudBookSource::appendAncestor(QString& text, const RankingRow& row, int k)
         text += *name;
         return;
     }
-    // Her sire, sire's sire and dam-sire are the first three of her line.
-    appendText(text, *m_book, m_book->line(row.index)[std::size_t(damSidePlace(k))]);
+    appendText(text, *m_book, ancestorName(row, k));
 }
 
 std::vector<bool> StudBookSource::containing(const RankingRows& rows, const QString& text) const {

@@ -26,15 +26,20 @@ void MessageLine::say(const QString& text) {
 
 RowTablePanel::RowTablePanel(QWidget* window, const QString& tableName, QAbstractItemModel* model,
                              Actions actions)
+    : RowTablePanel(window, makeRowTable(window, tableName, model), std::move(actions)) {}
+
+RowTablePanel::RowTablePanel(QWidget* window, QTableView* table, Actions actions)
     : QObject(window),
       m_window(window),
       m_actions(std::move(actions)),
-      m_table(makeRowTable(window, tableName, model)),
+      m_table(table),
       m_message(new MessageLine(window)) {
     // Keys without an action are left to the view.
     new TableKeys(m_table, m_actions.open, m_actions.copy);
-    connect(m_table, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_actions.open) m_actions.open();
+    connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        const bool edits = (index.flags() & Qt::ItemIsEditable) &&
+                           (m_table->editTriggers() & QAbstractItemView::DoubleClicked);
+        if (m_actions.open && !edits) m_actions.open();
     });
 }
 

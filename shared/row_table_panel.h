@@ -38,6 +38,9 @@ public:
 
     RowTablePanel(QWidget* window, const QString& tableName, QAbstractItemModel* model,
                   Actions actions);
+    // Over a table the window made itself (one whose cells it edits): a double-click on a cell
+    // that can be edited edits it, and opens nothing.
+    RowTablePanel(QWidget* window, QTableView* table, Actions actions);
 
     QTableView* table() const { return m_table; }
     MessageLine* messageLine() const { return m_message; }

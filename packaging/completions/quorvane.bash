@@ -59,7 +59,7 @@ _quorvane() {
         best-mates) options='--band --sort --top --ignore-notes --csv --daughters --daughter-by' ;;
         best-mares) options='--band --sort --top --ignore-notes --csv' ;;
         find) options='--csv' ;;
-        plan) options='--mares --band --cd-target --book --no-close-duplicates --ignore-notes --csv' ;;
+        plan) options='--mares --band --cd-target --book --no-close-duplicates --prefer-daughters --ignore-notes --csv' ;;
         grid) options='--mares --ignore-notes --csv' ;;
         changes) options='--export --csv' ;;
         notes) options='--csv' ;;

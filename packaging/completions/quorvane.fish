@@ -34,6 +34,7 @@ complete -c quorvane -n '__fish_seen_subcommand_from plan' -l band -x -a 'classi
 complete -c quorvane -n '__fish_seen_subcommand_from plan' -l cd-target -x -d 'The target CD'
 complete -c quorvane -n '__fish_seen_subcommand_from plan' -l book -x -d 'The most mares one stallion may take'
 complete -c quorvane -n '__fish_seen_subcommand_from plan' -l no-close-duplicates -d 'Leave out duplicates closer than 3x3'
+complete -c quorvane -n '__fish_seen_subcommand_from plan' -l prefer-daughters -d 'Break ties by the daughters\' mates in the band'
 complete -c quorvane -n '__fish_seen_subcommand_from plan' -l ignore-notes -d 'Leave out the marks, pins and books'
 complete -c quorvane -n '__fish_seen_subcommand_from best-mates best-mares grid' -l ignore-notes -d 'Keep the candidates marked left out'
 complete -c quorvane -n '__fish_seen_subcommand_from changes' -l export -x -d 'The Nth latest export\'s list'

@@ -7,6 +7,7 @@
 #include "dosage/band.h"
 #include "dosage/chef_table.h"
 #include "mating/sire_list.h"
+#include "plan/plan.h"
 #include "ranking/daughters.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
@@ -146,6 +147,40 @@ TEST(DaughterByOption, RanksTheMatesOfHerDaughterByTheStallion) {
     EXPECT_TRUE(missing.out.isEmpty());
     EXPECT_EQ(missing.err, QStringLiteral("quorvane: no stallion NOBODY in %1\n")
                                .arg(shown(d.cli.paths.sireListFile())));
+}
+
+// MARE ONE by ALPHA has the same foal by STAYER (by DELTA, out of a mare by DELTA, DELTA his
+// sire's sire) as by DELTA (IRE); her daughter by DELTA (IRE) has DELTA twice, and ALPHA (IRE) by
+// ALPHA gives only her a foal inside the classic band: --prefer-daughters takes DELTA (IRE).
+TEST(PreferDaughtersOption, BreaksATieOfCostsAsTheWindowsBoxDoes) {
+    CliData cli;
+    writeFile(cli.paths.sireListFile(),
+              "STAYER,DELTA,DELTA,DELTA\r\nDELTA (IRE),,,\r\nALPHA (IRE),ALPHA,,\r\n");
+    cli.writeBreeding(
+        horse(1, "MARE ONE", 5, "Mare", {"ALPHA", "N2", "N3", "N4", "N5", "N6", "N7"}));
+    const QStringList args = {"plan", "--mares", "1", "--ignore-notes", "--csv"};
+    const CliRun without = runQuorvane(cli.args(args), CliStart{});
+    const CliRun with = runQuorvane(cli.args(args + QStringList{"--prefer-daughters"}), CliStart{});
+    ASSERT_EQ(without.status, 0) << without.err.toStdString();
+    ASSERT_EQ(with.status, 0) << with.err.toStdString();
+    const QStringList before = lines(without.out), after = lines(with.out);
+    ASSERT_EQ(before.size(), 2);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[1].section(u',', 2, 2), QStringLiteral("DELTA (IRE)"));
+    // The same figures and cost either way (the duplicates are the stallions' own).
+    EXPECT_EQ(after[1].section(u',', 10, 21), before[1].section(u',', 10, 21));
+    EXPECT_EQ(after[1].section(u',', -1), before[1].section(u',', -1));
+    EXPECT_NE(before[1].section(u',', 2, 2), QStringLiteral("DELTA (IRE)"));
+
+    // The plan the window makes with its box ticked.
+    const ChefTable table = readChefTable(cli.paths.chefFile());
+    PlanRequest request;
+    request.preferDaughters = true;
+    const Plan plan =
+        makePlan(table, readSireList(cli.paths.sireListFile()),
+                 {*StudBook::fromBreedingFile(cli.paths.breedingFile()).lookUp(1)}, request);
+    ASSERT_EQ(plan.rows.size(), 1u);
+    EXPECT_EQ(plan.rows[0].stallion(), QStringLiteral("DELTA (IRE)"));
 }
 
 }  // namespace
