@@ -6,15 +6,6 @@
 
 namespace {
 
-// A grid that holds the profile in the sire's row: dosageFigures reads the column sums only, so
-// it gives the figures of every grid with this profile.
-DosageGrid gridOfProfile(const std::array<qint32, 5>& points) {
-    DosageGrid grid;
-    for (std::size_t c = 0; c < 5; ++c)
-        if (points[c] > 0) grid[c] = QString::number(points[c]);
-    return grid;
-}
-
 // The chart slots in the order of the duplicates' notation (the sire's side, then the dam's side,
 // each from the closest generation out) and the generation of each; see dosage/duplicates.
 constexpr int kSlotInOrder[7] = {0, 1, 3, 4, 2, 5, 6};
@@ -155,7 +146,7 @@ const RankingSource::Texts& RankingSource::textsOf(const RankingRow& row) const 
     auto it = m_texts.find(row.points);
     if (it == m_texts.end()) {
         Texts texts;
-        texts.figures = dosageFigures(gridOfProfile(row.points));
+        texts.figures = dosageFiguresOf(row.profile());
         for (std::size_t i = 0; i < texts.figures.size(); ++i)
             texts.trimmed[i] = texts.figures[i].trimmed();
         const ExactFigures exact = exactFigures(row.profile());
