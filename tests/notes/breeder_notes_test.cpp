@@ -33,6 +33,34 @@ QStringList filesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// The problem of a notes file holding bytes that the program cannot read: the notes read-only,
+// the problem naming the file and line, a change refused with its message, and the file left as
+// it was with no other file beside it. why names the case in a failure.
+std::optional<FileError> refusedProblem(const QByteArray& bytes, qint64 line, const char* why) {
+    QTemporaryDir dir;
+    const QString path = BreederNotes::fileIn(dir.path());
+    writeFile(path, bytes);
+    BreederNotes notes = BreederNotes::read(path);
+    EXPECT_TRUE(notes.readOnly()) << why;
+    EXPECT_TRUE(notes.found()) << why;
+    if (!notes.problem()) {
+        ADD_FAILURE() << why << ": no problem";
+        return std::nullopt;
+    }
+    EXPECT_EQ(notes.problem()->path(), path) << why;
+    EXPECT_EQ(notes.problem()->line(), line) << why;
+    const QString refused = notes.setMyMares({5});
+    EXPECT_EQ(refused, "The notes are read-only until the file is mended or removed: " +
+                           notes.problem()->message())
+        << why;
+    EXPECT_TRUE(refused.contains(QDir::toNativeSeparators(path))) << why;
+    EXPECT_FALSE(notes.setHorse(7, HorseNote{"", true}).isEmpty()) << why;
+    EXPECT_TRUE(notes.myMares().empty()) << why;
+    EXPECT_EQ(readFile(path), bytes) << why;
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"Quorvane.notes"}) << why;
+    return notes.problem();
+}
+
 TEST(BreederNotesTest, ReadsTheKeysAndKeepsUnknownOnes) {
     QTemporaryDir dir;
     const QString path = BreederNotes::fileIn(dir.path());
@@ -246,26 +274,10 @@ TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
         {"empty", "", 1, "not JSON: "},
     };
     for (const auto& c : cases) {
-        QTemporaryDir dir;
-        const QString path = BreederNotes::fileIn(dir.path());
-        writeFile(path, c.bytes);
-        BreederNotes notes = BreederNotes::read(path);
-        ASSERT_TRUE(notes.readOnly()) << c.why;
-        EXPECT_TRUE(notes.found()) << c.why;
-        EXPECT_EQ(notes.problem()->path(), path) << c.why;
-        EXPECT_EQ(notes.problem()->line(), c.line) << c.why;
-        EXPECT_TRUE(notes.problem()->problem().startsWith(c.problem))
-            << c.why << ": " << notes.problem()->problem().toStdString();
-        const QString refused = notes.setMyMares({5});
-        EXPECT_TRUE(
-            refused.startsWith("The notes are read-only until the file is mended or "
-                               "removed: "))
-            << c.why;
-        EXPECT_TRUE(refused.contains(QDir::toNativeSeparators(path))) << c.why;
-        EXPECT_FALSE(notes.setHorse(7, HorseNote{"", true}).isEmpty()) << c.why;
-        EXPECT_TRUE(notes.myMares().empty()) << c.why;
-        EXPECT_EQ(readFile(path), c.bytes) << c.why;
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"Quorvane.notes"}) << c.why;
+        const std::optional<FileError> problem = refusedProblem(c.bytes, c.line, c.why);
+        ASSERT_TRUE(problem) << c.why;
+        EXPECT_TRUE(problem->problem().startsWith(c.problem))
+            << c.why << ": " << problem->problem().toStdString();
     }
 }
 
@@ -311,22 +323,9 @@ TEST(BreederNotesTest, AKeyOrAHorseIdGivenTwiceIsRefusedWithItsLine) {
          "at \"books\" > \"STAR\"" + twice},
     };
     for (const auto& c : cases) {
-        QTemporaryDir dir;
-        const QString path = BreederNotes::fileIn(dir.path());
-        writeFile(path, c.bytes);
-        BreederNotes notes = BreederNotes::read(path);
-        ASSERT_TRUE(notes.readOnly()) << c.why;
-        EXPECT_TRUE(notes.found()) << c.why;
-        EXPECT_EQ(notes.problem()->path(), path) << c.why;
-        EXPECT_EQ(notes.problem()->line(), c.line) << c.why;
-        EXPECT_EQ(notes.problem()->problem(), c.problem) << c.why;
-        EXPECT_EQ(notes.setMyMares({5}),
-                  "The notes are read-only until the file is mended or removed: " +
-                      notes.problem()->message())
-            << c.why;
-        EXPECT_FALSE(notes.setHorse(8, HorseNote{"", true}).isEmpty()) << c.why;
-        EXPECT_EQ(readFile(path), c.bytes) << c.why;
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"Quorvane.notes"}) << c.why;
+        const std::optional<FileError> problem = refusedProblem(c.bytes, c.line, c.why);
+        ASSERT_TRUE(problem) << c.why;
+        EXPECT_EQ(problem->problem(), c.problem) << c.why;
     }
 
     // The same key in two entries, and IDs that are other numbers, are no such thing.
