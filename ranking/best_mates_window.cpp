@@ -428,11 +428,7 @@ BestMatesWindow* BestMatesWindow::openDaughter() {
         m_daughterWindow->setRowMenu(m_fillMenu);
     }
     m_daughterWindow->rankForDaughter(sire.name, *m_mare);
-    // The user's own key or click: the window takes the keyboard.
-    m_daughterWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    m_daughterWindow->show();
-    m_daughterWindow->raise();
-    m_daughterWindow->activateWindow();
+    showForUser(m_daughterWindow);
     return m_daughterWindow;
 }
 

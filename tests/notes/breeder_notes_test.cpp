@@ -188,6 +188,23 @@ TEST(BreederNotesTest, TextThatIsNotValidUtf16IsKeptExactly) {
     EXPECT_EQ(again.toJson(), written);
 }
 
+// A stallion's entry reads only his mark and note: the keys only a horse has are his own
+// unknown keys, kept and written back as they stand.
+TEST(BreederNotesTest, AStallionKeepsTheKeysOnlyAHorseHas) {
+    const BreederNotes notes = BreederNotes::parse(
+        R"({"stallions": {"STAR": {"leftOut": true, "pin": 3, "name": ["x"], "note": "old"}}})",
+        QStringLiteral("Quorvane.notes"));
+    ASSERT_FALSE(notes.readOnly());
+    const StallionNote star = notes.stallion(QStringLiteral("STAR"));
+    EXPECT_TRUE(star.leftOut);
+    EXPECT_EQ(star.note, QStringLiteral("old"));
+    EXPECT_EQ(star.other.keys(), QStringList({QStringLiteral("name"), QStringLiteral("pin")}));
+    EXPECT_EQ(star.other.value(QStringLiteral("pin")).toInt(), 3);
+    EXPECT_TRUE(notes.toJson().contains(
+        R"("STAR": {"leftOut": true, "note": "old", "name": ["x"], "pin": 3})"))
+        << notes.toJson().toStdString();
+}
+
 // A file the program cannot read: the message names the file and the place, the notes are
 // read-only, and the file is never written over (nor a backup made).
 TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
@@ -201,6 +218,20 @@ TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
         {"not an object", "[1, 2]", 1, "the notes are not one JSON object"},
         {"a wrong type", "{\n  \"horses\": {\n    \"12\": {\"leftOut\": \"yes\"}\n  }\n}", 3,
          "at \"horses\" > \"12\" > \"leftOut\": true or false is expected"},
+        {"a horse's name that is no text", R"({"horses": {"12": {"name": 5}}})", 1,
+         "at \"horses\" > \"12\" > \"name\": a text \"...\" is expected"},
+        {"a horse's must-breed mark that is no flag", R"({"horses": {"12": {"mustBreed": 1}}})", 1,
+         "at \"horses\" > \"12\" > \"mustBreed\": true or false is expected"},
+        {"a horse's pin that is no text", R"({"horses": {"12": {"pin": ["STAR"]}}})", 1,
+         "at \"horses\" > \"12\" > \"pin\": a text \"...\" is expected"},
+        {"a horse's note that is no text", R"({"horses": {"12": {"note": null}}})", 1,
+         "at \"horses\" > \"12\" > \"note\": a text \"...\" is expected"},
+        {"a stallion's mark that is no flag", R"({"stallions": {"STAR": {"leftOut": "no"}}})", 1,
+         "at \"stallions\" > \"STAR\" > \"leftOut\": true or false is expected"},
+        {"a stallion's note that is no text", R"({"stallions": {"STAR": {"note": 7}}})", 1,
+         "at \"stallions\" > \"STAR\" > \"note\": a text \"...\" is expected"},
+        {"a stallion that is no object", R"({"stallions": {"STAR": true}})", 1,
+         "at \"stallions\" > \"STAR\": an object {...} is expected"},
         {"an ID that is no number", "{\n\"horses\": {\n\n\"Dancer\": {}}}", 4,
          "at \"horses\" > \"Dancer\": the key is not a horse ID"},
         {"a mare that is no ID", "{\"myMares\": [3, \"x\"]}", 1,
