@@ -29,6 +29,7 @@
 #include "ranking/column_fitter.h"
 #include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
+#include "ranking/rank_subject.h"
 #include "ranking/ranking_model.h"
 #include "ranking/sire_name_text_box.h"
 #include "shared/added_window.h"
@@ -43,10 +44,6 @@ namespace {
 const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
 // Whether best mates shows the daughters' columns.
 const QString kDaughterColumnsKey = QStringLiteral("ranking/daughterColumns");
-
-QString horseText(const BreedingRecord& horse) {
-    return QStringLiteral("%1 %2, %3yo %4").arg(horse.id).arg(horse.name, horse.age, horse.sex);
-}
 
 }  // namespace
 
@@ -357,42 +354,27 @@ void BestMatesWindow::rankForId(qint32 id) {
     m_stallionName.clear();
     m_daughterOf.reset();
     m_idBox->setText(id > 0 ? QString::number(id) : QString());
-    if (id <= 0) {
-        showEmpty(m_candidates == CandidateKind::Stallion
-                      ? tr("Type a mare's ID and press Enter.")
-                      : tr("Type a stallion's ID or a sire list name and press Enter."));
-        return;
-    }
-    const std::shared_ptr<const StudBook> book = readBook();
-    if (!book) return;
+    std::shared_ptr<const StudBook> book;
     std::optional<BreedingRecord> found;
-    try {
-        found = book->lookUp(id);
-    } catch (const FileError& e) {
-        showEmpty(e.message());
-        return;
-    }
-    if (!found) {
-        showEmpty(tr("no horse with ID %1").arg(id));
-        return;
-    }
-    const BreedingRecord& horse = *found;
-    if (m_candidates == CandidateKind::Stallion) {
-        if (!isFemale(horse.sex)) {
-            showEmpty(tr("horse %1 is a %2, not a mare or filly").arg(horse.id).arg(horse.sex));
+    if (id > 0) {
+        book = readBook();
+        if (!book) return;
+        try {
+            found = book->lookUp(id);
+        } catch (const FileError& e) {
+            showEmpty(e.message());
             return;
         }
-        rankStallionsFor(horse, tr("Mates for %1 (sire %2, dam-sire %3)")
-                                    .arg(horseText(horse), horse.sire, horse.damSire));
+    }
+    const RankSubject subject = rankSubject(m_candidates, id, found);
+    if (!subject.refusal.isEmpty()) {
+        showEmpty(subject.refusal);
         return;
     }
-    if (!isMale(horse.sex)) {
-        showEmpty(tr("horse %1 is a %2, not a horse or colt").arg(horse.id).arg(horse.sex));
-        return;
-    }
-    rankMaresFor(
-        book, sireSideOf(horse),
-        tr("Mares for %1 (sire %2, dam-sire %3)").arg(horseText(horse), horse.sire, horse.damSire));
+    if (m_candidates == CandidateKind::Stallion)
+        rankStallionsFor(*found, subject.subject);
+    else
+        rankMaresFor(book, sireSideOf(*found), subject.subject);
 }
 
 void BestMatesWindow::rankStallionsFor(const BreedingRecord& mare, const QString& subject) {
