@@ -117,6 +117,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The window's name, caption and size and all its controls (app/main_window_controls.cpp).
+    void createControls();
     void createChart();
     void createGrid();
     void createFigures();
