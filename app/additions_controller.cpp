@@ -169,11 +169,7 @@ void AdditionsController::showFileError(const QString& text) {
 template <class Window, class Make>
 Window* AdditionsController::showAdded(QPointer<Window>& window, Make make) {
     if (!window) window = make();
-    // The user's own key or click: the window takes the keyboard.
-    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showForUser(window);
     return window;
 }
 

@@ -20,6 +20,7 @@
 #include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
 #include "dosage/chef_table.h"
+#include "ranking/column_fit.h"
 #include "ranking/daughters.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_model.h"
@@ -143,6 +144,26 @@ void BM_BestMaresDemoFile(benchmark::State& state) {
     state.counters["mares"] = static_cast<double>(mares);
 }
 
+// The widest cell of every column of best mares' table over all the rows of one ranking, as the
+// window measures them once per ranking: against BM_BestMaresDemoFile, the ranking itself.
+void BM_WidestCellsDemoFile(benchmark::State& state) {
+    const DemoData& d = demo();
+    const Ranking ranking = rankMares(d.chef, d.stallion, d.book);
+    const std::vector<RankColumn> columns = rankingColumns(CandidateKind::Mare);
+    CharWidths widths;
+    widths.latin1.fill(7 * 64);
+    widths.beyond = 12 * 64;
+    int widestName = 0;
+    for (auto _ : state) {
+        const std::vector<int> widest = widestCells(*ranking.source, ranking.rows, columns, widths);
+        benchmark::DoNotOptimize(widest.data());
+        widestName = widest[1];
+    }
+    state.counters["widest name px"] = widestName;
+    state.counters["mares"] = static_cast<double>(ranking.rows.size());
+    state.counters["cells"] = static_cast<double>(ranking.rows.size() * columns.size());
+}
+
 void sortRows(benchmark::State& state, RankColumn column) {
     RankingModel model(CandidateKind::Mare);
     model.setRows(demo().manyRows.source, demo().manyRows.rows);
@@ -163,6 +184,7 @@ BENCHMARK(BM_BestMates2000StallionsRowByRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DaughterColumns2000Stallions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountLinesOfChunks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BestMaresDemoFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WidestCellsDemoFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sortRows, by_DI_50000, RankColumn::DI)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sortRows, by_CD_50000, RankColumn::CD)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(sortRows, by_name_50000, RankColumn::Name)->Unit(benchmark::kMillisecond);

@@ -197,6 +197,20 @@ int tellNoFoal(const ModeRun& run, const RowChoice& choice, bool notesLeftOut) {
     return int(kNothingFound);
 }
 
+// Tells that the sire list has no stallion of the name given. Returns the status of nothing found.
+int tellNoStallionNamed(const ModeRun& run, const QString& name) {
+    run.err << "quorvane: no stallion "
+            << (name.isEmpty() ? QStringLiteral("with an empty name") : name) << " in "
+            << QDir::toNativeSeparators(run.paths.sireListFile()) << '\n';
+    return int(kNothingFound);
+}
+
+// Tells that the breeding file holds no mare or filly. Returns the status of nothing found.
+int tellNoMare(const ModeRun& run) {
+    run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
+    return int(kNothingFound);
+}
+
 // Chooses the rows and writes them; nothing found when the band and the notes leave none.
 int writeChosenRows(const ModeRun& run, CandidateKind kind, const Ranking& ranking,
                     const RowChoice& choice, const QStringList& leadingHeadings,
@@ -255,10 +269,7 @@ int streamMares(const ModeRun& run, const ChefTable& table, const SireListRecord
         if (choice.top && written == *choice.top) break;
     }
     source.tellNote();
-    if (seen == 0) {
-        run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
-        return int(kNothingFound);
-    }
+    if (seen == 0) return tellNoMare(run);
     if (written == 0) return tellNoFoal(run, choice, leftOut > 0);
     return int(kShown);
 }
@@ -299,13 +310,7 @@ CommandLineMode bestMatesMode() {
             if (daughterBy) {
                 // Her daughter by the stallion takes her place, as a filly without an ID.
                 const SireListRecord* sire = findStallion(*stallions, *daughterBy);
-                if (!sire) {
-                    run.err << "quorvane: no stallion "
-                            << (daughterBy->isEmpty() ? QStringLiteral("with an empty name")
-                                                      : *daughterBy)
-                            << " in " << QDir::toNativeSeparators(run.paths.sireListFile()) << '\n';
-                    return int(kNothingFound);
-                }
+                if (!sire) return tellNoStallionNamed(run, *daughterBy);
                 mare = daughterRecord(*sire, *mare);
             }
             const Ranking ranking = rankStallions(table, stallions, *mare);
@@ -360,12 +365,7 @@ CommandLineMode bestMaresMode() {
                 const QString name = nameArgument(given);
                 const std::vector<SireListRecord> list = sireListOf(run);
                 const SireListRecord* found = findStallion(list, name);
-                if (!found) {
-                    run.err << "quorvane: no stallion "
-                            << (name.isEmpty() ? QStringLiteral("with an empty name") : name)
-                            << " in " << QDir::toNativeSeparators(run.paths.sireListFile()) << '\n';
-                    return int(kNothingFound);
-                }
+                if (!found) return tellNoStallionNamed(run, name);
                 stallion = *found;
             }
             // CSV rows in file order are written as the mares are read; a sort, or the widths of
@@ -377,10 +377,7 @@ CommandLineMode bestMaresMode() {
                 rankMares(table, stallion,
                           std::shared_ptr<const StudBook>(std::shared_ptr<void>(), &run.book()));
             if (!ranking.problems.empty()) throw ranking.problems.front();
-            if (ranking.rows.empty()) {
-                run.err << "quorvane: no mare or filly in " << run.paths.breedingFile() << '\n';
-                return int(kNothingFound);
-            }
+            if (ranking.rows.empty()) return tellNoMare(run);
             return writeChosenRows(run, CandidateKind::Mare, ranking, choice, leading,
                                    {RankColumn::Name, RankColumn::Age});
         },

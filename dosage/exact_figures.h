@@ -23,6 +23,11 @@ Profile profileOf(const DosageGrid& grid);
 
 ExactFigures exactFigures(const Profile& profile);
 
+// The ten figure texts of every grid with this profile, as dosageFigures gives them: it reads the
+// grid's column sums only, so the profile in the sire's row stands for any grid. The columns hold
+// at most seven weighted 16-bit points each.
+DosageFigures dosageFiguresOf(const Profile& profile);
+
 // Four decimals, "inf" for an infinite value, the empty text for none: the form of the diExact
 // and cdExact columns.
 QString exactText(const std::optional<double>& value);

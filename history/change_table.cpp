@@ -25,15 +25,6 @@ bool isNew(const ChangeList& changes, qsizetype row) {
     return changes.type(row) == ChangeType::New;
 }
 
-// The ten figure texts of a profile: the figures depend on the grid's column sums only, so the
-// profile in one row of the grid gives the main window's texts.
-DosageFigures figuresOf(const Profile& profile) {
-    DosageGrid grid;
-    for (std::size_t c = 0; c < 5; ++c)
-        if (profile[c] > 0) grid[c] = QString::number(profile[c]);
-    return dosageFigures(grid);
-}
-
 int figureIndex(ChangeColumn column) {
     return static_cast<int>(column) - static_cast<int>(ChangeColumn::B);
 }
@@ -139,6 +130,7 @@ std::optional<Profile> profileOfChange(const ChangeList& changes, qsizetype row)
 }
 
 std::optional<Profile> profileOfChange(const ExportChange& change) {
+    if (change.profile) return change.profile;
     // A line of the list always holds all ten figures; fewer are none.
     if (change.figures.size() != changeFigureHeadings().size()) return std::nullopt;
     return profileOfChange(ChangeList({change}), 0);
@@ -182,7 +174,7 @@ QString changeCellText(const ChangeList& changes, qsizetype row, ChangeColumn co
         return changes.text(row, textOf(column));
     if (column == ChangeColumn::Speed || column == ChangeColumn::Stamina) {
         const std::optional<Profile> profile = profileOfChange(changes, row);
-        return profile ? figureText(figuresOf(*profile)[std::size_t(figureIndex(column))])
+        return profile ? figureText(dosageFiguresOf(*profile)[std::size_t(figureIndex(column))])
                        : QString();
     }
     return changes.text(row, ChangeList::FirstFigure + figureIndex(column));

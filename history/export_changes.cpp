@@ -44,15 +44,6 @@ ExportChange entry(const QString& change, const StudBook& book, qsizetype r) {
     return c;
 }
 
-QStringList newFoalFigures(const ChefTable& table, const StudBook& book, qsizetype r) {
-    const PedigreeView view = pedigreeOf(table, sireLine(book.record(r)));
-    QStringList figures;
-    for (int k = 0; k < 8; ++k) figures << figureText(view.figures[size_t(k)]);
-    const ExactFigures exact = exactFigures(profileOf(view.grid));
-    figures << exactText(exact.di) << exactText(exact.cd);
-    return figures;
-}
-
 // What changed in record b of after against record a of before; empty when nothing did.
 QString whatChanged(const StudBook& before, qsizetype a, const StudBook& after, qsizetype b) {
     QStringList was;
@@ -250,6 +241,25 @@ QStringList changeFigureHeadings() {
             QStringLiteral("cdExact")};
 }
 
+QStringList newFoalFigureTexts(const Profile& profile) {
+    const DosageFigures shown = shownFigures(dosageFiguresOf(profile));
+    QStringList figures;
+    for (int k = 0; k < 8; ++k) figures << figureText(shown[size_t(k)]);
+    const ExactFigures exact = exactFigures(profile);
+    figures << exactText(exact.di) << exactText(exact.cd);
+    return figures;
+}
+
+QStringList ExportChange::figureTexts() const {
+    return profile ? newFoalFigureTexts(*profile) : figures;
+}
+
+bool operator==(const ExportChange& a, const ExportChange& b) {
+    return a.change == b.change && a.id == b.id && a.name == b.name && a.age == b.age &&
+           a.sex == b.sex && a.sire == b.sire && a.damSire == b.damSire && a.was == b.was &&
+           a.figureTexts() == b.figureTexts();
+}
+
 QStringList changeHeadings() {
     return QStringList{QStringLiteral("change"),  QStringLiteral("id"),  QStringLiteral("name"),
                        QStringLiteral("age"),     QStringLiteral("sex"), QStringLiteral("sire"),
@@ -261,8 +271,9 @@ QStringList changeFields(const ExportChange& c) {
     // Every horse's ID is written, 0 too, so that the list reads back.
     const QString id = c.change == QLatin1String("stopped") ? QString() : QString::number(c.id);
     QStringList fields{c.change, id, c.name, c.age, c.sex, c.sire, c.damSire, c.was};
+    const QStringList texts = c.figureTexts();
     const qsizetype figures = changeFigureHeadings().size();
-    for (qsizetype k = 0; k < figures; ++k) fields << c.figures.value(k);
+    for (qsizetype k = 0; k < figures; ++k) fields << texts.value(k);
     return fields;
 }
 
@@ -284,7 +295,7 @@ std::vector<ExportChange> compareBooks(const StudBook& before, const StudBook& a
         if (a < 0) {
             if (before.problemFor(id)) continue;
             ExportChange c = entry(QStringLiteral("new"), after, b);
-            c.figures = newFoalFigures(table, after, b);
+            c.profile = profileOf(dosageGrid(table, sireLine(after.record(b))));
             added.push_back(std::move(c));
         } else if (QString was = whatChanged(before, a, after, b); !was.isEmpty()) {
             ExportChange c = entry(QStringLiteral("changed"), after, b);
@@ -423,9 +434,10 @@ void ChangeList::append(const ExportChange& c) {
     m_rows.append(Row{m_text.size(), type == ChangeType::Stopped ? 0 : c.id, type});
     for (const QString* text : {&c.name, &c.age, &c.sex, &c.sire, &c.damSire, &c.was})
         appendText(text->toUtf8());
-    if (type == ChangeType::New)
-        for (qsizetype k = 0; k < kTexts - FirstFigure; ++k)
-            appendText(c.figures.value(k).toUtf8());
+    if (type == ChangeType::New) {
+        const QStringList figures = c.figureTexts();
+        for (qsizetype k = 0; k < kTexts - FirstFigure; ++k) appendText(figures.value(k).toUtf8());
+    }
 }
 
 void ChangeList::squeeze() {

@@ -12,6 +12,7 @@
 
 #include "breeding/chunk_store.h"
 #include "dosage/chef_table.h"
+#include "dosage/exact_figures.h"
 #include "shared/data_paths.h"
 #include "shared/file_error.h"
 
@@ -28,14 +29,26 @@ struct ExportChange {
     // For "changed": what changed, "name: OLD; sire: OLD; sex: OLD", the old texts. For
     // "stopped": the file, line and problem that ended the comparison of its horses.
     QString was;
-    // For "new": the texts under changeFigureHeadings(); empty otherwise.
+    // For "new" read from a list, or given so: the texts under changeFigureHeadings(); empty
+    // otherwise, and unused while profile holds the figures.
     QStringList figures;
+    // For "new" as a comparison makes it: the foal's profile, from which every figure follows;
+    // its texts are made only when the change is shown or written (figureTexts). None otherwise.
+    std::optional<Profile> profile;
 
-    friend bool operator==(const ExportChange&, const ExportChange&) = default;
+    // The texts under changeFigureHeadings(): made from profile when it holds the figures, else
+    // figures as they stand.
+    QStringList figureTexts() const;
+
+    // The same change: the same fields and the same figure texts, however they are held.
+    friend bool operator==(const ExportChange& a, const ExportChange& b);
 };
 
 // B, I, C, S, P, total, cd, di, diExact, cdExact.
 QStringList changeFigureHeadings();
+// The texts under changeFigureHeadings() of a new foal with this profile, as the main window's
+// cells and the exact figures show them (trimmed, CD and DI cut to the cells' five characters).
+QStringList newFoalFigureTexts(const Profile& profile);
 // change, id, name, age, sex, sire, damSire, was, then changeFigureHeadings().
 QStringList changeHeadings();
 // The values under changeHeadings(): the ID empty for "stopped" only, the figure columns empty

@@ -260,15 +260,11 @@ ExportChange entry(const QString& change, const Side& side) {
     return c;
 }
 
-QStringList newFoalFigures(const ChefTable& table, const Side& side) {
+// The new foal's profile; its figure texts are made when it is shown or written.
+Profile newFoalProfile(const ChefTable& table, const Side& side) {
     AncestorNames names;
     for (int k = 0; k < 7; ++k) names[size_t(k)] = side.string(tLine + k);
-    const PedigreeView view = pedigreeOf(table, names);
-    QStringList figures;
-    for (int k = 0; k < 8; ++k) figures << figureText(view.figures[size_t(k)]);
-    const ExactFigures exact = exactFigures(profileOf(view.grid));
-    figures << exactText(exact.di) << exactText(exact.cd);
-    return figures;
+    return profileOf(dosageGrid(table, names));
 }
 
 // What changed from before's record to after's; empty when nothing did.
@@ -341,7 +337,7 @@ struct ExportComparison::State {
             haveBefore = before.next(read);
         } else if (haveAfter && (!haveBefore || after.id() < before.id())) {
             ExportChange c = entry(QStringLiteral("new"), after);
-            c.figures = newFoalFigures(table, after);
+            c.profile = newFoalProfile(table, after);
             chunkAdded.push_back(std::move(c));
             haveAfter = after.next(read);
         } else {

@@ -119,6 +119,24 @@ private:
     const QString& m_path;
 };
 
+// The note of one horse's or stallion's entry at keys: leftOut and note, which both have; what
+// only the one has through more (true when it took the key); any other key kept as it stands.
+template <class Note, class More>
+Note readNote(const Reader& reader, const QJsonObject& entry, const QStringList& keys, More more) {
+    Note note;
+    for (auto field = entry.begin(); field != entry.end(); ++field) {
+        const QString key = field.key();
+        const QJsonValue value = *field;
+        if (key == kLeftOutKey)
+            note.leftOut = reader.boolean(value, keys, key);
+        else if (key == kNoteKey)
+            note.note = reader.text(value, keys, key);
+        else if (!more(note, key, value))
+            note.other.insert(key, value);
+    }
+    return note;
+}
+
 // The keys of entry that this program does not know.
 QJsonObject otherKeys(QJsonObject entry, std::initializer_list<QString> known) {
     for (const QString& key : known) entry.remove(key);
@@ -344,42 +362,29 @@ BreederNotes BreederNotes::parse(const QByteArray& bytes, const QString& path) {
             const std::optional<qint32> id = wholeNumber(it.key());
             if (!id || *id < 1) reader.fail(keys, QStringLiteral("the key is not a horse ID"));
             if (notes.m_horses.count(*id)) failTwice(bytes, path, *id);
-            const QJsonObject entry = reader.object(it.value(), keys);
-            HorseNote note;
-            for (auto field = entry.begin(); field != entry.end(); ++field) {
-                const QString key = field.key();
-                if (key == kNameKey)
-                    note.name = reader.text(*field, keys, key);
-                else if (key == kLeftOutKey)
-                    note.leftOut = reader.boolean(*field, keys, key);
-                else if (key == kMustBreedKey)
-                    note.mustBreed = reader.boolean(*field, keys, key);
-                else if (key == kPinKey)
-                    note.pin = reader.text(*field, keys, key);
-                else if (key == kNoteKey)
-                    note.note = reader.text(*field, keys, key);
-                else
-                    note.other.insert(key, *field);
-            }
-            notes.m_horses[*id] = std::move(note);
+            notes.m_horses[*id] = readNote<HorseNote>(
+                reader, reader.object(it.value(), keys), keys,
+                [&](HorseNote& note, const QString& key, const QJsonValue& value) {
+                    if (key == kNameKey)
+                        note.name = reader.text(value, keys, key);
+                    else if (key == kMustBreedKey)
+                        note.mustBreed = reader.boolean(value, keys, key);
+                    else if (key == kPinKey)
+                        note.pin = reader.text(value, keys, key);
+                    else
+                        return false;
+                    return true;
+                });
         }
     }
     if (root.contains(kStallionsKey)) {
         const QJsonObject stallions = reader.object(root.value(kStallionsKey), {kStallionsKey});
         for (auto it = stallions.begin(); it != stallions.end(); ++it) {
             const QStringList keys{kStallionsKey, it.key()};
-            const QJsonObject entry = reader.object(it.value(), keys);
-            StallionNote note;
-            for (auto field = entry.begin(); field != entry.end(); ++field) {
-                const QString key = field.key();
-                if (key == kLeftOutKey)
-                    note.leftOut = reader.boolean(*field, keys, key);
-                else if (key == kNoteKey)
-                    note.note = reader.text(*field, keys, key);
-                else
-                    note.other.insert(key, *field);
-            }
-            notes.m_stallions.insert(it.key(), std::move(note));
+            notes.m_stallions.insert(
+                it.key(), readNote<StallionNote>(reader, reader.object(it.value(), keys), keys,
+                                                 [](StallionNote&, const QString&,
+                                                    const QJsonValue&) { return false; }));
         }
     }
     return notes;

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -18,7 +17,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
-#include <QStringListModel>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,8 +29,9 @@
 #include "ranking/column_fitter.h"
 #include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
-#include "ranking/name_choice.h"
+#include "ranking/rank_subject.h"
 #include "ranking/ranking_model.h"
+#include "ranking/sire_name_text_box.h"
 #include "shared/added_window.h"
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
@@ -45,10 +44,6 @@ namespace {
 const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
 // Whether best mates shows the daughters' columns.
 const QString kDaughterColumnsKey = QStringLiteral("ranking/daughterColumns");
-
-QString horseText(const BreedingRecord& horse) {
-    return QStringLiteral("%1 %2, %3yo %4").arg(horse.id).arg(horse.name, horse.age, horse.sex);
-}
 
 }  // namespace
 
@@ -97,24 +92,10 @@ void BestMatesWindow::createEntry() {
     row->addWidget(m_idBox);
     if (!stallions) {
         auto* nameLabel = new QLabel(tr("or sire list &name:"), this);
-        m_nameBox = new QLineEdit(this);
-        m_nameBox->setObjectName(QStringLiteral("nameBox"));
-        m_nameBox->setMaximumWidth(240);
+        m_sireNameBox =
+            new SireNameBox(this, [this](const QString& name) { rankForStallionName(name); });
+        m_nameBox = m_sireNameBox->box();
         nameLabel->setBuddy(m_nameBox);
-        connect(m_nameBox, &QLineEdit::returnPressed, this,
-                [this] { rankForStallionName(m_nameBox->text()); });
-        // One completer for the window's life, whose names are replaced when the sire list is
-        // read again: a ranking reads it from inside the completer's own handling of the key or
-        // click that chose the name.
-        m_sireNames = new QStringListModel(this);
-        m_completer = new QCompleter(m_sireNames, this);
-        m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-        m_completer->setFilterMode(Qt::MatchStartsWith);
-        connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
-                &BestMatesWindow::rankForStallionName);
-        m_nameBox->setCompleter(m_completer);
-        // Installed after the completer's own filter, so it sees the list's keys first.
-        m_completer->popup()->installEventFilter(this);
         row->addWidget(nameLabel);
         row->addWidget(m_nameBox);
     }
@@ -354,28 +335,6 @@ bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    // Enter in the list of completions is handled here, before the completer: it would hand Enter
-    // to the box, which ranks and may put a new sire list into the list, and then rank once more
-    // for the entry it had highlighted, looked up in the list as it is after that.
-    if (m_completer && watched == m_completer->popup() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QAbstractItemView* list = m_completer->popup();
-            const QAbstractItemModel* shown = m_completer->completionModel();
-            QStringList offered;
-            for (int r = 0; r < shown->rowCount(); ++r)
-                offered << shown->index(r, m_completer->completionColumn())
-                               .data(m_completer->completionRole())
-                               .toString();
-            const QModelIndex highlighted = list->currentIndex();
-            const QString name = enteredCompletion(
-                highlighted.isValid() ? offered.value(highlighted.row()) : QString(), offered,
-                m_nameBox->text());
-            list->hide();
-            rankForStallionName(name);
-            return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -384,12 +343,10 @@ void BestMatesWindow::loadSireList() {
     m_sireList = list.records;
     m_sireListProblems.clear();
     for (const FileError& e : list.problems) m_sireListProblems << e.message();
-    if (!m_sireNames) return;
+    if (!m_sireNameBox) return;
     QStringList names;
     for (const SireListRecord& s : m_sireList) names << s.name;
-    names.removeDuplicates();
-    // The list the completer shows is reset only when the names changed.
-    if (names != m_sireNames->stringList()) m_sireNames->setStringList(names);
+    m_sireNameBox->setNames(names);
 }
 
 void BestMatesWindow::rankForId(qint32 id) {
@@ -397,42 +354,27 @@ void BestMatesWindow::rankForId(qint32 id) {
     m_stallionName.clear();
     m_daughterOf.reset();
     m_idBox->setText(id > 0 ? QString::number(id) : QString());
-    if (id <= 0) {
-        showEmpty(m_candidates == CandidateKind::Stallion
-                      ? tr("Type a mare's ID and press Enter.")
-                      : tr("Type a stallion's ID or a sire list name and press Enter."));
-        return;
-    }
-    const std::shared_ptr<const StudBook> book = readBook();
-    if (!book) return;
+    std::shared_ptr<const StudBook> book;
     std::optional<BreedingRecord> found;
-    try {
-        found = book->lookUp(id);
-    } catch (const FileError& e) {
-        showEmpty(e.message());
-        return;
-    }
-    if (!found) {
-        showEmpty(tr("no horse with ID %1").arg(id));
-        return;
-    }
-    const BreedingRecord& horse = *found;
-    if (m_candidates == CandidateKind::Stallion) {
-        if (!isFemale(horse.sex)) {
-            showEmpty(tr("horse %1 is a %2, not a mare or filly").arg(horse.id).arg(horse.sex));
+    if (id > 0) {
+        book = readBook();
+        if (!book) return;
+        try {
+            found = book->lookUp(id);
+        } catch (const FileError& e) {
+            showEmpty(e.message());
             return;
         }
-        rankStallionsFor(horse, tr("Mates for %1 (sire %2, dam-sire %3)")
-                                    .arg(horseText(horse), horse.sire, horse.damSire));
+    }
+    const RankSubject subject = rankSubject(m_candidates, id, found);
+    if (!subject.refusal.isEmpty()) {
+        showEmpty(subject.refusal);
         return;
     }
-    if (!isMale(horse.sex)) {
-        showEmpty(tr("horse %1 is a %2, not a horse or colt").arg(horse.id).arg(horse.sex));
-        return;
-    }
-    rankMaresFor(
-        book, sireSideOf(horse),
-        tr("Mares for %1 (sire %2, dam-sire %3)").arg(horseText(horse), horse.sire, horse.damSire));
+    if (m_candidates == CandidateKind::Stallion)
+        rankStallionsFor(*found, subject.subject);
+    else
+        rankMaresFor(book, sireSideOf(*found), subject.subject);
 }
 
 void BestMatesWindow::rankStallionsFor(const BreedingRecord& mare, const QString& subject) {
@@ -486,11 +428,7 @@ BestMatesWindow* BestMatesWindow::openDaughter() {
         m_daughterWindow->setRowMenu(m_fillMenu);
     }
     m_daughterWindow->rankForDaughter(sire.name, *m_mare);
-    // The user's own key or click: the window takes the keyboard.
-    m_daughterWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    m_daughterWindow->show();
-    m_daughterWindow->raise();
-    m_daughterWindow->activateWindow();
+    showForUser(m_daughterWindow);
     return m_daughterWindow;
 }
 

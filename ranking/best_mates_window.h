@@ -15,18 +15,17 @@
 
 class BandEditor;
 class ColumnFitter;
+class SireNameBox;
 class DaughterCounter;
 class DosagePlot;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QCompleter;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSplitter;
-class QStringListModel;
 class QTableView;
 class RankingModel;
 
@@ -108,8 +107,7 @@ public:
     QLabel* hintLabel() const { return m_hint; }
 
 protected:
-    // Enter in the name box's list of completions ranks for the name highlighted there, or for
-    // the only one the list offers.
+    // Ctrl+D in the table opens the daughter's mates, where the window offers them.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -182,8 +180,7 @@ private:
     DosagePlot* m_plot = nullptr;
     QLineEdit* m_idBox = nullptr;
     QLineEdit* m_nameBox = nullptr;
-    QCompleter* m_completer = nullptr;
-    QStringListModel* m_sireNames = nullptr;  // the names the box completes to
+    SireNameBox* m_sireNameBox = nullptr;  // null for stallion candidates
     std::array<QLineEdit*, 5> m_filter{};
     BandEditor* m_band = nullptr;
     QComboBox* m_bandChoice = nullptr;

@@ -20,5 +20,11 @@ CandidateMarks candidateMarks(std::shared_ptr<const BreederNotes> notes) {
             if (note.leftOut) ids.push_back(id);
         return ids;
     };
+    // A horse without an entry in the notes has no note.
+    marks.noteIds = [notes] {
+        std::vector<qint32> ids;
+        for (const auto& [id, note] : notes->horses()) ids.push_back(id);
+        return ids;
+    };
     return marks;
 }

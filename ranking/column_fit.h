@@ -20,9 +20,18 @@ struct CharWidths {
 int textWidth(const QString& text, const CharWidths& widths);
 
 // The widest cell of each of columns over rows, by textWidth of cellText; 0 for a column whose
-// cells are all empty. Each cell's text is made once, into one buffer.
+// cells are all empty. Each distinct text is measured once, no text made for a row where what it
+// is made of tells its width: a stud book's name by its index (and not measured at all when it
+// has too few characters to be wider than the widest so far), the figures once per distinct
+// profile, the IDs by their digits, a column the same in every row once, notes only where the
+// marks may give one.
 std::vector<int> widestCells(const RankingSource& source, const RankingRows& rows,
                              const std::vector<RankColumn>& columns, const CharWidths& widths);
+// The same by making and measuring the text of every cell of every row, in one buffer: what
+// widestCells gives, at the cost of every row.
+std::vector<int> widestCellsOfEveryRow(const RankingSource& source, const RankingRows& rows,
+                                       const std::vector<RankColumn>& columns,
+                                       const CharWidths& widths);
 
 // A heading of more than one word on two lines, split at the space nearest its middle (so the
 // wider line is as narrow as it can be); a heading of one word as it is.

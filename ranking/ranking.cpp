@@ -6,15 +6,6 @@
 
 namespace {
 
-// A grid that holds the profile in the sire's row: dosageFigures reads the column sums only, so
-// it gives the figures of every grid with this profile.
-DosageGrid gridOfProfile(const std::array<qint32, 5>& points) {
-    DosageGrid grid;
-    for (std::size_t c = 0; c < 5; ++c)
-        if (points[c] > 0) grid[c] = QString::number(points[c]);
-    return grid;
-}
-
 // The chart slots in the order of the duplicates' notation (the sire's side, then the dam's side,
 // each from the closest generation out) and the generation of each; see dosage/duplicates.
 constexpr int kSlotInOrder[7] = {0, 1, 3, 4, 2, 5, 6};
@@ -119,6 +110,19 @@ std::vector<bool> RankingSource::leftOutRows(const RankingRows& rows) const {
     return left;
 }
 
+std::vector<std::size_t> RankingSource::notedRows(const RankingRows& rows) const {
+    std::vector<std::size_t> noted;
+    if (!m_marks || !m_marks->note) return noted;
+    std::optional<std::vector<qint32>> ids;
+    if (m_marks->noteIds) ids = m_marks->noteIds();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const qint32 id = rows[i].id;
+        if (id > 0 && ids && !std::binary_search(ids->begin(), ids->end(), id)) continue;
+        noted.push_back(i);
+    }
+    return noted;
+}
+
 std::vector<bool> RankingSource::containing(const RankingRows& rows, const QString& text) const {
     std::vector<bool> found(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -142,7 +146,7 @@ const RankingSource::Texts& RankingSource::textsOf(const RankingRow& row) const 
     auto it = m_texts.find(row.points);
     if (it == m_texts.end()) {
         Texts texts;
-        texts.figures = dosageFigures(gridOfProfile(row.points));
+        texts.figures = dosageFiguresOf(row.profile());
         for (std::size_t i = 0; i < texts.figures.size(); ++i)
             texts.trimmed[i] = texts.figures[i].trimmed();
         const ExactFigures exact = exactFigures(row.profile());
@@ -244,8 +248,7 @@ void StudBookSource::appendAncestor(QString& text, const RankingRow& row, int k)
         text += *name;
         return;
     }
-    // Her sire, sire's sire and dam-sire are the first three of her line.
-    appendText(text, *m_book, m_book->line(row.index)[std::size_t(damSidePlace(k))]);
+    appendText(text, *m_book, ancestorName(row, k));
 }
 
 std::vector<bool> StudBookSource::containing(const RankingRows& rows, const QString& text) const {

@@ -91,6 +91,9 @@ struct CandidateMarks {
     // asked once for all the rows, so that a ranking of every mare of the book does not make
     // each mare's name; empty: leftOut is asked for every mare.
     std::function<std::vector<qint32>()> leftOutIds;
+    // The same for note: the IDs, ascending, of the mares it may give a text for; empty: note is
+    // asked for every mare.
+    std::function<std::vector<qint32>()> noteIds;
 };
 
 struct DaughterFigures;
@@ -121,6 +124,9 @@ public:
     // Appends the candidate's note as the marks give it; whether the marks leave it out.
     void appendNote(QString& text, const RankingRow& row) const;
     bool leftOut(const RankingRow& row) const;
+    // The indices of the rows whose candidate may have a note (appendNote gives nothing for the
+    // others), ascending, the marks asked once for all of them.
+    std::vector<std::size_t> notedRows(const RankingRows& rows) const;
     // leftOut of each row, the marks asked once for all of them.
     std::vector<bool> leftOutRows(const RankingRows& rows) const;
 
@@ -207,6 +213,15 @@ public:
 
     const StudBook& book() const { return *m_book; }
     const SireListRecord& stallion() const { return m_stallion; }
+    // The book's name of the foal's ancestor in chart slot k (her side: slots 2, 5 and 6), or -1
+    // for a slot of the stallion's side, which is the same in every row.
+    qint32 ancestorName(const RankingRow& row, int k) const {
+        const int place = herPlace(k);
+        return place < 0 ? -1 : m_book->line(row.index)[std::size_t(place)];
+    }
+    // Where in her line (her sire, his sire, her dam-sire) the foal's chart slot k is, or -1 for
+    // a slot of the stallion's side.
+    static int herPlace(int k) { return k == 2 ? 0 : k == 5 || k == 6 ? k - 4 : -1; }
 
 private:
     std::shared_ptr<const StudBook> m_book;

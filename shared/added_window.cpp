@@ -61,6 +61,13 @@ QString windowGeometryKey(const QString& objectName) {
     return QStringLiteral("windows/%1/geometry").arg(objectName);
 }
 
+void showForUser(QWidget* window) {
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 bool makeAddedWindow(QWidget* window) {
     // The Close keys are shortcuts of the window, so that they work in every box of it.
     QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);

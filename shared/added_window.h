@@ -12,6 +12,10 @@ class QWidget;
 // kept size and place was restored.
 bool makeAddedWindow(QWidget* window);
 
+// Shows window for the user's own key or click: raised, and it takes the keyboard (also when it
+// was last shown without activation, as a window that opens by itself is).
+void showForUser(QWidget* window);
+
 // Whether window's size and place are the user's: restored from the settings by makeAddedWindow,
 // or the ones it had when it was last hidden.
 bool hasRememberedPlace(const QWidget* window);

@@ -37,7 +37,9 @@ RowTablePanel::RowTablePanel(QWidget* window, QTableView* table, Actions actions
     // Keys without an action are left to the view.
     new TableKeys(m_table, m_actions.open, m_actions.copy);
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (m_actions.open && !(index.flags() & Qt::ItemIsEditable)) m_actions.open();
+        const bool edits = (index.flags() & Qt::ItemIsEditable) &&
+                           (m_table->editTriggers() & QAbstractItemView::DoubleClicked);
+        if (m_actions.open && !edits) m_actions.open();
     });
 }
 

@@ -33,19 +33,13 @@ namespace {
 // Horse 1 with the given sex, sire, sire's sire and dam-sire; the rest as the fixture makes them.
 QByteArray horse(int id, const QByteArray& sex, const QByteArray& sire, const QByteArray& siresSire,
                  const QByteArray& damSire) {
-    const QByteArray n = QByteArray::number(id);
-    return TestRecord{.id = n,
-                      .name = "HORSE " + n,
-                      .age = "6",
-                      .sex = sex,
-                      .sire = sire,
-                      .siresSire = siresSire,
-                      .siresDamSire = "SDS " + n,
-                      .siresSiresSire = "SSS " + n,
-                      .damSire = damSire,
-                      .damSiresSire = "DSS " + n,
-                      .damsDamSire = "DDS " + n}
-        .bytes();
+    TestRecord r = ownLineRecord(id);
+    r.age = "6";
+    r.sex = sex;
+    r.sire = sire;
+    r.siresSire = siresSire;
+    r.damSire = damSire;
+    return r.bytes();
 }
 
 const QByteArray kSireList =

@@ -294,3 +294,30 @@ TEST(RankingOptions, BadValuesAndAnEmptyBand) {
         EXPECT_EQ(run.err, c.err) << what;
     }
 }
+
+// best-mares says that nothing is left on each of its paths: the rows streamed as the mares are
+// read (--csv), the rows of the whole book (--csv with --sort, or a table for people).
+TEST(RankingOptions, NoMareOrNoFoalInsideTheBandIsSaidOnEveryPath) {
+    const QStringList paths[] = {{}, {"--csv"}, {"--csv", "--sort", "cd"}, {"--sort", "cd"}};
+    CliData data;
+    for (const QStringList& path : paths) {
+        const QStringList args = QStringList{"best-mares", "echo", "--band", "DI:90-91"} + path;
+        const CliRun run = runQuorvane(data.args(args));
+        const std::string what = args.join(u' ').toStdString();
+        EXPECT_EQ(run.status, 1) << what;
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_EQ(run.err, "quorvane: no foal inside the band DI 90.00 to 91.00\n") << what;
+    }
+    CliData colts;
+    colts.writeBreeding(horse(1, "ZARIDOR", 3, "Colt", {"A", "B", "C", "D", "E", "F", "G"}) +
+                        horse(2, "OLD HAND", 9, "Horse", {"A", "B", "C", "D", "E", "F", "G"}));
+    for (const QStringList& path : paths) {
+        const QStringList args = QStringList{"best-mares", "echo"} + path;
+        const CliRun run = runQuorvane(colts.args(args));
+        const std::string what = args.join(u' ').toStdString();
+        EXPECT_EQ(run.status, 1) << what;
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_EQ(run.err, "quorvane: no mare or filly in " + colts.paths.breedingFile() + "\n")
+            << what;
+    }
+}

@@ -10,7 +10,10 @@
 
 #include "breeding/chunk_split.h"
 #include "breeding/chunk_store.h"
+#include "breeding/record_reader.h"
 #include "breeding/stud_book.h"
+#include "dosage/dosage.h"
+#include "dosage/pedigree_text.h"
 #include "shared/text_files.h"
 #include "tests/file_size_limit.h"
 #include "tests/test_support.h"
@@ -109,6 +112,68 @@ TEST(ExportChanges, ComparesHorsesById) {
         const StudBook after = bookOf(dir, "after.txt", c.after);
         EXPECT_EQ(rows(compareBooks(before, after, chefTable())), c.expected);
     }
+}
+
+// A new foal's figures stay its profile, numbers, until the change is shown or written; their
+// texts are then those the main window's cells and the exact figures make of its pedigree
+// (pedigreeOf, row by row): a DI cut to its cell (3.1905 shown 3.19), the largest points, a sire
+// that is no chef.
+TEST(ExportChanges, ANewFoalKeepsItsProfileUntilItsFiguresAreShown) {
+    const ChefTable table = {{QStringLiteral("SIRE A"), {0, 0, 1, 0, 0}},
+                             {QStringLiteral("SIRE B"), {10, 3, 0, 0, 0}},
+                             {QStringLiteral("SIRE C"), {5, 5, 2, 2, 1}},
+                             {QStringLiteral("SIRE D"), {32767, 0, 0, 0, 32767}},
+                             {QStringLiteral("SS"), {1, 2, 3, 0, 1}},
+                             {QStringLiteral("DAMSIRE"), {0, 1, 2, 3, 4}},
+                             {QStringLiteral("DDS"), {2, 0, 0, 0, 0}}};
+    const struct {
+        const char* sire;
+        const char* texts;  // the figure texts as the list holds them
+    } cases[] = {
+        {"SIRE A", "4|6|14|6|10|40|-0.30|0.73|0.7391|-0.3000"},
+        {"SIRE B", "44|18|10|6|10|88|0.91|3.19|3.1905|0.9091"},
+        {"SIRE C", "24|26|18|14|14|96|0.33|1.59|1.5946|0.3333"},
+        {"SIRE D", "131072|6|10|6|131078|262172|0.00|0.99|1.0000|0.0000"},
+        {"NO CHEF", "4|6|10|6|10|36|-0.33|0.71|0.7143|-0.3333"},
+    };
+    QTemporaryDir dir;
+    std::vector<Horse> after = kBefore;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        after.push_back({int(10 + i), "FOAL", "1", "Colt", cases[i].sire});
+    const StudBook book = bookOf(dir, "after.txt", after);
+    const std::vector<ExportChange> changes =
+        compareBooks(bookOf(dir, "before.txt", kBefore), book, table);
+    ASSERT_EQ(changes.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].sire);
+        const ExportChange& c = changes[i];
+        const AncestorNames line = sireLine(book.record(book.find(c.id)));
+        ASSERT_TRUE(c.profile);
+        EXPECT_EQ(*c.profile, profileOf(dosageGrid(table, line)));
+        EXPECT_TRUE(c.figures.isEmpty());
+        const PedigreeView view = pedigreeOf(table, line);
+        QStringList shown;
+        for (int k = 0; k < 8; ++k) shown << figureText(view.figures[size_t(k)]);
+        const ExactFigures exact = exactFigures(profileOf(view.grid));
+        shown << exactText(exact.di) << exactText(exact.cd);
+        EXPECT_EQ(c.figureTexts(), shown);
+        EXPECT_EQ(c.figureTexts().join(u'|').toStdString(), cases[i].texts);
+        EXPECT_EQ(changeFields(c).mid(8), shown);
+        // The same change as its line read back, which holds the texts.
+        ExportChange asRead = c;
+        asRead.profile.reset();
+        asRead.figures = shown;
+        EXPECT_EQ(asRead, c);
+        asRead.figures[9] = QStringLiteral("0.0001");
+        EXPECT_FALSE(asRead == c);
+    }
+    const QString path =
+        writeChangeList(historyDir(dir.path()), QStringLiteral("2024-05-01 14:03:22"), changes);
+    const std::vector<ExportChange> read = readChangeList(path);
+    EXPECT_EQ(read, changes);
+    ASSERT_EQ(read.size(), changes.size());
+    EXPECT_FALSE(read[0].profile);
+    EXPECT_EQ(read[0].figures, changes[0].figureTexts());
 }
 
 // A book that stopped at a problem: its horses after the problem are not called gone, and the

@@ -82,9 +82,14 @@ struct Folder {
                 SCOPED_TRACE(QStringLiteral("old %1, new %2")
                                  .arg(oldBook ? "book" : "files", newBook ? "book" : "files")
                                  .toStdString());
-                EXPECT_EQ(rows(compareExports(paths, side(false, oldBook), side(true, newBook),
-                                              chefTable())),
-                          expected);
+                const std::vector<ExportChange> changes =
+                    compareExports(paths, side(false, oldBook), side(true, newBook), chefTable());
+                EXPECT_EQ(rows(changes), expected);
+                // A new foal's figures are its profile until they are shown or written.
+                for (const ExportChange& c : changes)
+                    EXPECT_EQ(c.profile.has_value() && c.figures.isEmpty(),
+                              c.change == QLatin1String("new"))
+                        << c.id;
             }
     }
 };

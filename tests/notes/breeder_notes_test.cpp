@@ -33,6 +33,34 @@ QStringList filesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// The problem of a notes file holding bytes that the program cannot read: the notes read-only,
+// the problem naming the file and line, a change refused with its message, and the file left as
+// it was with no other file beside it. why names the case in a failure.
+std::optional<FileError> refusedProblem(const QByteArray& bytes, qint64 line, const char* why) {
+    QTemporaryDir dir;
+    const QString path = BreederNotes::fileIn(dir.path());
+    writeFile(path, bytes);
+    BreederNotes notes = BreederNotes::read(path);
+    EXPECT_TRUE(notes.readOnly()) << why;
+    EXPECT_TRUE(notes.found()) << why;
+    if (!notes.problem()) {
+        ADD_FAILURE() << why << ": no problem";
+        return std::nullopt;
+    }
+    EXPECT_EQ(notes.problem()->path(), path) << why;
+    EXPECT_EQ(notes.problem()->line(), line) << why;
+    const QString refused = notes.setMyMares({5});
+    EXPECT_EQ(refused, "The notes are read-only until the file is mended or removed: " +
+                           notes.problem()->message())
+        << why;
+    EXPECT_TRUE(refused.contains(QDir::toNativeSeparators(path))) << why;
+    EXPECT_FALSE(notes.setHorse(7, HorseNote{"", true}).isEmpty()) << why;
+    EXPECT_TRUE(notes.myMares().empty()) << why;
+    EXPECT_EQ(readFile(path), bytes) << why;
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"Quorvane.notes"}) << why;
+    return notes.problem();
+}
+
 TEST(BreederNotesTest, ReadsTheKeysAndKeepsUnknownOnes) {
     QTemporaryDir dir;
     const QString path = BreederNotes::fileIn(dir.path());
@@ -188,6 +216,23 @@ TEST(BreederNotesTest, TextThatIsNotValidUtf16IsKeptExactly) {
     EXPECT_EQ(again.toJson(), written);
 }
 
+// A stallion's entry reads only his mark and note: the keys only a horse has are his own
+// unknown keys, kept and written back as they stand.
+TEST(BreederNotesTest, AStallionKeepsTheKeysOnlyAHorseHas) {
+    const BreederNotes notes = BreederNotes::parse(
+        R"({"stallions": {"STAR": {"leftOut": true, "pin": 3, "name": ["x"], "note": "old"}}})",
+        QStringLiteral("Quorvane.notes"));
+    ASSERT_FALSE(notes.readOnly());
+    const StallionNote star = notes.stallion(QStringLiteral("STAR"));
+    EXPECT_TRUE(star.leftOut);
+    EXPECT_EQ(star.note, QStringLiteral("old"));
+    EXPECT_EQ(star.other.keys(), QStringList({QStringLiteral("name"), QStringLiteral("pin")}));
+    EXPECT_EQ(star.other.value(QStringLiteral("pin")).toInt(), 3);
+    EXPECT_TRUE(notes.toJson().contains(
+        R"("STAR": {"leftOut": true, "note": "old", "name": ["x"], "pin": 3})"))
+        << notes.toJson().toStdString();
+}
+
 // A file the program cannot read: the message names the file and the place, the notes are
 // read-only, and the file is never written over (nor a backup made).
 TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
@@ -201,6 +246,20 @@ TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
         {"not an object", "[1, 2]", 1, "the notes are not one JSON object"},
         {"a wrong type", "{\n  \"horses\": {\n    \"12\": {\"leftOut\": \"yes\"}\n  }\n}", 3,
          "at \"horses\" > \"12\" > \"leftOut\": true or false is expected"},
+        {"a horse's name that is no text", R"({"horses": {"12": {"name": 5}}})", 1,
+         "at \"horses\" > \"12\" > \"name\": a text \"...\" is expected"},
+        {"a horse's must-breed mark that is no flag", R"({"horses": {"12": {"mustBreed": 1}}})", 1,
+         "at \"horses\" > \"12\" > \"mustBreed\": true or false is expected"},
+        {"a horse's pin that is no text", R"({"horses": {"12": {"pin": ["STAR"]}}})", 1,
+         "at \"horses\" > \"12\" > \"pin\": a text \"...\" is expected"},
+        {"a horse's note that is no text", R"({"horses": {"12": {"note": null}}})", 1,
+         "at \"horses\" > \"12\" > \"note\": a text \"...\" is expected"},
+        {"a stallion's mark that is no flag", R"({"stallions": {"STAR": {"leftOut": "no"}}})", 1,
+         "at \"stallions\" > \"STAR\" > \"leftOut\": true or false is expected"},
+        {"a stallion's note that is no text", R"({"stallions": {"STAR": {"note": 7}}})", 1,
+         "at \"stallions\" > \"STAR\" > \"note\": a text \"...\" is expected"},
+        {"a stallion that is no object", R"({"stallions": {"STAR": true}})", 1,
+         "at \"stallions\" > \"STAR\": an object {...} is expected"},
         {"an ID that is no number", "{\n\"horses\": {\n\n\"Dancer\": {}}}", 4,
          "at \"horses\" > \"Dancer\": the key is not a horse ID"},
         {"a mare that is no ID", "{\"myMares\": [3, \"x\"]}", 1,
@@ -215,26 +274,10 @@ TEST(BreederNotesTest, ADamagedFileIsLeftUntouched) {
         {"empty", "", 1, "not JSON: "},
     };
     for (const auto& c : cases) {
-        QTemporaryDir dir;
-        const QString path = BreederNotes::fileIn(dir.path());
-        writeFile(path, c.bytes);
-        BreederNotes notes = BreederNotes::read(path);
-        ASSERT_TRUE(notes.readOnly()) << c.why;
-        EXPECT_TRUE(notes.found()) << c.why;
-        EXPECT_EQ(notes.problem()->path(), path) << c.why;
-        EXPECT_EQ(notes.problem()->line(), c.line) << c.why;
-        EXPECT_TRUE(notes.problem()->problem().startsWith(c.problem))
-            << c.why << ": " << notes.problem()->problem().toStdString();
-        const QString refused = notes.setMyMares({5});
-        EXPECT_TRUE(
-            refused.startsWith("The notes are read-only until the file is mended or "
-                               "removed: "))
-            << c.why;
-        EXPECT_TRUE(refused.contains(QDir::toNativeSeparators(path))) << c.why;
-        EXPECT_FALSE(notes.setHorse(7, HorseNote{"", true}).isEmpty()) << c.why;
-        EXPECT_TRUE(notes.myMares().empty()) << c.why;
-        EXPECT_EQ(readFile(path), c.bytes) << c.why;
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"Quorvane.notes"}) << c.why;
+        const std::optional<FileError> problem = refusedProblem(c.bytes, c.line, c.why);
+        ASSERT_TRUE(problem) << c.why;
+        EXPECT_TRUE(problem->problem().startsWith(c.problem))
+            << c.why << ": " << problem->problem().toStdString();
     }
 }
 
@@ -280,22 +323,9 @@ TEST(BreederNotesTest, AKeyOrAHorseIdGivenTwiceIsRefusedWithItsLine) {
          "at \"books\" > \"STAR\"" + twice},
     };
     for (const auto& c : cases) {
-        QTemporaryDir dir;
-        const QString path = BreederNotes::fileIn(dir.path());
-        writeFile(path, c.bytes);
-        BreederNotes notes = BreederNotes::read(path);
-        ASSERT_TRUE(notes.readOnly()) << c.why;
-        EXPECT_TRUE(notes.found()) << c.why;
-        EXPECT_EQ(notes.problem()->path(), path) << c.why;
-        EXPECT_EQ(notes.problem()->line(), c.line) << c.why;
-        EXPECT_EQ(notes.problem()->problem(), c.problem) << c.why;
-        EXPECT_EQ(notes.setMyMares({5}),
-                  "The notes are read-only until the file is mended or removed: " +
-                      notes.problem()->message())
-            << c.why;
-        EXPECT_FALSE(notes.setHorse(8, HorseNote{"", true}).isEmpty()) << c.why;
-        EXPECT_EQ(readFile(path), c.bytes) << c.why;
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"Quorvane.notes"}) << c.why;
+        const std::optional<FileError> problem = refusedProblem(c.bytes, c.line, c.why);
+        ASSERT_TRUE(problem) << c.why;
+        EXPECT_EQ(problem->problem(), c.problem) << c.why;
     }
 
     // The same key in two entries, and IDs that are other numbers, are no such thing.

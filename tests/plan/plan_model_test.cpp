@@ -12,20 +12,13 @@
 namespace {
 
 QByteArray mare(int id, const QByteArray& name, const QByteArray& sex, const QByteArray& sire) {
-    const QByteArray n = QByteArray::number(id);
-    return TestRecord{.id = n,
-                      .name = name,
-                      .age = "4",
-                      .sex = sex,
-                      .sire = sire,
-                      .siresSire = "SS " + n,
-                      .siresDamSire = "SDS " + n,
-                      .siresSiresSire = "SSS " + n,
-                      .damSire = "DS " + n,
-                      .damSiresSire = "DSS " + n,
-                      .damsDamSire = "DDS " + n,
-                      .lastText = "x"}
-        .bytes();
+    TestRecord r = ownLineRecord(id);
+    r.name = name;
+    r.age = "4";
+    r.sex = sex;
+    r.sire = sire;
+    r.lastText = "x";
+    return r.bytes();
 }
 
 // Two mares and a colt; STAY and BALANCE fit the QUICK mares in the classic band, SPEED nobody.

@@ -29,23 +29,16 @@ namespace {
 
 // A horse whose names other than those given are her own ("SS 1", ...), found in no table.
 QByteArray horse(int id, const QByteArray& name, const QByteArray& sex, const QByteArray& sire,
-                 QByteArray siresSire = "", QByteArray damSire = "") {
-    const QByteArray n = QByteArray::number(id);
-    if (siresSire.isEmpty()) siresSire = "SS " + n;
-    if (damSire.isEmpty()) damSire = "DS " + n;
-    return TestRecord{.id = n,
-                      .name = name,
-                      .age = "4",
-                      .sex = sex,
-                      .sire = sire,
-                      .siresSire = siresSire,
-                      .siresDamSire = "SDS " + n,
-                      .siresSiresSire = "SSS " + n,
-                      .damSire = damSire,
-                      .damSiresSire = "DSS " + n,
-                      .damsDamSire = "DDS " + n,
-                      .lastText = "x"}
-        .bytes();
+                 const QByteArray& siresSire = "", const QByteArray& damSire = "") {
+    TestRecord r = ownLineRecord(id);
+    r.name = name;
+    r.age = "4";
+    r.sex = sex;
+    r.sire = sire;
+    if (!siresSire.isEmpty()) r.siresSire = siresSire;
+    if (!damSire.isEmpty()) r.damSire = damSire;
+    r.lastText = "x";
+    return r.bytes();
 }
 
 // Four mares and a colt in chunk 0; three stallions in the sire list. With the classic band

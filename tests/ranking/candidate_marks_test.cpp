@@ -61,6 +61,35 @@ TEST(CandidateMarksTest, NoNotesGiveNoMarks) {
     EXPECT_FALSE(marks.note);
     EXPECT_FALSE(marks.leftOut);
     EXPECT_FALSE(marks.leftOutIds);
+    EXPECT_FALSE(marks.noteIds);
+}
+
+// The IDs that may have a note are those of every horse the notes hold; any other ID's note is
+// empty, so a table of many rows asks only these.
+TEST(CandidateMarksTest, TheIdsThatMayHaveANoteAreThoseTheNotesHold) {
+    const struct {
+        const char* notes;
+        std::vector<qint32> ids;
+    } cases[] = {
+        {R"({})", {}},
+        {R"({"horses": {"5": {"note": "a"}}})", {5}},
+        {R"({"horses": {"7": {"leftOut": true, "name": "DORA"}, "3": {"note": "x"},
+                        "12": {"note": "kept", "name": "OLD"}}})",
+         {3, 7, 12}},
+        {R"({"stallions": {"STAR": {"note": "full"}}})", {}},
+    };
+    for (const auto& c : cases) {
+        const CandidateMarks marks = candidateMarks(std::make_shared<const BreederNotes>(
+            BreederNotes::parse(c.notes, QStringLiteral("Quorvane.notes"))));
+        ASSERT_TRUE(marks.noteIds) << c.notes;
+        EXPECT_EQ(marks.noteIds(), c.ids) << c.notes;
+        for (const qint32 id : {1, 3, 5, 7, 12})
+            if (std::find(c.ids.begin(), c.ids.end(), id) == c.ids.end()) {
+                EXPECT_EQ(marks.note(id, QStringLiteral("DORA")), QString())
+                    << c.notes << " " << id;
+                EXPECT_EQ(marks.note(id, QStringLiteral("OLD")), QString()) << c.notes << " " << id;
+            }
+    }
 }
 
 }  // namespace

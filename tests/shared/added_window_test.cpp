@@ -205,3 +205,23 @@ TEST(AddedWindow, UnreadableKeptPlaceLeavesTheDefaultSize) {
     EXPECT_FALSE(w.restored);
     EXPECT_EQ(w.size(), QSize(400, 300));
 }
+
+// The user's own key brings an added window up with the keyboard, whether it was hidden or shown
+// by itself without activation beside the window the user was in.
+TEST(AddedWindow, ShownForTheUserItTakesTheKeyboard) {
+    for (const bool shownByItself : {false, true}) {
+        SCOPED_TRACE(shownByItself ? "shown by itself" : "hidden");
+        Window main(QStringLiteral("MainSample"));
+        showActive(main);
+        Window added;
+        if (shownByItself) {
+            added.setAttribute(Qt::WA_ShowWithoutActivating, true);
+            added.show();
+            WAIT_UNTIL(added.isVisible());
+        }
+        showForUser(&added);
+        EXPECT_FALSE(added.testAttribute(Qt::WA_ShowWithoutActivating));
+        WAIT_UNTIL(added.isVisible() && added.isActiveWindow());
+        EXPECT_FALSE(main.isActiveWindow());
+    }
+}

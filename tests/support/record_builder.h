@@ -40,3 +40,20 @@ struct TestRecord {
         return out;
     }
 };
+
+// The record of horse id whose ancestors are its own ("SIRE 7", "SS 7", "SDS 7", ...): found in
+// no table and shared with no other horse. A test then sets the fields it means.
+inline TestRecord ownLineRecord(int id) {
+    const QByteArray n = QByteArray::number(id);
+    TestRecord r;
+    r.id = n;
+    r.name = "HORSE " + n;
+    r.sire = "SIRE " + n;
+    r.siresSire = "SS " + n;
+    r.siresDamSire = "SDS " + n;
+    r.siresSiresSire = "SSS " + n;
+    r.damSire = "DS " + n;
+    r.damSiresSire = "DSS " + n;
+    r.damsDamSire = "DDS " + n;
+    return r;
+}
