@@ -33,6 +33,22 @@ void showUntilActive(MainForm& form) {
     QApplication::processEvents();
 }
 
+// The user's settings of the test kept in its own folder.
+void keepSettingsIn(const AppData& data) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data.dir.filePath("config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
+}
+
+// The data folder's first export cut at a start, then a new export of horses 1 to horses a day
+// later, as the next start finds it.
+void cutThenExport(AppData& data, int horses) {
+    data.writeAll();
+    stampBreedingFile(data, 1);
+    data.start();
+    data.writeBreeding(horses);
+    stampBreedingFile(data, 2);
+}
+
 }  // namespace
 
 // The first start cuts without a list; a start after a new export compares and keeps one.
@@ -88,8 +104,7 @@ TEST(ExportChangesHook, AnUnwritableHistoryFolderHoldsUpNoStart) {
 // shut, and F11 opens it on the latest list.
 TEST(ExportChangesHook, TheWindowOpensAfterANewExportUnlessItsBoxIsCleared) {
     AppData data;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data.dir.filePath("config"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
+    keepSettingsIn(data);
     const auto changesWindow = [](const MainForm& form) {
         return form.findChild<ChangesWindow*>(QStringLiteral("NewInThisExport"));
     };
@@ -133,15 +148,10 @@ TEST(ExportChangesHook, TheWindowOpensAfterANewExportUnlessItsBoxIsCleared) {
 // settings are left as they were.
 TEST(ExportChangesHook, TheBoxIsKeptInTheNotesFileWhenThereIsOne) {
     AppData data;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data.dir.filePath("config"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
+    keepSettingsIn(data);
     const QString notes = BreederNotes::fileIn(data.paths.dataDir);
     writeFile(notes, "{\"version\": 1}\n");
-    data.writeAll();
-    stampBreedingFile(data, 1);
-    data.start();
-    data.writeBreeding(14);
-    stampBreedingFile(data, 2);
+    cutThenExport(data, 14);
     {
         const auto form = data.start();
         showUntilActive(*form);
@@ -171,9 +181,7 @@ TEST(ExportChangesHook, AStartOnMissingChunkFilesOpensNoWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AppData data;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           data.dir.filePath("config"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
+        keepSettingsIn(data);
         data.writeAll();
         stampBreedingFile(data, 1);
         data.start();
@@ -199,13 +207,8 @@ TEST(ExportChangesHook, AStartOnMissingChunkFilesOpensNoWindow) {
 // without taking the keyboard, and the earlier chunks are gone.
 TEST(ExportChangesHook, TheMainWindowAnswersBeforeTheListIsMade) {
     AppData data;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data.dir.filePath("config"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
-    data.writeAll();
-    stampBreedingFile(data, 1);
-    data.start();
-    data.writeBreeding(14);
-    stampBreedingFile(data, 2);
+    keepSettingsIn(data);
+    cutThenExport(data, 14);
     const auto form = data.start();
     ASSERT_TRUE(form->started());
     form->workspace().holdRecording(true);
@@ -237,11 +240,7 @@ TEST(ExportChangesHook, TheMainWindowAnswersBeforeTheListIsMade) {
 // A list still being made when the program ends is made whole first.
 TEST(ExportChangesHook, TheEndMakesAListStillBeingMade) {
     AppData data;
-    data.writeAll();
-    stampBreedingFile(data, 1);
-    data.start();
-    data.writeBreeding(13);
-    stampBreedingFile(data, 2);
+    cutThenExport(data, 13);
     {
         const auto form = data.start();
         form->workspace().holdRecording(true);
@@ -259,13 +258,8 @@ TEST(ExportChangesHook, TheEndMakesAListStillBeingMade) {
 // is up.
 TEST(ExportChangesHook, AStartMakesTheListAnEndedProgramLeft) {
     AppData data;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, data.dir.filePath("config"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, data.dir.filePath("config"));
-    data.writeAll();
-    stampBreedingFile(data, 1);
-    data.start();
-    data.writeBreeding(14);
-    stampBreedingFile(data, 2);
+    keepSettingsIn(data);
+    cutThenExport(data, 14);
     const QString stamp = fileDateTimeText(data.paths.breedingFile());
     ChunkStore store(data.paths);
     // The cut done, the recording it leaves dropped as a program that ended would drop it.
