@@ -85,15 +85,9 @@ QString joined(const ChangeList& changes, const std::vector<int>& indices,
 }  // namespace
 
 QString kindCaption(ChangeKind kind) {
-    switch (kind) {
-        case ChangeKind::New:
-            return QStringLiteral("New");
-        case ChangeKind::Gone:
-            return QStringLiteral("Gone");
-        case ChangeKind::Changed:
-            break;
-    }
-    return QStringLiteral("Changed");
+    QString caption = changeTypeText(static_cast<ChangeType>(kind));
+    caption[0] = caption[0].toUpper();
+    return caption;
 }
 
 ChangeTable changeTableOf(ChangeList changes) {
@@ -106,10 +100,7 @@ ChangeTable changeTableOf(ChangeList changes) {
             table.stops << list.text(i, ChangeList::Was);
             continue;
         }
-        const ChangeKind kind = type == ChangeType::New    ? ChangeKind::New
-                                : type == ChangeType::Gone ? ChangeKind::Gone
-                                                           : ChangeKind::Changed;
-        table.rows[static_cast<std::size_t>(kind)].push_back(static_cast<int>(i));
+        table.rows[static_cast<std::size_t>(type)].push_back(static_cast<int>(i));
     }
     return table;
 }

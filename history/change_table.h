@@ -7,18 +7,22 @@
 #include <optional>
 #include <vector>
 
-#include "history/export_changes.h"
 #include "dosage/band.h"
 #include "dosage/exact_figures.h"
+#include "history/export_changes.h"
 
 // The table of one export's changes as the window "New in this export" shows it: one tab for
 // each kind, the new foals with their figures. No widgets.
 
+// The kinds of line a tab shows: those of ChangeType but a stop, by the same values.
 enum class ChangeKind { New, Gone, Changed };
 inline constexpr std::array<ChangeKind, 3> kChangeKinds{ChangeKind::New, ChangeKind::Gone,
                                                         ChangeKind::Changed};
+static_assert(int(ChangeKind::New) == int(ChangeType::New) &&
+              int(ChangeKind::Gone) == int(ChangeType::Gone) &&
+              int(ChangeKind::Changed) == int(ChangeType::Changed));
 
-// "New", "Gone", "Changed".
+// "New", "Gone", "Changed": the kind as the list's lines name it (changeTypeText), capitalised.
 QString kindCaption(ChangeKind kind);
 
 // A kept list split by kind. The lines stay as read, compactly (ChangeList); each kind is a list

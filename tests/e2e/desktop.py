@@ -98,14 +98,23 @@ class Desktop:
         # openbox writes its cache and session files under its own HOME.
         wm_home = os.path.join(self.folder, "openbox-home")
         os.makedirs(wm_home, exist_ok=True)
-        with open(os.path.join(self.folder, "openbox.log"), "wb") as log:
-            self._wm = subprocess.Popen(
-                ["openbox"], env=self.env(HOME=wm_home), stdout=log, stderr=log,
-                start_new_session=True)
-        # The window manager is ready when it has announced itself on the root window.
-        wait_until("openbox to manage the display",
-                   lambda: self.run(["wmctrl", "-m"], check=False).returncode == 0,
-                   seen=lambda: self._read("openbox.log"))
+        # On a busy machine openbox has been seen to find no display at its first try, right
+        # after Xvfb said it was ready; it ends then, and is started again.
+        for attempt in range(3):
+            with open(os.path.join(self.folder, "openbox.log"), "ab") as log:
+                self._wm = subprocess.Popen(
+                    ["openbox"], env=self.env(HOME=wm_home), stdout=log, stderr=log,
+                    start_new_session=True)
+            # The window manager is ready when it has announced itself on the root window.
+            managing = wait_until(
+                "openbox to manage the display",
+                lambda: ("yes" if self.run(["wmctrl", "-m"], check=False).returncode == 0
+                         else "ended" if self._wm.poll() is not None else None),
+                seen=lambda: self._read("openbox.log"))
+            if managing == "yes":
+                return
+        raise Failure("openbox to manage the display: it ended three times",
+                      seen=self._read("openbox.log"))
 
     def stop(self):
         for process in (self._wm, self._xvfb):
@@ -205,8 +214,32 @@ class Desktop:
     def close(self, program, window, what):
         """Closes window as its close button does (the window manager asks the program)."""
         self.run(["wmctrl", "-i", "-c", f"0x{window:x}"])
+        self.wait_gone(program, window, what)
+
+    def wait_gone(self, program, window, what):
         wait_until(what, lambda: window not in {w for w, _ in self.windows()},
                    seen=self.windows_text, program=program)
+
+    def property(self, window, name):
+        """The value of an X property of the window as xprop prints it after "=", or None when
+        the window has none."""
+        done = self.run(["xprop", "-id", str(window), name], check=False)
+        line = done.stdout.strip()
+        return line.partition("=")[2].strip() if done.returncode == 0 and "=" in line else None
+
+    def menus(self, program):
+        """The program's popup menus shown now (a right-click menu and its open submenus): its
+        shown windows that the window manager does not manage (override-redirect)."""
+        done = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                         str(program.pid), "--name", ""], check=False)
+        return [w for w in (int(w) for w in done.stdout.split())
+                if re.search(r"Override Redirect State:\s+yes",
+                             self.run(["xwininfo", "-id", str(w)], check=False).stdout)]
+
+    def wait_menus(self, program, count, what):
+        """Waits until the program shows exactly count popup menus."""
+        wait_until(what, lambda: len(self.menus(program)) == count,
+                   seen=lambda: f"{len(self.menus(program))} menus shown", program=program)
 
     def frame(self, window):
         """The window's place on the screen: its own area and that with the window manager's
@@ -234,6 +267,9 @@ class Desktop:
 
     def click(self, window, x, y):
         self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1"])
+
+    def right_click(self, window, x, y):
+        self.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "3"])
 
     def clipboard(self):
         done = self.run(["xclip", "-selection", "clipboard", "-o"], check=False, timeout=5)
@@ -278,6 +314,20 @@ class Desktop:
         self.click(window, (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
         return self.copied(program, ["ctrl+a", "ctrl+c"], what)
 
+    def message_box_text(self, program, window, what):
+        """The text of a message box: a click on its dark text (the upper half of the box, right
+        of the icon), Ctrl+A and Ctrl+C, as a user copies it."""
+        width, height, data = self._pixels(window)
+        dark = [(i % width, i // width)
+                for i, rgb in enumerate(zip(data[0::3], data[1::3], data[2::3]))
+                if max(rgb) < 90 and i % width > width // 6 and i // width < height // 2]
+        if not dark:
+            raise Failure(what + ": the message box shows no text")
+        xs = [x for x, _ in dark]
+        ys = [y for _, y in dark]
+        self.click(window, (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2)
+        return self.copied(program, ["ctrl+a", "ctrl+c"], what)
+
     def _pixels(self, window):
         """The window's picture: (width, height, RGB bytes)."""
         ppm = self.run(["/usr/bin/import", "-window", str(window), "-depth", "8", "ppm:-"],
@@ -289,8 +339,9 @@ class Desktop:
         width, height = int(fields.group(1)), int(fields.group(2))
         return width, height, ppm[fields.end():]
 
-    def screenshot(self, path):
-        self.run(["/usr/bin/import", "-window", "root", path])
+    def screenshot(self, path, window="root"):
+        """A picture of the whole screen, or of one window given by its id."""
+        self.run(["/usr/bin/import", "-window", str(window), path])
         return path
 
 

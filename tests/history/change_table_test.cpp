@@ -68,6 +68,10 @@ TEST(ChangeTable, SplitsAListByKind) {
     EXPECT_EQ(profileOfChange(table.changes[0]), (Profile{1, 0, 0, 0, 0}));
     EXPECT_FALSE(profileOfChange(table.changes[1]));
     EXPECT_FALSE(exactOfChange(table.changes[1]).cd);
+    // Each tab's caption is its kind as the lines name it.
+    QStringList captions;
+    for (const ChangeKind kind : kChangeKinds) captions << kindCaption(kind);
+    EXPECT_EQ(captions, QStringList({"New", "Gone", "Changed"}));
 }
 
 // The cells of a new foal: the list's texts, Speed and Stamina as the main window makes them.
