@@ -1,31 +1,16 @@
 #include "ranking/best_mates_window.h"
 
-#include <QAbstractItemView>
-#include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QClipboard>
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QSplitter>
-#include <QStyle>
-#include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "breeding/record_reader.h"
-#include "ranking/band_editor.h"
+#include "ranking/best_mates_view.h"
 #include "ranking/column_fitter.h"
 #include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
@@ -35,17 +20,7 @@
 #include "shared/added_window.h"
 #include "shared/busy_cursor.h"
 #include "shared/byte_order_mark.h"
-#include "shared/row_table.h"
 #include "shared/row_table_panel.h"
-
-namespace {
-
-// Both windows share the duplicates choice, as they share the band (kRankingBandKey).
-const QString kNoCloseDuplicatesKey = QStringLiteral("ranking/noCloseDuplicates");
-// Whether best mates shows the daughters' columns.
-const QString kDaughterColumnsKey = QStringLiteral("ranking/daughterColumns");
-
-}  // namespace
 
 BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& table, DataPaths paths,
                                  std::shared_ptr<StudBookShelf> books,
@@ -69,7 +44,7 @@ BestMatesWindow::BestMatesWindow(CandidateKind candidates, const ChefTable& tabl
     createFilters();
     createTable();
     createButtons();
-    restoreFilterSettings();
+    m_filters->restoreSettings();
     resize(1180, 660);
     if (!stallions) loadSireList();
     makeAddedWindow(this);
@@ -108,159 +83,37 @@ void BestMatesWindow::createEntry() {
 }
 
 void BestMatesWindow::createFilters() {
-    auto* row = new QHBoxLayout;
-    BandEditor::Options options;
-    options.choiceName = QStringLiteral("bandChoice");
-    options.ownCaption = tr("Own band");
-    options.ownFirst = true;
-    options.numbersOnly = true;
-    options.badEndsOpen = true;
-    m_band = new BandEditor(this, options);
-    connect(m_band, &BandEditor::changed, this, &BestMatesWindow::applyFilter);
-    for (int i = 0; i < 4; ++i) m_filter[static_cast<std::size_t>(i)] = m_band->end(i);
-    auto* box = new QLineEdit(this);
-    box->setObjectName(QStringLiteral("nameFilter"));
-    box->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("any ancestor or name")) +
-                         16);
-    box->setPlaceholderText(tr("any ancestor or name"));
-    box->setClearButtonEnabled(true);
-    connect(box, &QLineEdit::textChanged, this, &BestMatesWindow::applyFilter);
-    m_filter[4] = box;
-    auto addLabel = [&](const QString& text, QLineEdit* buddy) {
-        auto* label = new QLabel(text, this);
-        label->setBuddy(buddy);
-        row->addWidget(label);
-        row->addWidget(buddy);
+    CandidateFiltersPanel::Actions actions;
+    actions.changed = [this] { applyFilter(); };
+    actions.dotsChanged = [this] {
+        updateDaughters();
+        m_rows->updatePlot();
     };
-    m_bandChoice = m_band->choice();
-    // As wide as the longest caption, so the closed box shows the whole of each.
-    m_bandChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    auto* bandLabel = new QLabel(tr("&Target:"), this);
-    bandLabel->setBuddy(m_bandChoice);
-    row->addWidget(bandLabel);
-    row->addWidget(m_bandChoice);
-    row->addSpacing(6);
-    addLabel(tr("&DI from"), m_filter[0]);
-    addLabel(tr("to"), m_filter[1]);
-    row->addSpacing(12);
-    addLabel(tr("&CD from"), m_filter[2]);
-    addLabel(tr("to"), m_filter[3]);
-    row->addStretch(1);
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
-
-    // The band's row is as wide as the window: the other filters and the count have one of their
-    // own.
-    row = new QHBoxLayout;
-    m_noCloseDuplicates = new QCheckBox(tr("No duplicate closer than &3x3"), this);
-    m_noCloseDuplicates->setObjectName(QStringLiteral("noCloseDuplicates"));
-    connect(m_noCloseDuplicates, &QCheckBox::toggled, this, &BestMatesWindow::applyFilter);
-    row->addWidget(m_noCloseDuplicates);
-    row->addSpacing(12);
-    addLabel(tr("Na&me contains"), m_filter[4]);
-    row->addSpacing(12);
-    m_showLeftOut = new QCheckBox(tr("Show &left out"), this);
-    m_showLeftOut->setObjectName(QStringLiteral("showLeftOut"));
-    connect(m_showLeftOut, &QCheckBox::toggled, this, &BestMatesWindow::applyFilter);
-    row->addWidget(m_showLeftOut);
-    if (m_candidates == CandidateKind::Stallion) {
-        row->addSpacing(12);
-        m_dotsChoice = new QComboBox(this);
-        m_dotsChoice->setObjectName(QStringLiteral("dotsChoice"));
-        m_dotsChoice->addItem(tr("foals"));
-        m_dotsChoice->addItem(tr("daughters' best foals"));
-        connect(m_dotsChoice, &QComboBox::currentIndexChanged, this, [this] {
-            updateDaughters();
-            updatePlot();
-        });
-        auto* dotsLabel = new QLabel(tr("Plot &shows:"), this);
-        dotsLabel->setBuddy(m_dotsChoice);
-        row->addWidget(dotsLabel);
-        row->addWidget(m_dotsChoice);
-        row->addSpacing(12);
-        m_daughterColumnsBox = new QCheckBox(tr("Dau&ghters' columns"), this);
-        m_daughterColumnsBox->setObjectName(QStringLiteral("daughterColumns"));
-        m_daughterColumnsBox->setChecked(QSettings().value(kDaughterColumnsKey, false).toBool());
-        connect(m_daughterColumnsBox, &QCheckBox::toggled, this, [this](bool shown) {
-            QSettings().setValue(kDaughterColumnsKey, shown);
-            showDaughterColumns();
-            updateDaughters();
-        });
-        row->addWidget(m_daughterColumnsBox);
-    }
-    row->addStretch(1);
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("count"));
-    row->addWidget(m_count);
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    actions.daughterColumnsToggled = [this] {
+        showDaughterColumns();
+        updateDaughters();
+    };
+    m_filters = new CandidateFiltersPanel(this, m_candidates, static_cast<QVBoxLayout*>(layout()),
+                                          std::move(actions));
 }
 
 void BestMatesWindow::createTable() {
-    const bool stallions = m_candidates == CandidateKind::Stallion;
-    if (stallions) m_model->addDaughterColumns();
-    RowTablePanel::Actions actions;
+    CandidatesPanel::Actions actions;
     actions.open = [this] { openCurrent(); };
-    actions.copy = [this] { copySelection(); };
-    actions.writeCsv = [this](const QString& path) {
-        writeTextFile(
-            path, csvText(*m_model->source(), m_model->rows(), m_model->shown(), shownColumns()));
-    };
-    actions.exportTitle = tr("Export CSV");
-    actions.exportName = [this] {
-        return m_candidates == CandidateKind::Stallion ? QStringLiteral("best-mates.csv")
-                                                       : QStringLiteral("best-mares.csv");
-    };
-    m_panel = new RowTablePanel(this, QStringLiteral("candidates"), m_model, std::move(actions));
-    m_table = m_panel->table();
-    // Best first until a heading is clicked: the rows inside the band, nearest its middle CD.
-    m_model->sortBestFirst();
-    // The figures are what a breeder compares, so they come right after the candidate, before
-    // the other ancestors; copy and export follow the order shown.
-    QHeaderView* header = m_table->horizontalHeader();
-    const std::vector<RankColumn>& columns = m_model->columns();
-    const int firstAncestor = m_candidates == CandidateKind::Stallion ? 1 : 3;
-    const int firstFigure = static_cast<int>(
-        std::find(columns.begin(), columns.end(), RankColumn::B) - columns.begin());
-    for (int f = 0; f < 10; ++f) header->moveSection(firstFigure + f, firstAncestor + f);
-    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_table, &QTableView::customContextMenuRequested, this, &BestMatesWindow::showRowMenu);
-    if (stallions) {
-        // The table takes Ctrl+D itself (eventFilter), as it takes Enter and Ctrl+C: the menu
-        // only names the key.
-        m_daughterAction =
-            new QAction(tr("Best mates for her &daughter by this stallion...\tCtrl+D"), this);
-        m_daughterAction->setObjectName(QStringLiteral("daughterBestMates"));
-        connect(m_daughterAction, &QAction::triggered, this, [this] { openDaughter(); });
-        m_table->installEventFilter(this);
-        showDaughterColumns();
-    }
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { m_plot->setSelected(currentIndex()); });
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { m_keptIndex = currentIndex(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+    actions.openDaughter = [this] { openDaughter(); };
+    actions.daughterOffered = [this] { return m_mare.has_value(); };
+    actions.plotShowsDaughters = [this] { return m_filters->plotShowsDaughters(); };
+    actions.rowsShown = [this] {
         updateCount();
-        updatePlot();
         updateHint();
-        selectIndex(m_keptIndex);
-    });
-
-    m_plot = new DosagePlot(this);
-    // Narrow enough to leave the table the room for its figures and names at the default size.
-    m_plot->setMinimumWidth(200);
-    connect(m_plot, &DosagePlot::pointClicked, this, &BestMatesWindow::selectIndex);
-
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName(QStringLiteral("tableAndPlot"));
-    m_splitter->addWidget(m_table);
-    m_splitter->addWidget(m_plot);
-    m_splitter->setChildrenCollapsible(false);
-    m_splitter->setStretchFactor(0, 3);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({820, 340});
-    m_fitter = new ColumnFitter(
-        m_table, m_model, m_splitter, m_plot,
-        m_candidates == CandidateKind::Stallion ? RankColumn::Sire : RankColumn::Name);
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_splitter, 1);
+    };
+    m_rows = new CandidatesPanel(this, m_model, m_candidates, m_filters->daughterColumnsShown(),
+                                 std::move(actions));
+    m_panel = m_rows->rows();
+    m_table = m_rows->table();
+    m_plot = m_rows->plot();
+    m_fitter = m_rows->fitter();
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_rows->splitter(), 1);
 }
 
 void BestMatesWindow::createButtons() {
@@ -279,9 +132,7 @@ void BestMatesWindow::createButtons() {
     layout->addLayout(row);
 }
 
-QLineEdit* BestMatesWindow::filterBox(int which) const {
-    return m_filter[static_cast<std::size_t>(which)];
-}
+QLineEdit* BestMatesWindow::filterBox(int which) const { return m_filters->box(which); }
 
 void BestMatesWindow::setOpenHandler(std::function<void(const AncestorNames&)> handler) {
     m_open = std::move(handler);
@@ -290,34 +141,12 @@ void BestMatesWindow::setOpenHandler(std::function<void(const AncestorNames&)> h
 void BestMatesWindow::setMarks(CandidateMarks marks) {
     m_marks = std::make_shared<const CandidateMarks>(std::move(marks));
     m_model->addNoteColumn();
-    // The note sits after the figures, where it is seen without scrolling.
-    QHeaderView* header = m_table->horizontalHeader();
-    const int note = m_model->columnCount() - 1;
-    const int firstAncestor = m_candidates == CandidateKind::Stallion ? 1 : 3;
-    header->moveSection(header->visualIndex(note), firstAncestor + 10);
-    m_fitter->measureAgain();
-    m_model->setLeftOutForeground(
-        QVariant::fromValue(m_table->palette().color(QPalette::Disabled, QPalette::Text)));
+    m_rows->showNoteColumn();
 }
 
 void BestMatesWindow::setRowMenu(std::function<void(QMenu*, qint32, const QString&)> fill) {
-    m_fillMenu = std::move(fill);
-}
-
-void BestMatesWindow::showRowMenu(const QPoint& at) {
-    const QModelIndex index = m_table->indexAt(at);
-    if (!index.isValid()) return;
-    m_table->setCurrentIndex(index);
-    const RankingRow row = m_model->shownRow(index.row());
-    // The menu's entries may rank again, which replaces the source.
-    const QString name = m_model->source()->name(row);
-    QMenu menu(this);
-    if (m_fillMenu) m_fillMenu(&menu, row.id, name);
-    if (m_daughterAction && m_mare) {
-        if (!menu.isEmpty()) menu.addSeparator();
-        menu.addAction(m_daughterAction);
-    }
-    if (!menu.isEmpty()) menu.exec(m_table->viewport()->mapToGlobal(at));
+    m_fillMenu = fill;
+    m_rows->setRowMenu(std::move(fill));
 }
 
 void BestMatesWindow::notesChanged() {
@@ -325,17 +154,6 @@ void BestMatesWindow::notesChanged() {
     m_fitter->measureAgain();
     m_model->marksChanged();
     if (m_daughterWindow) m_daughterWindow->notesChanged();
-}
-
-bool BestMatesWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_table && m_daughterAction && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier) {
-            openDaughter();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void BestMatesWindow::loadSireList() {
@@ -433,24 +251,14 @@ BestMatesWindow* BestMatesWindow::openDaughter() {
 }
 
 void BestMatesWindow::showDaughterColumns() {
-    if (!m_daughterColumnsBox) return;
-    const bool shown = m_daughterColumnsBox->isChecked();
-    const std::vector<RankColumn>& columns = m_model->columns();
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c] == RankColumn::DaughterMatesInBand || columns[c] == RankColumn::DaughterBest)
-            m_table->horizontalHeader()->setSectionHidden(int(c), !shown);
-    // Once the table and the plot are made, the columns fit the table's width again.
-    if (!m_fitter) return;
-    m_fitter->measureAgain();
-    m_model->marksChanged();
+    if (m_filters->daughterColumns())
+        m_rows->showDaughterColumns(m_filters->daughterColumnsShown());
 }
 
 void BestMatesWindow::updateDaughters() {
     if (!m_daughters || !m_source || !m_mare) return;
     // Counted only while the columns or the plot show them.
-    const bool wanted = (m_daughterColumnsBox && m_daughterColumnsBox->isChecked()) ||
-                        (m_dotsChoice && m_dotsChoice->currentIndex() == 1);
-    if (!wanted) return;
+    if (!m_filters->daughterColumnsShown() && !m_filters->plotShowsDaughters()) return;
     const RankingFilter& filter = m_model->filter();
     const std::pair<Band, bool> kept{filter.band, filter.noCloseDuplicates};
     if (m_daughterFilter == kept) return;
@@ -527,7 +335,8 @@ void BestMatesWindow::showRanking(Ranking ranking, const QString& subject) {
         m_message->hide();
     else
         showMessage(problems.join(u'\n'));
-    if (m_model->rowCount() > 0 && currentIndex() < 0) selectIndex(m_model->shown().front());
+    if (m_model->rowCount() > 0 && currentIndex() < 0)
+        m_rows->selectIndex(m_model->shown().front());
 }
 
 void BestMatesWindow::showEmpty(const QString& text) {
@@ -552,95 +361,31 @@ std::shared_ptr<const StudBook> BestMatesWindow::readBook() {
 void BestMatesWindow::showMessage(const QString& text) { m_message->say(text); }
 
 void BestMatesWindow::applyFilter() {
-    RankingFilter filter;
     // An end that is no number yet (a lone minus sign being typed) is left open.
-    filter.band = m_band->band().band;
-    filter.noCloseDuplicates = m_noCloseDuplicates->isChecked();
-    filter.text = m_filter[4]->text().trimmed();
-    filter.showLeftOut = m_showLeftOut->isChecked();
+    RankingFilter filter = m_filters->filter();
     m_bandError = bandError(filter.band);
     // Typing in the name box changes neither: the settings file is written only when they change.
     const RankingFilter& shown = m_model->filter();
-    if (!(shown.band == filter.band) || shown.noCloseDuplicates != filter.noCloseDuplicates) {
-        QSettings settings;
-        settings.setValue(kRankingBandKey, bandSpec(filter.band));
-        settings.setValue(kNoCloseDuplicatesKey, filter.noCloseDuplicates);
-    }
+    if (!(shown.band == filter.band) || shown.noCloseDuplicates != filter.noCloseDuplicates)
+        CandidateFiltersPanel::keep(filter);
     m_plot->setBand(filter.band);
     m_model->setFilter(std::move(filter));
     updateDaughters();
 }
 
-void BestMatesWindow::setBandBoxes(const Band& band) { m_band->show(band); }
-
-void BestMatesWindow::restoreFilterSettings() {
-    const QSettings settings;
-    {
-        const QSignalBlocker blocker(m_noCloseDuplicates);
-        m_noCloseDuplicates->setChecked(settings.value(kNoCloseDuplicatesKey, false).toBool());
-    }
-    // A band that no longer reads (an edited settings file) leaves the boxes empty.
-    const BandParse saved = parseBand(settings.value(kRankingBandKey).toString());
-    setBandBoxes(saved.error.isEmpty() ? saved.band : Band{});
-}
-
 void BestMatesWindow::updateCount() {
     // Left-out candidates that are hidden are not counted among the candidates either.
     const auto total = m_model->rows().size() - std::size_t(m_model->hiddenLeftOut());
-    const QString what = m_candidates == CandidateKind::Stallion ? tr("stallions") : tr("mares");
-    QString text = tr("%1 of %2 %3").arg(m_model->rowCount()).arg(total).arg(what);
-    if (!m_bandError.isEmpty()) text += QStringLiteral(" (") + m_bandError + u')';
-    m_count->setText(text);
+    m_filters->count()->setText(
+        candidatesCount(m_candidates, m_model->rowCount(), total, m_bandError));
 }
 
 void BestMatesWindow::updateHint() {
     if (!m_hint) return;
-    const QString order = m_model->orderText();
-    m_hint->setText((order.isEmpty() ? QString() : order + QStringLiteral(". ")) +
-                    tr("Enter or a double-click opens a row; Ctrl+C copies the selected rows."));
+    m_hint->setText(candidatesHint(m_model->orderText()));
 }
 
-void BestMatesWindow::updatePlot() {
-    // The points in the order shown, the rows read in their own order (the shown order jumps
-    // about hundreds of thousands of them); a row without figures leaves a hole, then dropped.
-    const RankingRows& rows = m_model->rows();
-    std::vector<DosagePlot::Point> points(m_model->shown().size(), {-1, 0, 0});
-    // Each row's dot: its foal, or the best foal of its stallion's daughter.
-    const bool daughters = m_dotsChoice && m_dotsChoice->currentIndex() == 1;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int viewRow = m_model->viewRowOf(int(i));
-        if (viewRow < 0) continue;
-        double cd = rows[i].cd, di = rows[i].di;
-        if (daughters) {
-            const DaughterFigures* daughter = m_model->source()->daughterOf(rows[i]);
-            if (!daughter || daughter->best < 0) continue;
-            cd = daughter->bestCd;
-            di = daughter->bestDi;
-        }
-        if (!std::isnan(cd) && !std::isnan(di)) points[std::size_t(viewRow)] = {int(i), cd, di};
-    }
-    std::erase_if(points, [](const DosagePlot::Point& p) { return p.index < 0; });
-    m_plot->setPoints(std::move(points));
-}
-
-int BestMatesWindow::currentIndex() const {
-    const QModelIndex current = m_table->currentIndex();
-    if (!current.isValid() || current.row() >= m_model->rowCount()) return -1;
-    return m_model->shown()[static_cast<std::size_t>(current.row())];
-}
-
-void BestMatesWindow::selectIndex(int index) {
-    const int viewRow = m_model->viewRowOf(index);
-    if (viewRow < 0) {
-        m_plot->setSelected(-1);
-        return;
-    }
-    const QModelIndex at = m_model->index(viewRow, std::max(0, m_table->currentIndex().column()));
-    m_table->selectionModel()->setCurrentIndex(
-        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_table->scrollTo(at);
-    m_plot->setSelected(index);
-}
+int BestMatesWindow::currentIndex() const { return m_rows->currentIndex(); }
 
 void BestMatesWindow::openCurrent() {
     const int index = currentIndex();
@@ -648,22 +393,6 @@ void BestMatesWindow::openCurrent() {
     m_open(m_model->source()->line(m_model->rows()[static_cast<std::size_t>(index)]));
 }
 
-void BestMatesWindow::copySelection() {
-    const std::vector<int> indices = selectedIndices(m_table, m_model->shown());
-    if (indices.empty()) return;
-    QApplication::clipboard()->setText(
-        tsvText(*m_model->source(), m_model->rows(), indices, shownColumns()));
-}
-
-std::vector<RankColumn> BestMatesWindow::shownColumns() const {
-    std::vector<RankColumn> columns;
-    const QHeaderView* header = m_table->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!header->isSectionHidden(logical))
-            columns.push_back(m_model->columns()[static_cast<std::size_t>(logical)]);
-    }
-    return columns;
-}
+void BestMatesWindow::copySelection() { m_rows->copySelection(); }
 
 void BestMatesWindow::exportCsv(const QString& path) { m_panel->exportTo(path); }

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "dosage/chef_table.h"
+#include "ranking/candidate_filters_panel.h"
+#include "ranking/candidates_panel.h"
 #include "ranking/ranking.h"
 #include "ranking/ranking_table.h"
 #include "shared/data_paths.h"
 #include "shared/row_table_panel.h"
 
-class BandEditor;
 class ColumnFitter;
 class SireNameBox;
 class DaughterCounter;
@@ -25,7 +26,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSplitter;
 class QTableView;
 class RankingModel;
 
@@ -92,23 +92,19 @@ public:
     QLineEdit* nameBox() const { return m_nameBox; }  // null for stallion candidates
     QLineEdit* filterBox(int which) const;  // 0 DI from, 1 DI to, 2 CD from, 3 CD to, 4 name
     // The band presets: 0 the user's own band (the four boxes), 1 classic, 2 dual qualifier.
-    QComboBox* bandChoice() const { return m_bandChoice; }
-    QCheckBox* noCloseDuplicatesBox() const { return m_noCloseDuplicates; }
-    QCheckBox* showLeftOutBox() const { return m_showLeftOut; }
+    QComboBox* bandChoice() const { return m_filters->bandChoice(); }
+    QCheckBox* noCloseDuplicatesBox() const { return m_filters->noCloseDuplicates(); }
+    QCheckBox* showLeftOutBox() const { return m_filters->showLeftOut(); }
     // What the plot's dots are: 0 the foals, 1 the best foal of each row's daughter (stallion
     // candidates only; null for mares).
-    QComboBox* dotsChoice() const { return m_dotsChoice; }
+    QComboBox* dotsChoice() const { return m_filters->dotsChoice(); }
     // Whether the daughters' two columns show (kept in the settings; stallion candidates only).
-    QCheckBox* daughterColumnsBox() const { return m_daughterColumnsBox; }
-    QAction* daughterAction() const { return m_daughterAction; }
+    QCheckBox* daughterColumnsBox() const { return m_filters->daughterColumns(); }
+    QAction* daughterAction() const { return m_rows->daughterAction(); }
     QLabel* subjectLabel() const { return m_subject; }
-    QLabel* countLabel() const { return m_count; }
+    QLabel* countLabel() const { return m_filters->count(); }
     QLabel* messageLabel() const { return m_message; }
     QLabel* hintLabel() const { return m_hint; }
-
-protected:
-    // Ctrl+D in the table opens the daughter's mates, where the window offers them.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createEntry();
@@ -126,17 +122,10 @@ private:
     std::shared_ptr<const StudBook> readBook();
     void loadSireList();
     void applyFilter();
-    // Writes the band's ends into the four boxes and filters once.
-    void setBandBoxes(const Band& band);
-    void restoreFilterSettings();
     void updateCount();
-    void updatePlot();
     // The hint line: the order shown, then the keys of the table.
     void updateHint();
-    void selectIndex(int index);
     int currentIndex() const;
-    // The model's columns in the order the table shows them.
-    std::vector<RankColumn> shownColumns() const;
     // Ranks the stallions of the sire list for the mare (a record of the book or a daughter).
     void rankStallionsFor(const BreedingRecord& mare, const QString& subject);
     // The daughters' columns for the filter's band and duplicates choice, while the columns or
@@ -144,7 +133,6 @@ private:
     void updateDaughters();
     // Shows or hides the daughters' columns as their box asks.
     void showDaughterColumns();
-    void showRowMenu(const QPoint& at);
 
     CandidateKind m_candidates;
     const ChefTable& m_chefTable;
@@ -161,7 +149,6 @@ private:
     QString m_stallionName;
     // The daughter ranked last, for refresh(): her sire's name and her dam.
     std::optional<std::pair<QString, BreedingRecord>> m_daughterOf;
-    int m_keptIndex = -1;  // the selected row across a re-sort
 
     // Stallion candidates: the mare of the rows, the sire list they index into, the source of
     // their texts, and the daughters' counter over the list with the filter last counted for.
@@ -173,7 +160,8 @@ private:
     QPointer<BestMatesWindow> m_daughterWindow;
 
     RankingModel* m_model = nullptr;
-    QSplitter* m_splitter = nullptr;
+    CandidateFiltersPanel* m_filters = nullptr;
+    CandidatesPanel* m_rows = nullptr;
     ColumnFitter* m_fitter = nullptr;
     RowTablePanel* m_panel = nullptr;
     QTableView* m_table = nullptr;
@@ -181,17 +169,8 @@ private:
     QLineEdit* m_idBox = nullptr;
     QLineEdit* m_nameBox = nullptr;
     SireNameBox* m_sireNameBox = nullptr;  // null for stallion candidates
-    std::array<QLineEdit*, 5> m_filter{};
-    BandEditor* m_band = nullptr;
-    QComboBox* m_bandChoice = nullptr;
-    QCheckBox* m_noCloseDuplicates = nullptr;
-    QCheckBox* m_showLeftOut = nullptr;
-    QComboBox* m_dotsChoice = nullptr;
-    QCheckBox* m_daughterColumnsBox = nullptr;
-    QAction* m_daughterAction = nullptr;
     QString m_bandError;
     QLabel* m_subject = nullptr;
-    QLabel* m_count = nullptr;
     MessageLine* m_message = nullptr;
     QLabel* m_hint = nullptr;
 };
