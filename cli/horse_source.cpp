@@ -24,11 +24,21 @@ ChefTable chefTableOf(const ModeRun& run) {
     return table;
 }
 
-std::vector<SireListRecord> sireListOf(const ModeRun& run) {
+namespace {
+SireListReading sireReadingOf(const ModeRun& run) {
     SireListReading reading = readSireListKeeping(run.paths.sireListFile());
     for (const FileError& note : reading.notes) run.err << problemLine(note);
     if (!reading.problems.empty()) throw reading.problems.front();
-    return std::move(reading.records);
+    return reading;
+}
+}  // namespace
+
+std::vector<SireListRecord> sireListOf(const ModeRun& run) {
+    return std::move(sireReadingOf(run).records);
+}
+
+SireStallions sireStallionsOf(const ModeRun& run) {
+    return sireStallions(sireReadingOf(run), nullptr);
 }
 
 PedigreeView horseView(const ChefTable& table, const BreedingRecord& record) {

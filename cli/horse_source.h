@@ -10,6 +10,7 @@
 #include "dosage/chef_table.h"
 #include "dosage/pedigree_text.h"
 #include "mating/sire_list.h"
+#include "mating/sire_stallions.h"
 #include "ranking/ranking.h"
 #include "shared/file_error.h"
 
@@ -26,6 +27,9 @@ QString problemLine(const FileError& e);
 // goes to the run's standard error; a problem is thrown as FileError.
 ChefTable chefTableOf(const ModeRun& run);
 std::vector<SireListRecord> sireListOf(const ModeRun& run);
+// The same as the rankings take it: each stallion once (sireStallions, named in no book, since
+// the command line reads the breeding file only as far as it needs).
+SireStallions sireStallionsOf(const ModeRun& run);
 
 // What a lookup shows for a record: its ID, name, " <age>yo <sex>", ancestors, grid and figures.
 PedigreeView horseView(const ChefTable& table, const BreedingRecord& record);

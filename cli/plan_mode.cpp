@@ -111,7 +111,7 @@ CommandLineMode planMode() {
             const std::vector<BreedingRecord> mares = findMares(run, ids);
             if (mares.empty()) return int(kNothingFound);
             applyNotes(notes, mares, request);
-            const Plan plan = makePlan(table, sireListOf(run), mares, request);
+            const Plan plan = makePlanWith(table, sireStallionsOf(run), mares, request);
             for (const PlanRow& row : plan.rows)
                 if (!row.planned())
                     run.err << "quorvane: ID " << row.mareId << " (" << row.mare
@@ -160,8 +160,8 @@ CommandLineMode gridMode() {
                         return true;
                     });
                 if (mares.empty()) return int(kNothingFound);
-                const auto sires = std::make_shared<const std::vector<SireListRecord>>(
-                    distinctStallions(sireListOf(run)));
+                const std::shared_ptr<const std::vector<SireListRecord>> sires =
+                    sireStallionsOf(run).records;
                 // The stallions the notes leave out, by their place in the list.
                 std::vector<bool> leftOut(sires->size());
                 if (notes)

@@ -305,11 +305,11 @@ CommandLineMode bestMatesMode() {
                         << QDir::toNativeSeparators(run.paths.breedingFile()) << '\n';
                 return int(kNothingFound);
             }
-            const auto stallions = std::make_shared<const std::vector<SireListRecord>>(
-                distinctStallions(sireListOf(run)));
+            const SireStallions sires = sireStallionsOf(run);
+            const auto& stallions = sires.records;
             if (daughterBy) {
                 // Her daughter by the stallion takes her place, as a filly without an ID.
-                const SireListRecord* sire = findStallion(*stallions, *daughterBy);
+                const SireListRecord* sire = sires.find(*daughterBy);
                 if (!sire) return tellNoStallionNamed(run, *daughterBy);
                 mare = daughterRecord(*sire, *mare);
             }
@@ -363,8 +363,8 @@ CommandLineMode bestMaresMode() {
                 stallion = sireSideOf(*horse);
             } else {
                 const QString name = nameArgument(given);
-                const std::vector<SireListRecord> list = sireListOf(run);
-                const SireListRecord* found = findStallion(list, name);
+                const SireStallions list = sireStallionsOf(run);
+                const SireListRecord* found = list.find(name);
                 if (!found) return tellNoStallionNamed(run, name);
                 stallion = *found;
             }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "mating/sire_stallions.h"
 #include "shared/byte_order_mark.h"
 #include "shared/field_reader.h"
 
@@ -111,6 +112,21 @@ const SireListReading& SireListShelf::reading() {
         m_read = true;
         m_size = size;
         m_modified = modified;
+        ++m_readings;
     }
     return m_reading;
+}
+
+std::shared_ptr<const SireStallions> SireListShelf::stallions(
+    const std::shared_ptr<const StudBook>& book) {
+    reading();
+    const bool sameBook =
+        book ? m_stallionsNamed && m_stallionsBook.lock() == book : !m_stallionsNamed;
+    if (!m_stallions || m_stallionsReading != m_readings || !sameBook) {
+        m_stallions = std::make_shared<const SireStallions>(sireStallions(m_reading, book.get()));
+        m_stallionsReading = m_readings;
+        m_stallionsBook = book;
+        m_stallionsNamed = book != nullptr;
+    }
+    return m_stallions;
 }

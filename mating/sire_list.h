@@ -2,9 +2,13 @@
 
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "shared/file_error.h"
+
+class StudBook;
+struct SireStallions;  // mating/sire_stallions.h
 
 // The four chart boxes that the sire list completes.
 struct CompletedSires {
@@ -27,7 +31,7 @@ CompletedSires fillSires(const QString& sireListPath, const QString& text3, cons
 
 // One record of the sire list: a stallion and the three names of his side.
 struct SireListRecord {
-    QString name;       // the stallion
+    QString name;  // the stallion
     QString sire;
     QString damSire;
     QString siresSire;
@@ -63,6 +67,11 @@ public:
     explicit SireListShelf(QString sireListPath);
     // What could be read of the list as it is now.
     const SireListReading& reading();
+    // The list's stallions (sireStallions) as it reads now, named in book (null: none looked
+    // up): made again only when the list was read again or the book is another.
+    std::shared_ptr<const SireStallions> stallions(const std::shared_ptr<const StudBook>& book);
+    // How many times the list has been read so far.
+    int readings() const { return m_readings; }
 
 private:
     QString m_path;
@@ -70,4 +79,9 @@ private:
     bool m_read = false;
     qint64 m_size = -1;
     QDateTime m_modified;
+    int m_readings = 0;
+    std::shared_ptr<const SireStallions> m_stallions;
+    int m_stallionsReading = -1;                    // the reading they were made of
+    std::weak_ptr<const StudBook> m_stallionsBook;  // and the book (none: made without one)
+    bool m_stallionsNamed = false;
 };

@@ -130,13 +130,19 @@ void breakTiesByDaughters(std::vector<Choice>& choices, size_t keep, DaughterCou
 
 Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireList,
               const std::vector<BreedingRecord>& mares, const PlanRequest& request) {
+    SireListReading reading;
+    reading.records = sireList;
+    return makePlanWith(table, sireStallions(reading, nullptr), mares, request);
+}
+
+Plan makePlanWith(const ChefTable& table, const SireStallions& sires,
+                  const std::vector<BreedingRecord>& mares, const PlanRequest& request) {
     // Beyond an end of the CD's range every mating costs the same amount more than at that end,
     // and each plan compared places as many mares, so the end gives the same choice in costs
     // that stay small.
     const double costTarget = std::clamp(request.targetCd, kLowestCd, kHighestCd);
     const PlanMarks& marks = request.marks;
-    const auto list =
-        std::make_shared<const std::vector<SireListRecord>>(distinctStallions(sireList));
+    const std::shared_ptr<const std::vector<SireListRecord>>& list = sires.records;
     const std::vector<SireListRecord>& stallions = *list;
     std::vector<int> limits;
     limits.reserve(stallions.size());

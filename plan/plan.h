@@ -13,6 +13,7 @@
 #include "dosage/chef_table.h"
 #include "dosage/duplicates.h"
 #include "mating/sire_list.h"
+#include "mating/sire_stallions.h"
 #include "ranking/ranking.h"
 #include "shared/data_paths.h"
 
@@ -107,6 +108,9 @@ qint64 costUnits(double cost);
 // the CD's range as its nearer end would be (each row's cost stays exact).
 Plan makePlan(const ChefTable& table, const std::vector<SireListRecord>& sireList,
               const std::vector<BreedingRecord>& mares, const PlanRequest& request);
+// The same with the list's stallions made once (sireStallions), shared by the plan's rows.
+Plan makePlanWith(const ChefTable& table, const SireStallions& stallions,
+                  const std::vector<BreedingRecord>& mares, const PlanRequest& request);
 
 // My mares as the breeding data holds them.
 struct MareLookup {

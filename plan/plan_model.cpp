@@ -139,7 +139,8 @@ BreedingPlanModel::Made BreedingPlanModel::makePlan(PlanRequest request) const {
     if (m_mareIds.empty()) made.problems << tr("Add mares to \"My mares\" first");
     if (m_notes->readOnly()) made.problems << m_notes->problem()->message();
     applyNotes(*m_notes, lookup.mares, request);
-    made.plan = ::makePlan(m_chefTable, sires.records, lookup.mares, request);
+    made.plan =
+        ::makePlanWith(m_chefTable, *m_sires->stallions(m_books->kept()), lookup.mares, request);
     made.books = request.books;
     return made;
 }

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "breeding/record_reader.h"
+#include "mating/sire_stallions.h"
 #include "ranking/best_mates_view.h"
 #include "ranking/column_fitter.h"
 #include "ranking/daughters.h"
@@ -199,12 +200,11 @@ void BestMatesWindow::rankStallionsFor(const BreedingRecord& mare, const QString
     Ranking ranking;
     {
         BusyCursor busy(this);
-        const SireListReading& list = m_sires->reading();
-        m_mates =
-            std::make_shared<const std::vector<SireListRecord>>(distinctStallions(list.records));
+        const auto stallions = m_sires->stallions(m_books->kept());
+        m_mates = stallions->records;
         ranking = rankStallions(m_chefTable, m_mates, mare);
-        ranking.problems = list.problems;
-        ranking.notes = list.notes;
+        ranking.problems = stallions->problems;
+        ranking.notes = stallions->notes;
         // The stallions' sides for the daughters, once for this list.
         m_daughters = std::make_unique<DaughterCounter>(m_chefTable, *m_mates);
         m_daughterFilter.reset();
@@ -220,8 +220,8 @@ void BestMatesWindow::rankForDaughter(const QString& sire, const BreedingRecord&
     m_stallionName.clear();
     m_daughterOf = {sire, mare};
     m_idBox->clear();
-    const std::vector<SireListRecord> list = distinctStallions(m_sires->reading().records);
-    const SireListRecord* found = findStallion(list, sire);
+    const auto stallions = m_sires->stallions(m_books->kept());
+    const SireListRecord* found = stallions->find(sire);
     if (!found) {
         showEmpty(tr("no stallion named \"%1\" in the sire list").arg(sire));
         return;

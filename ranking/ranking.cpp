@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mating/sire_stallions.h"
 #include "ranking/daughters.h"
 
 namespace {
@@ -468,10 +469,8 @@ Ranking rankStallions(const ChefTable& table,
 
 Ranking rankStallions(const ChefTable& table, const QString& sireListPath,
                       const BreedingRecord& mare) {
-    SireListReading list = readSireListKeeping(sireListPath);
-    Ranking ranking = rankStallions(
-        table, std::make_shared<const std::vector<SireListRecord>>(distinctStallions(list.records)),
-        mare);
+    SireStallions list = sireStallions(readSireListKeeping(sireListPath), nullptr);
+    Ranking ranking = rankStallions(table, list.records, mare);
     ranking.problems = std::move(list.problems);
     ranking.notes = std::move(list.notes);
     return ranking;
