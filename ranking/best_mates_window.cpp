@@ -158,13 +158,12 @@ void BestMatesWindow::notesChanged() {
 }
 
 void BestMatesWindow::loadSireList() {
-    const SireListReading& list = m_sires->reading();
-    m_sireList = list.records;
+    m_sireList = m_sires->stallions(m_books->kept());
     m_sireListProblems.clear();
-    for (const FileError& e : list.problems) m_sireListProblems << e.message();
+    for (const FileError& e : m_sireList->problems) m_sireListProblems << e.message();
     if (!m_sireNameBox) return;
     QStringList names;
-    for (const SireListRecord& s : m_sireList) names << s.name;
+    for (const SireListRecord& s : *m_sireList->records) names << s.name;
     m_sireNameBox->setNames(names);
 }
 
@@ -283,7 +282,7 @@ void BestMatesWindow::rankForStallionName(const QString& typed) {
     m_idBox->clear();
     if (m_nameBox->text() != name) m_nameBox->setText(name);
     loadSireList();
-    const SireListRecord* stallion = findStallion(m_sireList, name);
+    const SireListRecord* stallion = m_sireList->find(name);
     if (!stallion) {
         showEmpty(m_sireListProblems.isEmpty()
                       ? tr("no stallion named \"%1\" in the sire list").arg(name)

@@ -142,7 +142,7 @@ private:
     std::function<void(QMenu*, qint32, const QString&)> m_fillMenu;
     std::shared_ptr<StudBookShelf> m_books;
     std::shared_ptr<SireListShelf> m_sires;
-    std::vector<SireListRecord> m_sireList;
+    std::shared_ptr<const SireStallions> m_sireList;  // each stallion once
     QStringList m_sireListProblems;
     // What was ranked last, for refresh(): a horse's ID or a sire list name.
     qint32 m_id = 0;
