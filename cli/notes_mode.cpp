@@ -1,6 +1,7 @@
 // The mode of the breeder's notes: notes (every note of the data folder's notes file, with
 // whether the horse or stallion is in the current export).
 
+#include <QDir>
 #include <QSet>
 
 #include "breeding/stud_book.h"
@@ -19,7 +20,8 @@ CommandLineMode notesMode() {
             [](const ModeRun& run) {
                 const BreederNotes notes = notesOf(run);
                 if (notes.horses().empty() && notes.stallions().isEmpty()) {
-                    run.err << "quorvane: no notes in " << notes.path() << '\n';
+                    run.err << "quorvane: no notes in " << QDir::toNativeSeparators(notes.path())
+                            << '\n';
                     return int(kNothingFound);
                 }
                 const StudBook& book = run.book();

@@ -32,6 +32,22 @@ std::vector<GoldenCase> goldenCases() {
     return cases;
 }
 
+// The messages name paths with the system's separators; the expected files name the data folder
+// @DATA@ and separate with '/'.
+QByteArray withDataFolderNamed(QByteArray text, const QString& data) {
+    const QByteArray name = "@DATA@";
+    text.replace(QDir::toNativeSeparators(data).toUtf8(), name);
+    if (QDir::separator() == u'/') return text;
+    for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
+        for (qsizetype i = at + name.size(); i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == ' ' || c == ',' || c == ':' || c == '\n' || c == '\r' || c == '"') break;
+            if (c == '\\') text[i] = '/';
+        }
+    }
+    return text;
+}
+
 class GoldenOutput : public ::testing::TestWithParam<QString> {};
 
 TEST_P(GoldenOutput, EveryModeWritesTheExpectedBytes) {
@@ -59,8 +75,7 @@ TEST_P(GoldenOutput, EveryModeWritesTheExpectedBytes) {
         ASSERT_TRUE(process.waitForFinished(60000));
         const QString expected = folder + QStringLiteral("/expected/") + c.name;
         const QByteArray out = process.readAllStandardOutput();
-        QByteArray err = process.readAllStandardError();
-        err.replace(QDir::toNativeSeparators(data).toUtf8(), "@DATA@");
+        const QByteArray err = withDataFolderNamed(process.readAllStandardError(), data);
         EXPECT_EQ(process.exitCode(),
                   readFile(expected + QStringLiteral(".status")).trimmed().toInt());
         EXPECT_EQ(out.toStdString(), readFile(expected + QStringLiteral(".out")).toStdString());

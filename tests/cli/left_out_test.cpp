@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "notes/breeder_notes.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/cli/cli_process.h"
@@ -158,7 +160,8 @@ TEST(LeftOut, UnreadableNotesEndTheRunUnlessIgnored) {
         const CliRun refused = runQuorvane(data.args(arguments));
         EXPECT_EQ(refused.status, 2);
         EXPECT_EQ(refused.out, "");
-        EXPECT_TRUE(refused.err.startsWith("quorvane: " + notes)) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.startsWith("quorvane: " + QDir::toNativeSeparators(notes)))
+            << refused.err.toStdString();
         const CliRun ignored = runQuorvane(data.args(arguments + QStringList{"--ignore-notes"}));
         EXPECT_EQ(ignored.status, 0) << ignored.err.toStdString();
     }

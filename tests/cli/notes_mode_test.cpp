@@ -46,7 +46,8 @@ protected:
 
 TEST_F(NotesModeTest, ListsEveryNote) {
     EXPECT_EQ(run({"notes"}).status, 1);
-    EXPECT_EQ(run({"notes"}).err, "quorvane: no notes in " + notesFile + "\n");
+    EXPECT_EQ(run({"notes"}).err,
+              "quorvane: no notes in " + QDir::toNativeSeparators(notesFile) + "\n");
     writeFile(notesFile, kNotes);
     const CliRun csv = run({"notes", "--csv"});
     EXPECT_EQ(csv.status, 0) << csv.err.toStdString();
