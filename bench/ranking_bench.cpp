@@ -6,10 +6,14 @@
 // - sorting 50,000 rows in the table model (under 100 ms);
 // - the daughters' two columns for 2,000 stallions (4 million pairs: each stallion's daughter by
 //   the mare with every stallion), at most 3 times ranking the 2,000 stallions for the mare and
-//   under 50 ms, with memory of one result per stallion whatever the pairs.
+//   under 50 ms, with memory of one result per stallion whatever the pairs;
+// - the stallions of the 2,000-record sire list as a ranking asks for them: made of the list's
+//   reading at each ask (named in the book, or only made distinct as each ranking did before the
+//   shelf kept them), against asked of the shelf that made them once for the list and the book.
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +24,7 @@
 #include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
 #include "dosage/chef_table.h"
+#include "mating/sire_stallions.h"
 #include "ranking/column_fit.h"
 #include "ranking/daughters.h"
 #include "ranking/ranking.h"
@@ -86,6 +91,46 @@ void BM_BestMates2000Stallions(benchmark::State& state) {
     const DemoData& d = demo();
     for (auto _ : state) benchmark::DoNotOptimize(rankStallions(d.chef, d.sireList, d.mare));
     perStallion(state);
+}
+
+// The 2,000-record list in a file of its own, read by a shelf as the windows share it.
+struct ListedStallions {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("QV_SireList"));
+    SireListShelf shelf{path};
+    ListedStallions() {
+        QByteArray bytes;
+        for (const SireListRecord& s : demo().sireList)
+            bytes += (QStringList{s.name, s.sire, s.damSire, s.siresSire}.join(u',') +
+                      QStringLiteral("\r\n"))
+                         .toLatin1();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) std::abort();
+    }
+};
+
+ListedStallions& listed() {
+    static ListedStallions l;
+    return l;
+}
+
+void BM_StallionsMadeAtEachAsk(benchmark::State& state) {
+    const DemoData& d = demo();
+    ListedStallions& l = listed();
+    for (auto _ : state) benchmark::DoNotOptimize(sireStallions(l.shelf.reading(), d.book.get()));
+}
+
+// As each ranking made them before the shelf kept them: the list's distinct records, no book.
+void BM_DistinctStallionsAtEachAsk(benchmark::State& state) {
+    ListedStallions& l = listed();
+    for (auto _ : state) benchmark::DoNotOptimize(distinctStallions(l.shelf.reading().records));
+}
+
+void BM_StallionsAskedOfTheShelf(benchmark::State& state) {
+    const DemoData& d = demo();
+    ListedStallions& l = listed();
+    if (l.shelf.stallions(d.book)->size() == 0) std::abort();
+    for (auto _ : state) benchmark::DoNotOptimize(l.shelf.stallions(d.book));
 }
 
 void BM_BestMates2000StallionsRowByRow(benchmark::State& state) {
@@ -180,6 +225,9 @@ void sortRows(benchmark::State& state, RankColumn column) {
 }
 
 BENCHMARK(BM_BestMates2000Stallions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StallionsMadeAtEachAsk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DistinctStallionsAtEachAsk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StallionsAskedOfTheShelf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BestMates2000StallionsRowByRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DaughterColumns2000Stallions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountLinesOfChunks)->Unit(benchmark::kMillisecond);
@@ -224,6 +272,17 @@ int main(int argc, char** argv) {
         std::printf("daughters' columns, memory a stallion               %8zu bytes\n",
                     sizeof(DaughterFigures));
     }
+    const double made = times.of("BM_StallionsMadeAtEachAsk");
+    const double asked = times.of("BM_StallionsAskedOfTheShelf");
+    if (made > 0 && asked > 0 && stallions > 0) {
+        std::printf("stallions of the list, asked of the shelf / made    %8.3f\n", asked / made);
+        std::printf("stallions of the list, made / best mates            %8.3f\n",
+                    made / stallions);
+    }
+    const double distinct = times.of("BM_DistinctStallionsAtEachAsk");
+    if (distinct > 0 && asked > 0)
+        std::printf("stallions, asked of the shelf / distinct at each ask %7.3f\n",
+                    asked / distinct);
     for (const char* sort : {"sortRows/by_DI_50000", "sortRows/by_CD_50000",
                              "sortRows/by_name_50000", "sortRows/by_dams_dam_sire_50000"}) {
         const double t = times.of(sort);
