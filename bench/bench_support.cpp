@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QProcess>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,6 +20,39 @@ qint64 countLines(const QString& path) {
              ++p)
             ++lines;
     return lines;
+}
+
+void generateDemoData(const QString& dir, const char* horses, bool later) {
+    QStringList arguments{dir, QString::fromLatin1(horses)};
+    if (later) arguments << QStringLiteral("--later");
+    if (QProcess::execute(QStringLiteral(QUORVANE_DEMO_DATA), arguments) != 0) std::abort();
+}
+
+void copyFileOver(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) std::abort();
+}
+
+QStringList foalFigures(int i) {
+    return QStringList{
+        QString::number(i % 9), "2", "3", "1", "0", "16", "0.75", "3.57", "3.5714", "0.7500"};
+}
+
+std::vector<ExportChange> newFoals(int count) {
+    std::vector<ExportChange> changes;
+    for (qint32 id = 1; id <= count; ++id) {
+        ExportChange c;
+        c.change = QStringLiteral("new");
+        c.id = id;
+        c.name = QStringLiteral("FOAL %1").arg(id);
+        c.age = QStringLiteral("2");
+        c.sex = QStringLiteral("Filly");
+        c.sire = QStringLiteral("SIRE %1").arg(id % 500);
+        c.damSire = QStringLiteral("DAM SIRE %1").arg(id % 700);
+        c.figures = foalFigures(id);
+        changes.push_back(std::move(c));
+    }
+    return changes;
 }
 
 double BenchTimes::of(const std::string& name) const {

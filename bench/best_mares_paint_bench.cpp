@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -29,9 +28,6 @@
 
 namespace {
 
-constexpr int kSizes = 2;
-const char* const kHorses[kSizes] = {"100000", "1000000"};
-
 struct Data {
     QTemporaryDir dir;
     DataPaths paths{dir.path(), dir.path()};
@@ -43,8 +39,7 @@ struct Data {
     MainForm* form = nullptr;
     QAction* bestMares = nullptr;
     explicit Data(const char* horses) {
-        if (QProcess::execute(QStringLiteral(QUORVANE_DEMO_DATA), {dir.path(), horses}) != 0)
-            std::abort();
+        generateDemoData(dir.path(), horses);
         splitBreedingFile(paths, {});
         writeStamp(paths.stampFile(), fileDateTimeText(paths.breedingFile()));
         chef = readChefTable(paths.chefFile());
@@ -73,10 +68,10 @@ struct Data {
 };
 
 // Made when first asked for; let go before the application ends, with the main window.
-std::unique_ptr<Data> made[kSizes];
+std::unique_ptr<Data> made[kDemoSizes];
 
 Data& data(int size) {
-    if (!made[size]) made[size] = std::make_unique<Data>(kHorses[size]);
+    if (!made[size]) made[size] = std::make_unique<Data>(kDemoHorses[size]);
     return *made[size];
 }
 
@@ -140,13 +135,13 @@ int main(int argc, char** argv) {
             argc, argv, 5, [] {}, times))
         return 1;
     std::printf("\nreal time, medians when repeated, same run\n");
-    for (int s = 0; s < kSizes; ++s) {
+    for (int s = 0; s < kDemoSizes; ++s) {
         const std::string arg = "/" + std::to_string(s);
         const double rank = times.of("BM_RankMares" + arg);
         const double open = times.of("BM_BestMaresFirstPaint" + arg);
         if (rank > 0 && open > 0)
             std::printf("best mares at %s horses, first paint / ranking alone (limit 2) %6.2f\n",
-                        kHorses[s], open / rank);
+                        kDemoHorses[s], open / rank);
     }
     for (auto& d : made) d.reset();
     return 0;

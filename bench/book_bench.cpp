@@ -5,23 +5,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_support.h"
-
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "breeding/chunk_split.h"
 #include "breeding/stud_book.h"
 
 namespace {
-
-constexpr int kSizes = 2;
-const char* const kHorses[kSizes] = {"100000", "1000000"};
 
 struct Data {
     QTemporaryDir dir;
@@ -30,8 +25,7 @@ struct Data {
     QStringList names;
     qint64 chunkBytes = 0;
     explicit Data(const char* horses) {
-        if (QProcess::execute(QStringLiteral(QUORVANE_DEMO_DATA), {dir.path(), horses}) != 0)
-            std::abort();
+        generateDemoData(dir.path(), horses);
         splitBreedingFile(paths, {});
         for (int k = 0; k < kChunks; ++k) chunkBytes += QFileInfo(paths.chunkFile(k)).size();
         book = std::make_unique<StudBook>(StudBook::fromChunks(paths));
@@ -40,8 +34,8 @@ struct Data {
 };
 
 const Data& data(int size) {
-    static std::unique_ptr<Data> made[kSizes];
-    if (!made[size]) made[size] = std::make_unique<Data>(kHorses[size]);
+    static std::unique_ptr<Data> made[kDemoSizes];
+    if (!made[size]) made[size] = std::make_unique<Data>(kDemoHorses[size]);
     return *made[size];
 }
 
@@ -97,18 +91,20 @@ BENCHMARK(BM_PlainScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     BenchTimes times;
     // Generate and cut both sizes before anything is timed.
-    if (!runBenchmarks(argc, argv, 3, [] { data(0), data(1); }, times)) return 1;
+    if (!runBenchmarks(
+            argc, argv, 3, [] { data(0), data(1); }, times))
+        return 1;
     std::printf("\nreal time, medians when repeated, same run\n");
-    for (int size = 0; size < kSizes; ++size) {
+    for (int size = 0; size < kDemoSizes; ++size) {
         const std::string arg = "/" + std::to_string(size);
         const double build = times.of("BM_BuildBook" + arg);
         const double lines = times.of("BM_ReadChunkLines" + arg);
         const Data& d = data(size);
         if (build > 0 && lines > 0)
             std::printf("%s horses: build the book / readLine pass (limit 2)   %6.2f\n",
-                        kHorses[size], build / lines);
+                        kDemoHorses[size], build / lines);
         std::printf("%s horses: book bytes / chunk bytes (limit 0.5)      %6.2f  (%lld MiB)\n",
-                    kHorses[size], double(d.book->memoryBytes()) / double(d.chunkBytes),
+                    kDemoHorses[size], double(d.book->memoryBytes()) / double(d.chunkBytes),
                     static_cast<long long>(d.book->memoryBytes() >> 20));
     }
     for (int t = 0; t < 2; ++t) {

@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "bench/bench_support.h"
-#include "history/export_changes.h"
 #include "history/change_table.h"
+#include "history/export_changes.h"
 
 namespace {
 
@@ -42,17 +42,7 @@ std::vector<ExportChange> changes() {
             c.damSire = QStringLiteral("DAM SIRE %1").arg(i % 700);
         }
         if (k == 8) c.was = QStringLiteral("name: OLD NAME %1; sire: SIRE X").arg(i);
-        if (k < 6)
-            c.figures = QStringList{QString::number(i % 9),
-                                    "2",
-                                    "3",
-                                    "1",
-                                    "0",
-                                    "16",
-                                    "0.75",
-                                    "3.57",
-                                    "3.5714",
-                                    "0.7500"};
+        if (k < 6) c.figures = foalFigures(i);
         all.push_back(std::move(c));
     }
     return all;
@@ -73,35 +63,13 @@ const List& list() {
     return made;
 }
 
-// 100,000 new foals, as bench/history_bench.cpp makes them.
+// 100,000 new foals (newFoals), the list bench/history_bench.cpp opens the window on too.
 struct NewFoals {
     QTemporaryDir dir;
     QString path;
     ChangeList read;
     NewFoals() {
-        std::vector<ExportChange> changes;
-        for (qint32 id = 1; id <= 100000; ++id) {
-            ExportChange c;
-            c.change = QStringLiteral("new");
-            c.id = id;
-            c.name = QStringLiteral("FOAL %1").arg(id);
-            c.age = QStringLiteral("2");
-            c.sex = QStringLiteral("Filly");
-            c.sire = QStringLiteral("SIRE %1").arg(id % 500);
-            c.damSire = QStringLiteral("DAM SIRE %1").arg(id % 700);
-            c.figures = QStringList{QString::number(id % 9),
-                                    "2",
-                                    "3",
-                                    "1",
-                                    "0",
-                                    "16",
-                                    "0.75",
-                                    "3.57",
-                                    "3.5714",
-                                    "0.7500"};
-            changes.push_back(std::move(c));
-        }
-        path = writeChangeList(dir.path(), QStringLiteral("2024-05-02 09:30:00"), changes);
+        path = writeChangeList(dir.path(), QStringLiteral("2024-05-02 09:30:00"), newFoals(100000));
         read = ChangeList::fromFile(path);
     }
 };

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -26,20 +25,6 @@
 
 namespace {
 
-constexpr int kSizes = 2;
-const char* const kHorses[kSizes] = {"100000", "1000000"};
-
-void generate(const QString& dir, const char* horses, bool later) {
-    QStringList arguments{dir, QString::fromLatin1(horses)};
-    if (later) arguments << QStringLiteral("--later");
-    if (QProcess::execute(QStringLiteral(QUORVANE_DEMO_DATA), arguments) != 0) std::abort();
-}
-
-void copyFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    if (!QFile::copy(from, to)) std::abort();
-}
-
 // A data folder whose chunk files hold the first export and whose breeding file is the next one.
 struct Data {
     QTemporaryDir dir;
@@ -48,21 +33,21 @@ struct Data {
     QString oldChunks = dir.filePath("old");
     std::shared_ptr<const StudBook> oldBook;  // as the windows keep it once one has asked
     explicit Data(const char* horses) {
-        generate(paths.dataDir, horses, false);
+        generateDemoData(paths.dataDir, horses, false);
         splitBreedingFile(paths, {});
         oldBook = std::make_shared<const StudBook>(StudBook::fromChunks(paths));
         QDir().mkpath(oldChunks);
         for (int k = 0; k < kChunks; ++k)
-            copyFile(paths.chunkFile(k), oldChunks + QStringLiteral("/file%1").arg(k));
+            copyFileOver(paths.chunkFile(k), oldChunks + QStringLiteral("/file%1").arg(k));
         writeStamp(paths.stampFile(), QStringLiteral("2024-05-01 09:00:00"));
-        generate(dir.filePath("later"), horses, true);
-        copyFile(dir.filePath("later/breeding.txt"), paths.breedingFile());
+        generateDemoData(dir.filePath("later"), horses, true);
+        copyFileOver(dir.filePath("later/breeding.txt"), paths.breedingFile());
         table = readChefTable(paths.chefFile());
     }
     // The chunk files of the first export back in place with their stamp, no list kept.
     void restore() const {
         for (int k = 0; k < kChunks; ++k)
-            copyFile(oldChunks + QStringLiteral("/file%1").arg(k), paths.chunkFile(k));
+            copyFileOver(oldChunks + QStringLiteral("/file%1").arg(k), paths.chunkFile(k));
         QFile::remove(cutRecordFile(paths));
         writeStamp(paths.stampFile(), QStringLiteral("2024-05-01 09:00:00"));
         QDir(historyDir(paths.dataDir)).removeRecursively();
@@ -70,8 +55,8 @@ struct Data {
 };
 
 const Data& data(int size) {
-    static std::unique_ptr<Data> made[kSizes];
-    if (!made[size]) made[size] = std::make_unique<Data>(kHorses[size]);
+    static std::unique_ptr<Data> made[kDemoSizes];
+    if (!made[size]) made[size] = std::make_unique<Data>(kDemoHorses[size]);
     return *made[size];
 }
 
@@ -112,29 +97,10 @@ BENCHMARK(BM_CutRecordingChanges)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
-// A list of 100,000 new foals, as the window reads it.
-std::vector<ExportChange> newFoals() {
-    std::vector<ExportChange> changes;
-    for (qint32 id = 1; id <= 100000; ++id) {
-        ExportChange c;
-        c.change = QStringLiteral("new");
-        c.id = id;
-        c.name = QStringLiteral("FOAL %1").arg(id);
-        c.age = QStringLiteral("2");
-        c.sex = QStringLiteral("Filly");
-        c.sire = QStringLiteral("SIRE %1").arg(id % 500);
-        c.damSire = QStringLiteral("DAM SIRE %1").arg(id % 700);
-        c.figures = QStringList{
-            QString::number(id % 9), "2", "3", "1", "0", "16", "0.75", "3.57", "3.5714", "0.7500"};
-        changes.push_back(std::move(c));
-    }
-    return changes;
-}
-
 // What the window does once the list is read: split it into its tabs and arrange the new foals
 // (the model then makes texts only for the rows on the screen).
 void BM_OpenWindowOnANewList(benchmark::State& state) {
-    static const std::vector<ExportChange> list = newFoals();
+    static const std::vector<ExportChange> list = newFoals(100000);  // as the window reads it
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<ExportChange> read = list;  // as readChangeList hands it over
@@ -155,7 +121,7 @@ int main(int argc, char** argv) {
             argc, argv, 3, [] { data(0), data(1); }, times))
         return 1;
     std::printf("\nreal time, medians when repeated, same run\n");
-    for (int size = 0; size < kSizes; ++size) {
+    for (int size = 0; size < kDemoSizes; ++size) {
         const std::string arg = "/" + std::to_string(size);
         const double cut = times.of("BM_Cut" + arg);
         for (int kept = 0; kept < 2; ++kept) {
@@ -165,7 +131,7 @@ int main(int argc, char** argv) {
                 std::printf(
                     "%s horses%s: recording the changes / the cut (limit 1.0)  %6.2f  "
                     "(cut %.0f ms, with the list %.0f ms)\n",
-                    kHorses[size], kept ? ", old book kept" : "", (recording - cut) / cut,
+                    kDemoHorses[size], kept ? ", old book kept" : "", (recording - cut) / cut,
                     cut * 1e3, recording * 1e3);
         }
     }

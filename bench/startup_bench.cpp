@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -26,20 +25,7 @@
 
 namespace {
 
-constexpr int kSizes = 2;
-const char* const kHorses[kSizes] = {"100000", "1000000"};
 const QString kEarlierStamp = QStringLiteral("2024-05-01 09:00:00");
-
-void generate(const QString& dir, const char* horses, bool later) {
-    QStringList arguments{dir, QString::fromLatin1(horses)};
-    if (later) arguments << QStringLiteral("--later");
-    if (QProcess::execute(QStringLiteral(QUORVANE_DEMO_DATA), arguments) != 0) std::abort();
-}
-
-void copyFile(const QString& from, const QString& to) {
-    QFile::remove(to);
-    if (!QFile::copy(from, to)) std::abort();
-}
 
 // Two data folders of the next export: one whose chunks are of it (a start with no cut), one
 // whose chunks hold the export before it (a start that cuts and compares).
@@ -50,13 +36,13 @@ struct Data {
     QString oldChunks = dir.filePath("old");
     QString stamp;
     explicit Data(const char* horses) {
-        generate(earlier.dataDir, horses, false);
+        generateDemoData(earlier.dataDir, horses, false);
         splitBreedingFile(earlier, {});
         QDir().mkpath(oldChunks);
         for (int k = 0; k < kChunks; ++k)
-            copyFile(earlier.chunkFile(k), oldChunks + QStringLiteral("/file%1").arg(k));
-        generate(current.dataDir, horses, true);
-        copyFile(current.breedingFile(), earlier.breedingFile());
+            copyFileOver(earlier.chunkFile(k), oldChunks + QStringLiteral("/file%1").arg(k));
+        generateDemoData(current.dataDir, horses, true);
+        copyFileOver(current.breedingFile(), earlier.breedingFile());
         stamp = fileDateTimeText(current.breedingFile());
         ChunkStore(current).cut(stamp, {});
         restore();
@@ -65,7 +51,7 @@ struct Data {
     void restore() const {
         removeEarlierChunks(earlier);
         for (int k = 0; k < kChunks; ++k)
-            copyFile(oldChunks + QStringLiteral("/file%1").arg(k), earlier.chunkFile(k));
+            copyFileOver(oldChunks + QStringLiteral("/file%1").arg(k), earlier.chunkFile(k));
         QFile::remove(cutRecordFile(earlier));
         writeStamp(earlier.stampFile(), kEarlierStamp);
         QDir(historyDir(earlier.dataDir)).removeRecursively();
@@ -73,8 +59,8 @@ struct Data {
 };
 
 const Data& data(int size) {
-    static std::unique_ptr<Data> made[kSizes];
-    if (!made[size]) made[size] = std::make_unique<Data>(kHorses[size]);
+    static std::unique_ptr<Data> made[kDemoSizes];
+    if (!made[size]) made[size] = std::make_unique<Data>(kDemoHorses[size]);
     return *made[size];
 }
 
@@ -155,7 +141,7 @@ int main(int argc, char** argv) {
             argc, argv, 3, [] { data(0), data(1); }, times))
         return 1;
     std::printf("\nreal time, medians when repeated, same run\n");
-    for (int size = 0; size < kSizes; ++size) {
+    for (int size = 0; size < kDemoSizes; ++size) {
         const std::string arg = "/" + std::to_string(size);
         const double plain = times.of("BM_StartWithoutCut" + arg);
         const double cut = times.of("BM_Cut" + arg);
@@ -165,12 +151,12 @@ int main(int argc, char** argv) {
             std::printf(
                 "%s horses: a start after a new export / (a start with no cut + the cut) "
                 "(limit 1.5)  %5.2f  (%.0f ms; %.0f ms + %.0f ms)\n",
-                kHorses[size], start / (plain + cut), start * 1e3, plain * 1e3, cut * 1e3);
+                kDemoHorses[size], start / (plain + cut), start * 1e3, plain * 1e3, cut * 1e3);
         if (cut > 0 && recording > 0)
             std::printf(
                 "%s horses: the list made after the cut / the cut (limit 1.0)  %5.2f  "
                 "(%.0f ms; cut %.0f ms)\n",
-                kHorses[size], recording / cut, recording * 1e3, cut * 1e3);
+                kDemoHorses[size], recording / cut, recording * 1e3, cut * 1e3);
     }
     return 0;
 }
