@@ -35,6 +35,7 @@
 #include "ranking/candidate_marks.h"
 #include "shared/added_window.h"
 #include "shared/file_error.h"
+#include "shared/file_error_dialog.h"
 #include "shared/help_text.h"
 #include "shared/window_place.h"
 #include "workspace/workspace.h"
@@ -161,9 +162,7 @@ void AdditionsController::followWorkspace() {
 }
 
 void AdditionsController::showFileError(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), text, QMessageBox::Ok,
-                    mainWidget());
-    box.exec();
+    showFileErrorBox(mainWidget(), text);
 }
 
 template <class Window, class Make>
@@ -178,9 +177,7 @@ void AdditionsController::loadFoundHorses() {
         m_finder->setBook(m_workspace->books().book());
         m_finderGeneration = m_workspace->books().generation();
     } catch (const FileError& e) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), e.message(),
-                        QMessageBox::Ok, m_finder);
-        box.exec();
+        showFileErrorBox(m_finder, e.message());
     }
 }
 
@@ -322,17 +319,17 @@ void AdditionsController::createEntries() {
     // Help (F1) and About
     addMenuEntry(MenuCommand::Help, [this] {
         showAdded(m_help, [this] {
-            const DataPaths& m_paths = m_workspace->paths();
+            const DataPaths& paths = m_workspace->paths();
             HelpFolder folder;
-            folder.dataDir = m_paths.dataDir;
-            folder.chefFile = m_paths.chefFile();
-            folder.sireListFile = m_paths.sireListFile();
-            folder.breedingFile = m_paths.breedingFile();
-            folder.chunkDir = m_paths.chunkDir();
+            folder.dataDir = paths.dataDir;
+            folder.chefFile = paths.chefFile();
+            folder.sireListFile = paths.sireListFile();
+            folder.breedingFile = paths.breedingFile();
+            folder.chunkDir = paths.chunkDir();
             // The stamp lies in the current folder: named in full.
-            folder.stampFile = QFileInfo(m_paths.stampFile()).absoluteFilePath();
-            folder.notesFile = BreederNotes::fileIn(m_paths.dataDir);
-            folder.historyDir = historyDir(m_paths.dataDir);
+            folder.stampFile = QFileInfo(paths.stampFile()).absoluteFilePath();
+            folder.notesFile = BreederNotes::fileIn(paths.dataDir);
+            folder.historyDir = historyDir(paths.dataDir);
             return new HelpWindow(folder, mainWidget());
         });
     });

@@ -19,6 +19,7 @@
 #include "shared/beep.h"
 #include "shared/colours.h"
 #include "shared/file_error.h"
+#include "shared/file_error_dialog.h"
 #include "shared/number_text.h"
 #include "shared/text_box.h"
 #include "workspace/workspace.h"
@@ -113,11 +114,7 @@ void MainForm::useCutsOf(Workspace& workspace) {
     connect(&workspace, &Workspace::cutFailed, this, &MainForm::showFileError);
 }
 
-void MainForm::showFileError(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), text, QMessageBox::Ok,
-                    this);
-    box.exec();
-}
+void MainForm::showFileError(const QString& text) { showFileErrorBox(this, text); }
 
 void MainForm::missingchef() {
     showFileError(m_workspace->paths().missingFileText(QStringLiteral("ChefTable")));

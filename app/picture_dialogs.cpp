@@ -11,6 +11,7 @@
 
 #include "shared/busy_cursor.h"
 #include "shared/file_error.h"
+#include "shared/file_error_dialog.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ void savePictureDialog(QWidget* parent, const PedigreeView& view, const PictureC
         else
             writePedigreePng(path, view, colours, footer);
     } catch (const FileError& e) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), e.message(),
-                        QMessageBox::Ok, parent);
-        box.exec();
+        showFileErrorBox(parent, e.message());
         return;
     }
     QSettings().setValue(kPictureFolderKey, QFileInfo(path).absolutePath());
@@ -76,9 +75,7 @@ void printPictureDialog(QWidget* parent, const PedigreeView& view, const Picture
         printed = printPedigree(printer, view, colours, footer);
     } catch (const FileError& e) {
         // Printed to a file that cannot be written.
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), e.message(),
-                        QMessageBox::Ok, parent);
-        box.exec();
+        showFileErrorBox(parent, e.message());
         return;
     }
     if (!printed) {

@@ -11,6 +11,7 @@
 #include "mating/sire_list.h"
 #include "shared/colours.h"
 #include "shared/file_error.h"
+#include "shared/file_error_dialog.h"
 #include "shared/text_box.h"
 #include "shared/ui_metrics.h"
 
@@ -161,11 +162,7 @@ void SubForm::fillsires() {
     if (error) showFileError(*error);
 }
 
-void SubForm::showFileError(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("File Error"), text, QMessageBox::Ok,
-                    this);
-    box.exec();
-}
+void SubForm::showFileError(const QString& text) { showFileErrorBox(this, text); }
 
 void SubForm::SubClear_Click() {
     for (int i = 0; i < 3; ++i) box(i)->setBoxText(QString());

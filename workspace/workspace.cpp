@@ -183,6 +183,10 @@ std::shared_ptr<const StudBook> Workspace::bookOrNull(QString* problem) {
 
 const SireListReading& Workspace::sireList() {
     const SireListReading& reading = m_sires->reading();
+    // Compared only when the shelf has read the file again: a file written anew with the same
+    // list is no change.
+    if (m_sires->readings() == m_siresToldReading) return reading;
+    m_siresToldReading = m_sires->readings();
     if (!m_siresRead || !sameList(reading.records, m_siresTold)) {
         const bool told = m_siresRead;
         m_siresRead = true;

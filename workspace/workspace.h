@@ -137,6 +137,7 @@ private:
     std::shared_ptr<SireListShelf> m_sires;
     std::vector<SireListRecord> m_siresTold;  // the list as last asked, to tell a change
     bool m_siresRead = false;
+    int m_siresToldReading = -1;  // the shelf's reading m_siresTold was compared with
     std::function<void(const CutSteps&)> m_cut;
     // One object from first use on: read, then opened (moved from the settings) on first change.
     std::shared_ptr<BreederNotes> m_notes;

@@ -99,7 +99,7 @@ TEST(PlanMarksTest, PinsLeftOutAndBooks) {
               "the 2 stallions whose matings fit are left out");
 }
 
-TEST(PlanMarksTest, TheNotesMarksHoldOnlyForTheNotedName) {
+TEST(BreederNotesTest, ARenamedHorseShowsWasNameAndItsMarksDoNotHold) {
     BreederNotes notes;  // no file: changes are kept in memory only
     HorseNote marked;
     marked.name = "Harbour Parade";
