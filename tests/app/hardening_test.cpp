@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -338,17 +339,30 @@ std::vector<std::pair<QString, qint32>> kindsAndIds(const std::vector<ExportChan
     return out;
 }
 
+// The window started on the file of 2022, its breeding watcher on a fake clock polling every
+// 10 ms, and a spy on the book's replacements. Started through ASSERT_NO_FATAL_FAILURE(start()).
+struct WatchedStart {
+    AppData data;
+    StartedApp window;
+    BreedingWatcher* watcher = nullptr;
+    FakeWatchTime time;
+    std::unique_ptr<QSignalSpy> replaced;
+
+    void start() {
+        window = startOnFileOf2022(data);
+        ASSERT_TRUE(window && window->started());
+        watcher = window->workspace().findChild<BreedingWatcher*>();
+        ASSERT_NE(watcher, nullptr);
+        watcher->setTiming(time.timing(10));
+        replaced = std::make_unique<QSignalSpy>(&window->workspace(), &Workspace::bookReplaced);
+    }
+};
+
 // A game that writes its export in pieces, with pauses longer than the settle time between them:
 // the export is cut once, when it is whole, and its list holds just what it changed.
 TEST(Hardening, ExportWrittenInPiecesWhileTheWindowRunsIsCutOnceWhole) {
-    AppData data;
-    auto window = startOnFileOf2022(data);
-    ASSERT_TRUE(window && window->started());
-    auto* watcher = window->workspace().findChild<BreedingWatcher*>();
-    ASSERT_NE(watcher, nullptr);
-    FakeWatchTime time;
-    watcher->setTiming(time.timing(10));
-    QSignalSpy replaced(&window->workspace(), &Workspace::bookReplaced);
+    WatchedStart s;
+    ASSERT_NO_FATAL_FAILURE(s.start());
 
     // Horse 5 renamed, horse 12 gone, horses 13 and 14 new.
     QByteArray fresh;
@@ -358,62 +372,57 @@ TEST(Hardening, ExportWrittenInPiecesWhileTheWindowRunsIsCutOnceWhole) {
     const qsizetype cuts[] = {fresh.indexOf("4,SIRE 4,") + 5,
                               fresh.indexOf("9,DAMSDAMSIRE 9") + 20};
     ASSERT_LT(cuts[1], fresh.indexOf("10,\"Horse 10\""));
-    writeFile(data.paths.breedingFile(), fresh.left(cuts[0]));
+    writeFile(s.data.paths.breedingFile(), fresh.left(cuts[0]));
     qsizetype written = cuts[0];
     for (qsizetype cut : {cuts[1], fresh.size()}) {
         // The pause lasts until the watcher has seen the piece keep still for the settle time.
-        WAIT_UNTIL(time.tick() && watcher->pending() && !watcher->waitingForRecordEnd());
-        WAIT_UNTIL(time.tick() && (watcher->waitingForRecordEnd() || replaced.count() > 0));
-        EXPECT_EQ(replaced.count(), 0) << "after " << written << " bytes";
-        QFile file(data.paths.breedingFile());
+        WAIT_UNTIL(s.time.tick() && s.watcher->pending() && !s.watcher->waitingForRecordEnd());
+        WAIT_UNTIL(s.time.tick() && (s.watcher->waitingForRecordEnd() || s.replaced->count() > 0));
+        EXPECT_EQ(s.replaced->count(), 0) << "after " << written << " bytes";
+        QFile file(s.data.paths.breedingFile());
         ASSERT_TRUE(file.open(QIODevice::Append));
         ASSERT_EQ(file.write(fresh.mid(written, cut - written)), cut - written);
         written = cut;
     }
-    WAIT_UNTIL(time.tick() && replaced.count() > 0);
-    EXPECT_EQ(replaced.count(), 1);
-    EXPECT_FALSE(window->workspace().breedingChangePending());
+    WAIT_UNTIL(s.time.tick() && s.replaced->count() > 0);
+    EXPECT_EQ(s.replaced->count(), 1);
+    EXPECT_FALSE(s.window->workspace().breedingChangePending());
     const std::vector<std::pair<QString, qint32>> expected = {{QStringLiteral("new"), 13},
                                                               {QStringLiteral("new"), 14},
                                                               {QStringLiteral("gone"), 12},
                                                               {QStringLiteral("changed"), 5}};
-    WAIT_UNTIL(!window->workspace().recordingChanges());
-    EXPECT_EQ(kindsAndIds(window->workspace().lastChanges().changes), expected);
-    EXPECT_EQ(window->workspace().lastChanges().changes.back().was.toStdString(), "name: Horse 5");
-    EXPECT_EQ(keptChangeLists(historyDir(data.paths.dataDir)).size(), 1);
-    EXPECT_EQ(lookUpName(*window, 5), QStringLiteral("Renamed 5"));
-    EXPECT_EQ(lookUpName(*window, 14), QStringLiteral("Horse 14"));
+    WAIT_UNTIL(!s.window->workspace().recordingChanges());
+    EXPECT_EQ(kindsAndIds(s.window->workspace().lastChanges().changes), expected);
+    EXPECT_EQ(s.window->workspace().lastChanges().changes.back().was.toStdString(),
+              "name: Horse 5");
+    EXPECT_EQ(keptChangeLists(historyDir(s.data.paths.dataDir)).size(), 1);
+    EXPECT_EQ(lookUpName(*s.window, 5), QStringLiteral("Renamed 5"));
+    EXPECT_EQ(lookUpName(*s.window, 14), QStringLiteral("Horse 14"));
 }
 
 // An export that stays cut short inside a record is cut only after the long wait, as a start
 // would cut it; a lookup meanwhile waits through that wait for the cut.
 TEST(Hardening, ExportCutShortWhileTheWindowRunsIsCutAfterTheLongWait) {
-    AppData data;
-    auto window = startOnFileOf2022(data);
-    ASSERT_TRUE(window && window->started());
-    auto* watcher = window->workspace().findChild<BreedingWatcher*>();
-    ASSERT_NE(watcher, nullptr);
-    FakeWatchTime time;
-    watcher->setTiming(time.timing(10));
-    QSignalSpy replaced(&window->workspace(), &Workspace::bookReplaced);
+    WatchedStart s;
+    ASSERT_NO_FATAL_FAILURE(s.start());
     qint64 cutAt = -1;
-    QObject::connect(&window->workspace(), &Workspace::bookReplaced, [&] { cutAt = time.ms; });
+    QObject::connect(&s.window->workspace(), &Workspace::bookReplaced, [&] { cutAt = s.time.ms; });
 
     QByteArray cutShort = breedingNamed(12, "Renamed");
     cutShort.truncate(cutShort.indexOf("8,SIRE 8,") + 5);
-    const qint64 writtenAt = time.ms;
-    writeFile(data.paths.breedingFile(), cutShort);
-    WAIT_UNTIL(time.tick() && (watcher->waitingForRecordEnd() || replaced.count() > 0));
-    EXPECT_EQ(replaced.count(), 0);
+    const qint64 writtenAt = s.time.ms;
+    writeFile(s.data.paths.breedingFile(), cutShort);
+    WAIT_UNTIL(s.time.tick() && (s.watcher->waitingForRecordEnd() || s.replaced->count() > 0));
+    EXPECT_EQ(s.replaced->count(), 0);
 
-    EXPECT_EQ(lookUpName(*window, 3), QStringLiteral("Renamed 3"));
-    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(lookUpName(*s.window, 3), QStringLiteral("Renamed 3"));
+    EXPECT_EQ(s.replaced->count(), 1);
     EXPECT_GE(cutAt - writtenAt, BreedingWatcher::kInsideRecordSettleMs);
-    EXPECT_GT(time.sleeps, 0);
-    EXPECT_FALSE(window->workspace().breedingChangePending());
+    EXPECT_GT(s.time.sleeps, 0);
+    EXPECT_FALSE(s.window->workspace().breedingChangePending());
     // The horses after the cut are not taken for gone: the list stops at the damaged record.
-    WAIT_UNTIL(!window->workspace().recordingChanges());
-    const std::vector<ExportChange>& changes = window->workspace().lastChanges().changes;
+    WAIT_UNTIL(!s.window->workspace().recordingChanges());
+    const std::vector<ExportChange>& changes = s.window->workspace().lastChanges().changes;
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back().change, QStringLiteral("stopped"));
     EXPECT_EQ(

@@ -116,6 +116,19 @@ QString printToFile(QWidget* window, const QString& path) {
     return errorBox;
 }
 
+// The program started on a data folder with settings of its own and horse 1, a mare, shown in
+// the main window; call it through ASSERT_NO_FATAL_FAILURE.
+void startOnMare(AppData& data, StartedApp& window) {
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, data.dir.filePath("config"));
+    data.writeAll();
+    data.writeBreedingBytes(breedingRecord(1, "Mare"));
+    window = data.start();
+    ASSERT_TRUE(window->started()) << data.startupMessage.toStdString();
+    window->show();
+    window->lookUp(1);
+}
+
 }  // namespace
 
 // "Save picture..." to a FIFO, even when the user says to replace it: a "File Error" box names
@@ -126,14 +139,8 @@ TEST(PictureTargetTest, SavePictureWritesOnlyARegularFile) {
     GTEST_SKIP() << "Windows has no FIFO to choose";
 #else
     AppData data;
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, data.dir.filePath("config"));
-    data.writeAll();
-    data.writeBreedingBytes(breedingRecord(1, "Mare"));
-    const StartedApp window = data.start();
-    ASSERT_TRUE(window->started()) << data.startupMessage.toStdString();
-    window->show();
-    window->lookUp(1);
+    StartedApp window;
+    ASSERT_NO_FATAL_FAILURE(startOnMare(data, window));
 
     const QString first = data.dir.filePath("first");
     QDir().mkpath(first);
@@ -168,14 +175,8 @@ TEST(PictureTargetTest, PrintingToAFileWritesOnlyARegularFile) {
     const QString device = out.filePath(QStringLiteral("printed.pdf"));
     if (!makeNullDevice(device)) GTEST_SKIP() << "only root can make a device";
     AppData data;
-    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, data.dir.filePath("config"));
-    data.writeAll();
-    data.writeBreedingBytes(breedingRecord(1, "Mare"));
-    const StartedApp window = data.start();
-    ASSERT_TRUE(window->started()) << data.startupMessage.toStdString();
-    window->show();
-    window->lookUp(1);
+    StartedApp window;
+    ASSERT_NO_FATAL_FAILURE(startOnMare(data, window));
 
     EXPECT_EQ(
         printToFile(window.get(), device),

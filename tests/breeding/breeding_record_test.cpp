@@ -8,48 +8,24 @@
 #include "breeding/chunk_split.h"
 #include "shared/file_error.h"
 #include "tests/breeding/breeding_lines.h"
+#include "tests/support/record_builder.h"
+#include "tests/support/record_texts.h"
 #include "tests/test_support.h"
 
 namespace {
 
 // The record that breeding_lines.h generates for id, as the lookup should return it.
-BreedingRecord generated(qint32 id) {
-    const QString n = QString::number(id);
-    BreedingRecord r;
-    r.id = r.id2 = r.id3 = r.id4 = id;
-    r.name = QString::fromLatin1(horseName(id));
-    r.age = QString::fromLatin1(horseAge(id));
-    r.sex = QString::fromLatin1(horseSex(id));
-    r.sire = "SIRE " + n;
-    r.siresSire = "SS " + n;
-    r.siresDamSire = "SDS " + n;
-    r.siresSiresSire = "SSS " + n;
-    r.damSire = "DS " + n;
-    r.damSiresSire = "DSS " + n;
-    r.damsDamSire = "DDS " + n;
-    r.lastText = "END " + n;
+TestRecord generated(qint32 id) {
+    TestRecord r = ownLineRecord(id);
+    r.name = horseName(id);
+    r.age = horseAge(id);
+    r.sex = horseSex(id);
+    r.lastText = "END " + QByteArray::number(id);
     return r;
 }
 
-std::string shown(const BreedingRecord& r) {
-    return QStringList{QString::number(r.id),
-                       r.name,
-                       r.age,
-                       r.sex,
-                       QString::number(r.id2),
-                       r.sire,
-                       r.siresSire,
-                       r.siresDamSire,
-                       r.siresSiresSire,
-                       QString::number(r.id3),
-                       r.damSire,
-                       r.damSiresSire,
-                       QString::number(r.id4),
-                       r.damsDamSire,
-                       r.lastText}
-        .join(QLatin1Char('|'))
-        .toStdString();
-}
+std::string shown(const BreedingRecord& r) { return textsOf(r).toStdString(); }
+std::string shown(const TestRecord& r) { return textsOf(r).toStdString(); }
 
 TEST(ChunkNumberTest, IdBandsMapToChunks) {
     const struct {

@@ -8,6 +8,7 @@
 #include "breeding/record_reader.h"
 #include "shared/field_reader.h"
 #include "tests/support/record_builder.h"
+#include "tests/support/record_texts.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -17,36 +18,6 @@ QString shown(const QByteArray& bytes) {
     s.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
         .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     return s;
-}
-
-// The texts of a record as the reader gives them, joined by "|".
-QString textsOf(const BreedingRecord& r) {
-    return QStringList{QString::number(r.id),
-                       r.name,
-                       r.age,
-                       r.sex,
-                       QString::number(r.id2),
-                       r.sire,
-                       r.siresSire,
-                       r.siresDamSire,
-                       r.siresSiresSire,
-                       QString::number(r.id3),
-                       r.damSire,
-                       r.damSiresSire,
-                       QString::number(r.id4),
-                       r.damsDamSire,
-                       r.lastText}
-        .join(u'|');
-}
-
-QString textsOf(const TestRecord& t) {
-    const auto l = [](const QByteArray& b) { return QString::fromLatin1(b); };
-    return QStringList{l(t.id),        l(t.name),         l(t.age),
-                       l(t.sex),       l(t.id),           l(t.sire),
-                       l(t.siresSire), l(t.siresDamSire), l(t.siresSiresSire),
-                       l(t.id),        l(t.damSire),      l(t.damSiresSire),
-                       l(t.id),        l(t.damsDamSire),  l(t.lastText)}
-        .join(u'|');
 }
 
 }  // namespace

@@ -35,6 +35,16 @@ struct History {
     }
 };
 
+// The program run on data with args after --data: it ends well, its standard output is out
+// exactly and its standard error empty.
+void expectShows(const CliData& data, const QStringList& args, const QByteArray& out) {
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    const CliRun run = runQuorvane(data.args(args));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, QString::fromUtf8(out));
+    EXPECT_EQ(run.err, QString());
+}
+
 }  // namespace
 
 // Each case: the arguments after --data, whether a damaged newest list lies in the history and
@@ -58,6 +68,13 @@ TEST(ChangesMode, ATableOfCases) {
         "headings differ\n";
     const QString olderCsv =
         QString::fromLatin1(kHeadings) + "gone,3,OLD TIMER,9,Horse,SIRE B,DAMSIRE,,,,,,,,,,,\r\n";
+    // The answers to --export n when only kept lists are kept, and to --export 0.
+    const auto noExport = [](int kept, int n) {
+        return QStringLiteral("quorvane: %1 lists of changes kept in %HISTORY%, no export %2\n")
+            .arg(kept)
+            .arg(n);
+    };
+    const QString notANumberFrom1 = "quorvane: --export is a whole number from 1 up: \"0\"\n";
     const struct {
         QStringList args;
         bool damaged;
@@ -70,34 +87,17 @@ TEST(ChangesMode, ATableOfCases) {
         {{"changes", "--csv"}, false, 0, latestCsv, ""},
         {{"changes", "--export", "1", "--csv"}, false, 0, latestCsv, ""},
         {{"changes", "--export", "2", "--csv"}, false, 0, olderCsv, ""},
-        {{"changes", "--export", "3"},
-         false,
-         1,
-         "",
-         "quorvane: 2 lists of changes kept in %HISTORY%, no export 3\n"},
-        {{"changes", "--export", "0"},
-         false,
-         2,
-         "",
-         "quorvane: --export is a whole number from 1 up: \"0\"\n"},
+        {{"changes", "--export", "3"}, false, 1, "", noExport(2, 3)},
+        {{"changes", "--export", "0"}, false, 2, "", notANumberFrom1},
         {{"changes", "--csv"}, true, 2, "", damagedLine},
         {{"changes"}, true, 2, "", damagedLine},
         {{"changes", "--export", "1"}, true, 2, "", damagedLine},
         {{"changes", "--export", "2", "--csv"}, true, 0, latestCsv, ""},
         {{"changes", "--export", "3", "--csv"}, true, 0, olderCsv, ""},
-        {{"changes", "--export", "4"},
-         true,
-         1,
-         "",
-         "quorvane: 3 lists of changes kept in %HISTORY%, no export 4\n"},
+        {{"changes", "--export", "4"}, true, 1, "", noExport(3, 4)},
         {{"changes"}, false, 0, latestTable, "", true},
         {{"changes", "--export", "2", "--csv"}, false, 0, olderCsv, "", true},
-        {{"changes", "--export", "3"},
-         false,
-         1,
-         "",
-         "quorvane: 2 lists of changes kept in %HISTORY%, no export 3\n",
-         true},
+        {{"changes", "--export", "3"}, false, 1, "", noExport(2, 3), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString() + (c.damaged ? " (damaged)" : "") +
@@ -153,13 +153,7 @@ TEST(ChangesMode, CopiesOfOneExportComeTheLaterFirst) {
          "diExact  cdExact\n"
          "gone    9   NINTH  9    Horse  SIRE B  DAMSIRE\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.join(u' ').toStdString());
-        const CliRun run = runQuorvane(data.args(c.args));
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, QString::fromUtf8(c.out));
-        EXPECT_EQ(run.err, QString());
-    }
+    for (const auto& c : cases) expectShows(data, c.args, c.out);
     const CliRun latest = runQuorvane(data.args({"changes"}));
     EXPECT_TRUE(latest.out.startsWith(
         QStringLiteral("Export of 2024-05-02 09-30-00 (10): 1 new, 0 gone, 0 changed\n")))
@@ -191,11 +185,5 @@ TEST(ChangesMode, TheTableKeepsEachRowOnItsLine) {
          "stopped                                              file2, line 7: expected 5 fields\n"},
         {{"changes", "--csv"}, list},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.join(u' ').toStdString());
-        const CliRun run = runQuorvane(data.args(c.args));
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, QString::fromUtf8(c.out));
-        EXPECT_EQ(run.err, QString());
-    }
+    for (const auto& c : cases) expectShows(data, c.args, c.out);
 }

@@ -20,6 +20,7 @@
 #include "ranking/daughters.h"
 #include "ranking/dosage_plot.h"
 #include "ranking/ranking_model.h"
+#include "tests/ranking/best_mates_fixture.h"
 #include "tests/ranking/ranking_fixture.h"
 #include "tests/test_support.h"
 #include "tests/wait_until.h"
@@ -28,35 +29,21 @@ namespace {
 
 // The example chef table, five stallions whose daughters differ, and mare 1 by ALPHA out of a
 // mare by DELTA.
-class BestMatesDaughtersTest : public ::testing::Test {
+class BestMatesDaughtersTest : public BestMatesFolderTest {
 protected:
-    QTemporaryDir dir;
-    DataPaths paths{dir.path(), dir.path()};
-    ChefTable chef = exampleTable();
-
     void SetUp() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           dir.filePath(QStringLiteral("config")));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           dir.filePath(QStringLiteral("config")));
-        writeFile(paths.sireListFile(),
-                  "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
-                  "DELTA,ECHO,ALPHA,FOXTROT\r\n"
-                  "ECHO,ALPHA,BRAVO,CHARLIE\r\n"
-                  "CHARLIE,DELTA,ECHO,BRAVO\r\n"
-                  "BRAVO,YANKEE,XRAY,WHISKEY\r\n");
-        writeFile(paths.breedingFile(), horseLines(1, "Mare", "ALPHA", "DELTA"));
-        splitBreedingFile(paths, {});
+        BestMatesFolderTest::SetUp();
+        writeData(
+            "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+            "DELTA,ECHO,ALPHA,FOXTROT\r\n"
+            "ECHO,ALPHA,BRAVO,CHARLIE\r\n"
+            "CHARLIE,DELTA,ECHO,BRAVO\r\n"
+            "BRAVO,YANKEE,XRAY,WHISKEY\r\n",
+            horseLines(1, "Mare", "ALPHA", "DELTA"));
     }
 
     std::unique_ptr<BestMatesWindow> open() {
-        auto window = std::make_unique<BestMatesWindow>(
-            CandidateKind::Stallion, chef, paths, std::make_shared<StudBookShelf>(paths),
-            std::make_shared<SireListShelf>(paths.sireListFile()));
-        window->setOpenHandler([this](const AncestorNames& line) { opened.push_back(line); });
-        window->show();
-        window->model()->sort(-1);
-        return window;
+        return BestMatesFolderTest::open(CandidateKind::Stallion);
     }
 
     BreedingRecord mare() const {
@@ -105,8 +92,6 @@ protected:
                          u'|' + w.model()->index(r, at(RankColumn::DaughterBest)).data().toString();
         return cells;
     }
-
-    std::vector<AncestorNames> opened;
 };
 
 TEST_F(BestMatesDaughtersTest, TheColumnsFollowTheBand) {

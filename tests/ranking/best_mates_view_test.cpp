@@ -11,19 +11,6 @@
 
 namespace {
 
-// Mares whose foals have these DIs: B 5, 3 or 1 with S 2 give 2.5, 1.5 and 0.5; no points none.
-TextRows rowsWithDi(std::initializer_list<std::optional<double>> dis) {
-    TextRows rows;
-    for (const auto& di : dis) {
-        TextCandidate mare;
-        mare.name = QStringLiteral("MARE %1").arg(rows.rows.size() + 1);
-        const Profile profile =
-            di ? Profile{qint64(std::lround(*di * 2)), 0, 0, 2, 0} : Profile{0, 0, 0, 0, 0};
-        rows.add(mare, profile, static_cast<qint32>(rows.rows.size() + 1));
-    }
-    return rows;
-}
-
 DaughterFigures daughterWithBest(qint32 best, double cd, double di) {
     DaughterFigures figures;
     figures.best = best;

@@ -29,6 +29,7 @@
 #include "breeding/chunk_split.h"
 #include "ranking/dosage_plot.h"
 #include "ranking/ranking_model.h"
+#include "tests/ranking/best_mates_fixture.h"
 #include "tests/ranking/ranking_fixture.h"
 #include "tests/test_support.h"
 
@@ -63,42 +64,21 @@ QStringList closeMenuDuring(const std::function<void()>& action) {
 
 // A data folder with the example chef table, a sire list of three stallions and six horses cut
 // into chunks: 1 a mare, 2 a colt, 3 a filly, 4 a gelding, 5 a horse, 6 a mare.
-class BestMatesWindowTest : public ::testing::Test {
+class BestMatesWindowTest : public BestMatesFolderTest {
 protected:
-    QTemporaryDir dir;
-    DataPaths paths{dir.path(), dir.path()};
-    ChefTable chef = exampleTable();
-
     void SetUp() override {
-        // The windows keep their filter in the settings: each test starts from empty ones.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           dir.filePath(QStringLiteral("config")));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           dir.filePath(QStringLiteral("config")));
-        writeFile(paths.sireListFile(),
-                  "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
-                  "DELTA,ECHO,ALPHA,FOXTROT\r\n"
-                  "ECHO,ALPHA,BRAVO,\"SMITH, \"\"JR\"\"\"\r\n");
-        writeFile(paths.breedingFile(), horseLines(1, "Mare", "ALPHA", "DELTA") +
-                                            horseLines(2, "Colt", "ECHO", "BRAVO") +
-                                            horseLines(3, "Filly", "DELTA", "ECHO") +
-                                            horseLines(4, "Gelding", "ALPHA", "ALPHA") +
-                                            horseLines(5, "Horse", "BRAVO", "CHARLIE") +
-                                            horseLines(6, "Mare", "ZULU", "ALPHA"));
-        splitBreedingFile(paths, {});
+        BestMatesFolderTest::SetUp();
+        writeData(
+            "ALPHA,BRAVO,CHARLIE,DELTA\r\n"
+            "DELTA,ECHO,ALPHA,FOXTROT\r\n"
+            "ECHO,ALPHA,BRAVO,\"SMITH, \"\"JR\"\"\"\r\n",
+            horseLines(1, "Mare", "ALPHA", "DELTA") + horseLines(2, "Colt", "ECHO", "BRAVO") +
+                horseLines(3, "Filly", "DELTA", "ECHO") +
+                horseLines(4, "Gelding", "ALPHA", "ALPHA") +
+                horseLines(5, "Horse", "BRAVO", "CHARLIE") +
+                horseLines(6, "Mare", "ZULU", "ALPHA"));
     }
 
-    std::unique_ptr<BestMatesWindow> open(CandidateKind kind) {
-        auto window = std::make_unique<BestMatesWindow>(
-            kind, chef, paths, std::make_shared<StudBookShelf>(paths),
-            std::make_shared<SireListShelf>(paths.sireListFile()));
-        window->setOpenHandler([this](const AncestorNames& line) { opened.push_back(line); });
-        window->show();
-        // The tests of what the rows hold read them in the files' order; the order the window
-        // opens in (best first) has tests of its own (openBestFirst).
-        window->model()->sort(-1);
-        return window;
-    }
     std::unique_ptr<BestMatesWindow> openBestFirst(CandidateKind kind) {
         auto window = std::make_unique<BestMatesWindow>(
             kind, chef, paths, std::make_shared<StudBookShelf>(paths),
@@ -115,8 +95,6 @@ protected:
             texts << w.model()->data(w.model()->index(r, section)).toString();
         return texts.join(u'|');
     }
-
-    std::vector<AncestorNames> opened;
 };
 
 TEST_F(BestMatesWindowTest, ListsEveryStallionForAMareWithCountAndPlot) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <map>
 #include <string>
@@ -12,6 +10,7 @@
 #include "dosage/chef_table.h"
 #include "mating/sire_list.h"
 #include "ranking/ranking.h"
+#include "tests/ranking/demo_folder.h"
 #include "tests/ranking/ranking_fixture.h"
 #include "tests/support/record_builder.h"
 #include "tests/test_support.h"
@@ -396,16 +395,9 @@ TEST(WidestCells, GivesTheWidthsOfMeasuringEveryCellForTextRows) {
 // The whole of a generated demo file, with notes on some of its mares: the same widths as
 // measuring every cell.
 TEST(WidestCells, GivesTheWidthsOfMeasuringEveryCellOnADemoFile) {
-    const QString generator = QStringLiteral(QUORVANE_DEMO_DATA);
-    ASSERT_TRUE(QFileInfo::exists(generator)) << "build quorvane_demo_data first";
-    QTemporaryDir dir;
-    const DataPaths paths{dir.path(), dir.path()};
-    ASSERT_EQ(QProcess::execute(generator, {dir.path(), QStringLiteral("20000")}), 0);
-    splitBreedingFile(paths, {});
-    const ChefTable table = readChefTable(paths.chefFile());
-    const std::vector<SireListRecord> list = readSireList(paths.sireListFile());
-    ASSERT_GE(list.size(), 2u);
-    const auto book = std::make_shared<const StudBook>(StudBook::fromChunks(paths));
+    DemoFolder demo;
+    ASSERT_NO_FATAL_FAILURE(makeDemoFolder(demo));
+    const auto book = std::make_shared<const StudBook>(StudBook::fromChunks(demo.paths));
     std::vector<RankColumn> columns = rankingColumns(CandidateKind::Mare);
     columns.push_back(RankColumn::Note);
     auto marks = std::make_shared<CandidateMarks>();
@@ -419,8 +411,8 @@ TEST(WidestCells, GivesTheWidthsOfMeasuringEveryCellOnADemoFile) {
         for (const auto& [id, note] : notes) ids.push_back(id);
         return ids;
     };
-    for (const SireListRecord& stallion : {list.front(), list.back()}) {
-        const Ranking ranking = rankMares(table, stallion, book);
+    for (const SireListRecord& stallion : {demo.list.front(), demo.list.back()}) {
+        const Ranking ranking = rankMares(demo.table, stallion, book);
         ASSERT_GT(ranking.rows.size(), 5000u);
         notes.clear();
         for (std::size_t i = 0; i < ranking.rows.size(); i += 97)

@@ -1,5 +1,7 @@
 #include "tests/ranking/ranking_fixture.h"
 
+#include <cmath>
+
 #include "tests/support/record_builder.h"
 
 ChefTable exampleTable() {
@@ -84,4 +86,16 @@ void TextRows::setAncestor(size_t i, int k, const QString& name) {
 void TextRows::setLine(size_t i, const AncestorNames& line) {
     source->candidates[i].line = line;
     setDuplicatesOf(rows[i], line);
+}
+
+TextRows rowsWithDi(std::initializer_list<std::optional<double>> dis) {
+    TextRows rows;
+    for (const auto& di : dis) {
+        TextCandidate mare;
+        mare.name = QStringLiteral("MARE %1").arg(rows.rows.size() + 1);
+        const Profile profile =
+            di ? Profile{qint64(std::lround(*di * 2)), 0, 0, 2, 0} : Profile{0, 0, 0, 0, 0};
+        rows.add(mare, profile, static_cast<qint32>(rows.rows.size() + 1));
+    }
+    return rows;
 }

@@ -16,7 +16,9 @@ const QStringList& exampleNames();
 // (and his sire CHARLIE) and her dam-sire as given, the other ancestors named after the id.
 QByteArray horseLines(int id, const QByteArray& sex, const QString& sire, const QString& damSire);
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ranking/ranking.h"
@@ -54,3 +56,7 @@ struct TextRows {
     void setLine(std::size_t i, const AncestorNames& line);
     const TextCandidate& candidate(std::size_t i) const { return source->candidates[i]; }
 };
+
+// Mares whose foals have these DIs: B 5, 3 or 1 with S 2 give 2.5, 1.5 and 0.5; no points none.
+// Mare i (from 1) is "MARE i" with ID i.
+TextRows rowsWithDi(std::initializer_list<std::optional<double>> dis);

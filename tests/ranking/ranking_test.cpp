@@ -4,14 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <random>
 
 #include "breeding/chunk_split.h"
 #include "breeding/record_reader.h"
 #include "ranking/ranking_table.h"
+#include "tests/ranking/demo_folder.h"
 #include "tests/ranking/ranking_fixture.h"
 #include "tests/test_support.h"
 
@@ -297,24 +296,18 @@ TEST(RankMares, ReportsAMalformedRecordWhereTheRecordReaderDoes) {
 
 // The whole of a generated demo file: every mare's row equals the row-by-row computation.
 TEST(RankMares, EqualsTheRowByRowComputationOnADemoFile) {
-    const QString generator = QStringLiteral(QUORVANE_DEMO_DATA);
-    ASSERT_TRUE(QFileInfo::exists(generator)) << "build quorvane_demo_data first";
-    QTemporaryDir dir;
-    const DataPaths paths{dir.path(), dir.path()};
-    ASSERT_EQ(QProcess::execute(generator, {dir.path(), QStringLiteral("20000")}), 0);
-    splitBreedingFile(paths, {});
-    const ChefTable table = readChefTable(paths.chefFile());
-    const std::vector<SireListRecord> list = readSireList(paths.sireListFile());
-    ASSERT_GE(list.size(), 2u);
-    for (const SireListRecord& stallion : {list.front(), list.back()}) {
-        const Ranking ranking = rankMares(
-            table, stallion, std::make_shared<const StudBook>(StudBook::fromChunks(paths)));
+    DemoFolder demo;
+    ASSERT_NO_FATAL_FAILURE(makeDemoFolder(demo));
+    for (const SireListRecord& stallion : {demo.list.front(), demo.list.back()}) {
+        const Ranking ranking =
+            rankMares(demo.table, stallion,
+                      std::make_shared<const StudBook>(StudBook::fromChunks(demo.paths)));
         const RankingSource& source = *ranking.source;
         ASSERT_TRUE(ranking.problems.empty());
         std::size_t at = 0;
         qint32 previous = -1;
         for (int k = 0; k < kChunks; ++k) {
-            BreedingRecordReader reader(paths.chunkFile(k));
+            BreedingRecordReader reader(demo.paths.chunkFile(k));
             BreedingRecord record;
             while (reader.next(record)) {
                 if (!isFemale(record.sex)) continue;
@@ -328,7 +321,7 @@ TEST(RankMares, EqualsTheRowByRowComputationOnADemoFile) {
                 ASSERT_EQ(show(source.sex(row)), show(record.sex));
                 const AncestorNames expected = foalLine(stallion, damSideOf(record));
                 ASSERT_EQ(lineText(source.line(row)), lineText(expected));
-                expectSameFigures(source, row, computeFigures(table, expected), expected,
+                expectSameFigures(source, row, computeFigures(demo.table, expected), expected,
                                   "mare " + std::to_string(record.id));
                 ++at;
             }
