@@ -70,9 +70,16 @@ TEST_P(GoldenOutput, EveryModeWritesTheExpectedBytes) {
         environment.remove(QStringLiteral("DISPLAY"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(QUORVANE_BINARY),
-                      QStringList{QStringLiteral("--data"), data} + c.arguments);
-        ASSERT_TRUE(process.waitForFinished(60000));
+        // A machine short of processes may refuse a start now and then (seen under Wine with
+        // every core busy); that says nothing of the program, so the start is tried again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            process.start(QStringLiteral(QUORVANE_BINARY),
+                          QStringList{QStringLiteral("--data"), data} + c.arguments);
+            if (process.waitForStarted(60000) || process.error() != QProcess::FailedToStart) break;
+        }
+        ASSERT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
+        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit)
+            << process.errorString().toStdString();
         const QString expected = folder + QStringLiteral("/expected/") + c.name;
         const QByteArray out = process.readAllStandardOutput();
         const QByteArray err = withDataFolderNamed(process.readAllStandardError(), data);
